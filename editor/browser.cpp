@@ -1,0 +1,4 @@
+// Placeholder until this part of the editor is written.
+#include "editor/editor.h"
+
+int16_t browseFont() { return 27; }

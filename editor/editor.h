@@ -1,0 +1,84 @@
+// The editor's operations, grouped by the file that implements them.
+#pragma once
+
+#include <stdint.h>
+
+#include "editor/workspace.h"
+
+// Palette indexes the editor draws with.
+enum Colour : uint8_t {
+    colourBlack = 0,
+    colourBlue = 1,
+    colourGreen = 2,
+    colourCyan = 3,
+    colourRed = 4,
+    colourLightGrey = 7,
+    colourLightBlue = 9,
+    colourLightRed = 12,
+    colourWhite = 15,
+};
+
+// Display pages of mode 10h: the title is drawn on 0, the working screen on 1.
+enum DisplayPage : uint8_t {
+    titlePage = 0,
+    workPage = 1,
+};
+
+// Character codes drawn by the editor.
+constexpr uint8_t fullBlockChar = 0xDB;
+
+// --- startup.cpp: start-up and main loop -----------------------------------
+int16_t detectAdapter();
+void showTitle();
+void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
+void runEditor();
+int confirmExit();
+
+// --- screen.cpp: screen primitives ------------------------------------------
+void writeText(const char* text, uint8_t colour, uint8_t page);
+void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
+void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
+void outlineEditCell(int16_t column, int16_t row);
+
+// --- rom_fonts.cpp: ROM font sources and the info box -----------------------
+void loadRom8x16();
+void loadRom8x14();
+void loadRom8x8();
+void showFontInfo(const char* name);
+
+// --- panel.cpp: font panel, tile preview and help legend --------------------
+void drawFontPanel();
+void drawGlyphAt(uint8_t character, int16_t x, int16_t y);
+void drawTilePreview();
+void showWorkingBanner();
+void showBrowserHelp();
+
+// --- browser.cpp: font browser ----------------------------------------------
+int16_t browseFont();
+
+// --- glyph_editor.cpp: glyph editor -----------------------------------------
+void drawEditGrid();
+void editGlyph();
+void showEditorHelp();
+void drawEditCursor(int16_t column, int16_t row);
+void refreshAfterEdit();
+// The row byte with its bits in reverse order (bit k becomes bit 7 - k).
+uint8_t reverseBits(uint8_t value);
+
+// --- font_commands.cpp: whole-font commands ---------------------------------
+void setCharHeight();
+void shiftFontUp();
+void shiftFontDown();
+
+// --- line_entry.cpp: line entry, file-name prompts, overwrite question ------
+void editLine(char* text, int16_t maxLength);
+char* askSaveName();
+char* askReadName();
+bool confirmOverwrite(const char* name);
+
+// --- font_file_commands.cpp: binary font file load and save -----------------
+void saveFontFile();
+void loadFontFile();
+
+// --- c_export.cpp: C source export ------------------------------------------
+void saveFontAsC();

@@ -1,0 +1,6 @@
+// Placeholder until this part of the editor is written.
+#include "editor/editor.h"
+
+void setCharHeight() {}
+void shiftFontUp() {}
+void shiftFontDown() {}

@@ -1,0 +1,5 @@
+// Placeholder until this part of the editor is written.
+#include "editor/editor.h"
+
+void saveFontFile() {}
+void loadFontFile() {}

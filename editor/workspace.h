@@ -1,0 +1,48 @@
+// The editor's one state record and the glyph store it edits.
+#pragma once
+
+#include <stdint.h>
+
+// The adapter found at start-up. 3 and more count as VGA.
+enum AdapterClass : int16_t {
+    adapterNone = 0,
+    adapterEgaMono = 1,
+    adapterEgaColour = 2,
+    adapterVgaMono = 3,
+    adapterVgaColour = 4,
+};
+
+// A glyph store holds 256 glyphs of 16 row bytes, whatever the character
+// height: row r of character c is byte c * 16 + r, bit 7 the leftmost pixel.
+constexpr int glyphCount = 256;
+constexpr int glyphStoreRows = 16;
+constexpr int glyphStoreBytes = glyphCount * glyphStoreRows;
+// The editor's store is obtained as one block of this size; the first 4096
+// bytes hold the glyphs.
+constexpr int editorStoreBytes = 5000;
+
+// Longest file name the prompts take, and the buffer that holds it.
+constexpr int fileNameMaxLength = 50;
+constexpr int fileNameBufferBytes = fileNameMaxLength + 1;
+
+struct FontWorkspace {
+    char saveName[fileNameBufferBytes];
+    char readName[fileNameBufferBytes];
+    const uint8_t* romFont8x16;
+    const uint8_t* romFont8x14;
+    const uint8_t* romFont8x8;
+    uint8_t* glyphStore;
+    int16_t boxX;
+    int16_t adapterClass;
+    int16_t charHeight;
+    int16_t boxY;
+    int16_t selectedChar;
+};
+
+// The one workspace of the run; every field starts at zero.
+extern FontWorkspace workspace;
+
+// Row byte r of character c in the store in use.
+inline uint8_t* glyphRow(int c, int r) {
+    return workspace.glyphStore + c * glyphStoreRows + r;
+}

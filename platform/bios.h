@@ -1,0 +1,63 @@
+// The thin video BIOS operations (INT 10h) that both programs draw through.
+// Each operation stands for one BIOS service; the comments name the register
+// values it is made of. On the host they drive an emulated EGA/VGA adapter,
+// on DOS they are the interrupt calls themselves.
+#pragma once
+
+#include <stdint.h>
+
+// Video modes used by the programs (INT 10h AH=00h, AL=mode).
+enum VideoMode : uint8_t {
+    videoModeText80x25 = 0x03,     // 80 x 25 colour text
+    videoModeEga640x350 = 0x10,    // 640 x 350, 16 colours, 2 pages
+};
+
+// Selectors of INT 10h AX=1130h (BH) for the adapter's ROM font tables.
+enum RomFontSelector : uint8_t {
+    romFont8x14Selector = 2,    // 14 bytes a glyph
+    romFont8x8Selector = 3,     // 8 bytes a glyph, all 256 glyphs
+    romFont8x16Selector = 6,    // 16 bytes a glyph (VGA only)
+};
+
+// INT 10h AX=1A00h answers with AL = 1Ah when the service exists.
+constexpr uint8_t displayCombinationSupported = 0x1A;
+// INT 10h AH=12h is asked with BL = 10h; BL comes back unchanged without an EGA.
+constexpr uint8_t egaInfoRequest = 0x10;
+
+// Registers that come back from INT 10h AX=1A00h.
+struct DisplayCombination {
+    uint8_t al;                  // 1Ah when the service answered
+    uint8_t activeDisplay;       // BL: active display code
+    uint8_t alternateDisplay;    // BH: alternate display code
+};
+
+// Registers that come back from INT 10h AH=12h, BL=10h.
+struct EgaInfo {
+    uint8_t bh;    // 0 colour mode in effect, 1 monochrome
+    uint8_t bl;    // memory size; still 10h when no EGA answered
+};
+
+// AH=00h, AL=mode: sets the mode and clears all its display pages to black.
+void setVideoMode(uint8_t mode);
+// AH=05h, AL=page: shows that display page.
+void setDisplayPage(uint8_t page);
+// AH=02h, DH=row, DL=column, BH=page: moves that page's own cursor.
+void setCursor(uint8_t row, uint8_t column, uint8_t page);
+// AH=03h, BH=page: the page's cursor as last set, row first.
+void getCursor(uint8_t page, uint8_t* row, uint8_t* column);
+// AH=09h, AL=character, BL=colour, BH=page, CX=1: replaces the whole cell at
+// the page's cursor with the adapter's own 8x14 pattern in the colour on
+// black. The cursor does not move.
+void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page);
+// AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1.
+void plotPixel(int16_t x, int16_t y, uint8_t colour);
+// AX=1130h, BH=selector: address of a ROM font table, glyphs back to back.
+const uint8_t* readRomFont(uint8_t selector);
+// AX=1A00h: read display combination code.
+DisplayCombination queryDisplayCombination();
+// AH=12h, BL=10h: EGA information.
+EgaInfo queryEgaInfo();
+// AX=1110h, ES:BP=table, CX=count, DX=first, BL=block, BH=bytes a glyph:
+// loads a user text font and reprograms the character height.
+void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
+                  uint8_t height);

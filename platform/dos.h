@@ -1,0 +1,56 @@
+// The thin DOS operations: keyboard, console, clock and the interrupt key.
+#pragma once
+
+#include <stdint.h>
+
+// Key codes that readKey gives for ordinary keys.
+enum KeyCode : uint8_t {
+    keyExtended = 0,    // an extended key: its scan code follows
+    keyCtrlC = 3,
+    keyBackspace = 8,
+    keyTab = 9,
+    keyEnter = 13,
+    keyEsc = 27,
+    keySpace = 32,
+};
+
+// Scan codes that follow a 0 for extended keys.
+enum ScanCode : uint8_t {
+    scanF1 = 0x3B,
+    scanF2 = 0x3C,
+    scanF3 = 0x3D,
+    scanF4 = 0x3E,
+    scanF5 = 0x3F,
+    scanF6 = 0x40,
+    scanF7 = 0x41,
+    scanF8 = 0x42,
+    scanF9 = 0x43,
+    scanF10 = 0x44,
+    scanHome = 0x47,
+    scanUp = 0x48,
+    scanPgUp = 0x49,
+    scanLeft = 0x4B,
+    scanRight = 0x4D,
+    scanEnd = 0x4F,
+    scanDown = 0x50,
+    scanPgDn = 0x51,
+    scanIns = 0x52,
+    scanDel = 0x53,
+    scanF11 = 0x85,
+    scanF12 = 0x86,
+};
+
+// INT 21h AH=07h: waits for one key without echo and gives its code; an
+// extended key gives 0 and then its scan code on the next call. Ctrl-C
+// arrives as 3.
+uint8_t readKey();
+// INT 21h AH=0Bh: true while a key waits; nothing is taken from the queue.
+bool keyWaiting();
+// Formatted text to the console, shown at once. In mode 10h it is drawn at
+// the cursor of the displayed page, colour 7 on black, each character
+// replacing its cell; in text mode it is ordinary console output.
+void consoleWrite(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Returns after n whole seconds; keys typed meanwhile stay queued.
+void sleepSeconds(int seconds);
+// The interrupt key (Ctrl-C, Ctrl-Break) no longer ends the program.
+void ignoreInterruptKey();

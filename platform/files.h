@@ -1,0 +1,8 @@
+// File operations beyond the C standard streams that the editor needs.
+#pragma once
+
+// True when a file (or anything else) of that name exists, readable or not.
+bool fileExists(const char* name);
+// Moves the finished file `tempName` over `name`, keeping the permission bits
+// of an existing `name`. Returns false (and leaves `name` as it was) on failure.
+bool replaceFile(const char* tempName, const char* name);

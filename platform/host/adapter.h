@@ -1,0 +1,68 @@
+// The emulated EGA/VGA adapter behind the BIOS and DOS operations on the host.
+// Host code and tests use this header; core code never includes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace host {
+
+// What the emulated video BIOS answers to the adapter queries (GLYM_ADAPTER).
+enum class AdapterKind : uint8_t { vga, vgaMono, ega, egaMono, none };
+
+constexpr int graphicsWidth = 640;
+constexpr int graphicsHeight = 350;
+constexpr int graphicsPages = 2;
+constexpr int textColumns = 80;
+constexpr int cellWidth = 8;
+constexpr int graphicsCellHeight = 14;
+
+// A screen as colour numbers 0-15, one byte a pixel, row after row.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The standard 16-colour EGA palette, as 0xRRGGBB.
+extern const uint32_t egaPalette[16];
+
+// Puts the adapter into its power-on state: text mode 3 with the ROM text
+// font, both cursors at 0,0, page 0 shown, an empty key queue.
+void resetAdapter(AdapterKind kind);
+AdapterKind adapterKind();
+
+uint8_t currentVideoMode();
+uint8_t displayedPage();
+// A pixel of a mode 10h display page.
+uint8_t pagePixel(int page, int x, int y);
+// The cursor of a page as last set.
+void pageCursor(int page, int* row, int* column);
+
+// Text mode: the cell contents and the geometry that loadUserFont set.
+struct TextCell {
+    uint8_t character = 0x20;
+    uint8_t attribute = 0x07;
+};
+int textRows();
+int textCharHeight();
+TextCell textCell(int row, int column);
+
+// The displayed screen as the window and the screen dump show it: 640 x 350
+// in mode 10h, 80 x rows cells of 8 x height pixels in text mode.
+IndexedImage renderDisplayedScreen();
+
+// Key queue: codes as readKey gives them (0 then the scan code for extended keys).
+void pushKey(uint8_t code);
+void pushKeys(const std::vector<uint8_t>& codes);
+size_t keysQueued();
+
+// Called when the program asks for a key and neither the queue nor a front end
+// can give one. The headless default writes the screen dump and ends the
+// process with exit status 3; tests may put their own handler in.
+void setKeysExhaustedHandler(std::function<void()> handler);
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// A front end shows the adapter's displayed screen and supplies keys. The SDL
+// window is one; headless mode runs with none. Only the SDL front end's own
+// files include SDL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/host/adapter.h"
+
+namespace host {
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Shows the screen as it stands now.
+    virtual void present(const IndexedImage& screen) = 0;
+    // Handles window events for up to timeoutMs milliseconds (0: only those
+    // already waiting, negative: until at least one key arrives). Keys are
+    // appended to `keys` as DOS key codes (0 then the scan code for extended
+    // keys). Returns false once the user has closed the window.
+    virtual bool pump(std::vector<uint8_t>& keys, int timeoutMs) = 0;
+};
+
+// Opens the SDL window titled `title`; null when no window can be opened.
+std::unique_ptr<Frontend> openSdlWindow(const char* title);
+
+}  // namespace host

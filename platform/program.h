@@ -1,0 +1,15 @@
+// The entry point that each program provides. The platform's own start-up
+// (the host's settings and display, or the DOS runtime) runs first and then
+// calls programMain; its result is the program's exit status.
+#pragma once
+
+#include <stdint.h>
+
+enum class ProgramKind : uint8_t {
+    editor,    // glymora: graphics mode 10h, keyboard
+    loader,    // glymload: text mode font install
+};
+
+// Defined once by each program.
+extern const ProgramKind programKind;
+int programMain(int argc, char** argv);

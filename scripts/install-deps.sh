@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing Glymora
+# need, when some are missing. Without apt-get it names them and stops.
+set -eu
+
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
+libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-pc console-setup-linux
+xvfb xauth xdotool"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Glymora needs these Debian packages (or your system's equivalents):$missing" >&2
+    exit 1
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "Installing:$missing"
+$SUDO apt-get update
+# console-data asks about keymaps when installed interactively.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

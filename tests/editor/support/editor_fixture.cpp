@@ -1,0 +1,76 @@
+#include "tests/editor/support/editor_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bios.h"
+#include "platform/host/rom_fonts.h"
+
+void EditorTest::SetUp() {
+    host::resetAdapter(host::AdapterKind::vga);
+    host::setKeysExhaustedHandler([] {
+        std::fprintf(stderr, "test asked for a key beyond those it queued\n");
+        std::abort();
+    });
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
+    std::memset(&workspace, 0, sizeof workspace);
+    workspace.glyphStore = store;
+    workspace.charHeight = 14;
+    workspace.adapterClass = adapterVgaColour;
+    workspace.boxX = 105;
+    workspace.boxY = 6;
+    workspace.selectedChar = 0;
+}
+
+void EditorTest::keys(std::initializer_list<uint8_t> codes) {
+    for (uint8_t c : codes) host::pushKey(c);
+}
+
+void EditorTest::typeText(const std::string& text) {
+    for (char c : text) host::pushKey(static_cast<uint8_t>(c));
+}
+
+std::string EditorTest::textAt(int row, int column, int length, int page) {
+    std::string out;
+    for (int k = 0; k < length; ++k) {
+        uint8_t rows[14];
+        for (int y = 0; y < 14; ++y) {
+            uint8_t bits = 0;
+            for (int x = 0; x < 8; ++x)
+                if (host::pagePixel(page, 8 * (column + k) + x, 14 * row + y) != 0)
+                    bits |= static_cast<uint8_t>(0x80 >> x);
+            rows[y] = bits;
+        }
+        char found = '?';
+        bool empty = true;
+        for (uint8_t b : rows) empty = empty && b == 0;
+        if (empty) {
+            found = ' ';
+        } else {
+            for (int c = 1; c < 256; ++c) {
+                if (std::memcmp(rows, host::romFont8x14 + 14 * c, 14) == 0) {
+                    found = static_cast<char>(c);
+                    break;
+                }
+            }
+        }
+        out += found;
+    }
+    return out;
+}
+
+uint8_t EditorTest::cellColour(int row, int column, int page) {
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t p = host::pagePixel(page, 8 * column + x, 14 * row + y);
+            if (p != 0) return p;
+        }
+    return 0;
+}
+
+void EditorTest::fillStorePattern() {
+    for (int c = 0; c < glyphCount; ++c)
+        for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(c, r) = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+}

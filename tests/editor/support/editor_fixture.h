@@ -1,0 +1,36 @@
+// A small fixture for the editor's tests: a VGA in mode 10h with page 1
+// shown, a fresh workspace with the editor's glyph store, and helpers that
+// read the screen back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/host/adapter.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Queues keys as readKey gives them (0 then the scan code for extended keys).
+    static void keys(std::initializer_list<uint8_t> codes);
+    static void typeText(const std::string& text);
+    // A pixel of page 1, the working screen.
+    static uint8_t pixel(int x, int y) { return host::pagePixel(1, x, y); }
+    // The characters of `length` cells from (row, column), read back from the
+    // pixels by matching them against the adapter's 8x14 set. An empty cell
+    // reads as a blank, a cell that matches nothing as '?'.
+    static std::string textAt(int row, int column, int length, int page = 1);
+    // The colour of the lit pixels of a cell (0 for an empty cell).
+    static uint8_t cellColour(int row, int column, int page = 1);
+    // Sets every row of every glyph in the store to a value made from its
+    // character code and row, so moved or lost rows show.
+    static void fillStorePattern();
+
+    uint8_t store[editorStoreBytes] = {};
+};
