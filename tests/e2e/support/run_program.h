@@ -1,0 +1,48 @@
+// Runs the real programs from the build directory, as a user would, and
+// collects what they leave: exit status, output and the screen dump.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/adapter.h"
+
+struct ProgramRun {
+    int exitStatus = -1;    // the exit status, or 128 + signal number
+    std::string out;        // standard output
+    std::string err;        // standard error
+};
+
+// A fresh directory under the system's temp folder, removed when it goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The path of build/glymora or build/glymload.
+std::filesystem::path programPath(const std::string& name);
+
+// Runs `program` with `args` in `workDir`, with the environment of the test
+// plus `env` (NAME, value pairs; GLYM_* settings of the test's own
+// environment are dropped first). Standard input is /dev/null. Gives up
+// (killing the program) after `timeoutSeconds`.
+ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env,
+                      const std::filesystem::path& workDir, int timeoutSeconds = 30);
+
+// Writes a key script file.
+void writeFile(const std::filesystem::path& path, const std::string& content);
+std::string readFile(const std::filesystem::path& path);
+
+// Reads a screen dump; fails the test when it cannot.
+host::IndexedImage readScreen(const std::filesystem::path& png);
