@@ -1,4 +1,102 @@
-// Placeholder until this part of the editor is written.
+// The font browser: the selection box over the font panel and the function
+// keys that run the font commands.
 #include "editor/editor.h"
+#include "platform/dos.h"
 
-int16_t browseFont() { return 27; }
+namespace {
+
+constexpr int16_t boxWidth = 12;
+constexpr int16_t boxHeight = 19;
+constexpr int16_t boxStepX = 16;
+constexpr int16_t boxStepY = 20;
+constexpr int16_t panelColumns = 33;
+// The box's edges in panel column 0 and 32 and in row 0 and 7.
+constexpr int16_t boxFirstX = 105;
+constexpr int16_t boxLastX = 617;
+constexpr int16_t boxFirstY = 8;
+constexpr int16_t boxLastY = 147;
+constexpr int16_t lastChar = 255;
+// From this character on there is none 33 further on.
+constexpr int16_t firstCharWithoutRowBelow = 223;
+
+void drawBox(uint8_t colour) {
+    drawFrame(workspace.boxX, workspace.boxY, static_cast<int16_t>(workspace.boxX + boxWidth),
+              static_cast<int16_t>(workspace.boxY + boxHeight), colour);
+}
+
+void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
+    drawBox(colourBlack);
+    workspace.boxX = static_cast<int16_t>(workspace.boxX + dx);
+    workspace.boxY = static_cast<int16_t>(workspace.boxY + dy);
+    workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
+}
+
+void runExtendedKey(uint8_t scan) {
+    switch (scan) {
+        case scanF1:
+            loadRom8x8();
+            showFontInfo("CGA (8x8)");
+            drawFontPanel();
+            break;
+        case scanF2:
+            loadRom8x14();
+            drawFontPanel();
+            break;
+        case scanF3:
+            if (workspace.adapterClass > adapterEgaColour) {
+                loadRom8x16();
+                drawFontPanel();
+            }
+            break;
+        case scanF4:
+            loadFontFile();
+            drawFontPanel();
+            break;
+        case scanF5:
+            saveFontAsC();
+            break;
+        case scanF6:
+            saveFontFile();
+            break;
+        case scanF7:
+            setCharHeight();
+            break;
+        case scanF8:
+            shiftFontUp();
+            break;
+        case scanF9:
+            shiftFontDown();
+            break;
+        case scanLeft:
+            if (workspace.boxX > boxFirstX) moveBox(-boxStepX, 0, -1);
+            break;
+        case scanRight:
+            if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar)
+                moveBox(boxStepX, 0, 1);
+            break;
+        case scanUp:
+            if (workspace.boxY > boxFirstY) moveBox(0, -boxStepY, -panelColumns);
+            break;
+        case scanDown:
+            if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
+                moveBox(0, boxStepY, panelColumns);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int16_t browseFont() {
+    showBrowserHelp();
+    for (;;) {
+        drawBox(colourLightGrey);
+        uint8_t key = readKey();
+        if (key != keyExtended) {
+            if (key == keyEnter || key == keyEsc) return key;
+            continue;
+        }
+        runExtendedKey(readKey());
+    }
+}

@@ -1,6 +1,33 @@
-// Placeholder until this part of the editor is written.
+// The editor program: adapter check, title, working screen, back to text mode.
+#include "editor/editor.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/program.h"
 
 const ProgramKind programKind = ProgramKind::editor;
 
-int programMain(int, char**) { return 0; }
+namespace {
+
+// Ends in text mode with a plain message when a glyph store was not to be had.
+int endForLackOfMemory() {
+    setVideoMode(videoModeText80x25);
+    consoleWrite("Glymora does not have enough memory to run\n");
+    return 1;
+}
+
+}  // namespace
+
+int programMain(int, char**) {
+    ignoreInterruptKey();
+    workspace.adapterClass = detectAdapter();
+    if (workspace.adapterClass == adapterNone) {
+        consoleWrite("Glymora requires an EGA or VGA display to operate\n");
+        return 1;
+    }
+    showTitle();
+    if (glyphStoreUnavailable()) return endForLackOfMemory();
+    runEditor();
+    if (glyphStoreUnavailable()) return endForLackOfMemory();
+    setVideoMode(videoModeText80x25);
+    return 0;
+}

@@ -1,8 +1,119 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// The font panel with all 256 glyphs at real size, the tile preview and the
+// help area's WORKING banner and browser legend.
+#include <stdio.h>
 
-void drawFontPanel() {}
-void drawGlyphAt(uint8_t, int16_t, int16_t) {}
-void drawTilePreview() {}
-void showWorkingBanner() {}
-void showBrowserHelp() {}
+#include "editor/editor.h"
+#include "platform/bios.h"
+
+namespace {
+
+constexpr int16_t panelLeft = 108;
+constexpr int16_t panelTop = 8;
+constexpr int16_t panelLastColumnX = 620;
+constexpr int16_t slotStepX = 16;
+constexpr int16_t slotStepY = 20;
+// A slot row beyond the character height is blanked one pixel past the glyph.
+constexpr int16_t blankLineLength = 8;
+
+constexpr int16_t previewLeft = 597;
+constexpr int16_t previewTop = 203;
+constexpr int16_t previewRight = 629;
+// The preview's black lines run down to 203 + charHeight + this row.
+constexpr int16_t previewLastBlankRow = 17;
+constexpr uint8_t previewTopRow[4] = {128, 129, 130, 131};
+constexpr uint8_t previewBottomRow[4] = {161, 162, 163, 164};
+
+constexpr uint8_t helpFirstRow = 20;
+constexpr uint8_t helpSecondRow = 22;
+constexpr uint8_t helpColumn = 2;
+constexpr uint8_t f3LabelColumn = 35;
+
+constexpr char blankLine[] =
+    "                                                                            ";
+constexpr char workingBanner[] =
+    "                       WORKING. Please Wait....                             ";
+constexpr char browserHelpFirst[] =
+    "F1 Load 8x8     F2 Load 8x14     F3 Load 8x16    F4 Load User   F5 Save As C";
+constexpr char f3Label[] = "F3 Load 8x16";
+// Character 17 and byte D9h together draw the Enter key's symbol.
+constexpr char browserHelpSecond[] =
+    "F6 Save As Bin  F7 Set Height    F8 Up    F9 Down     %c\xD9 Edit       Esc Quit ";
+constexpr char enterArrowChar = 17;
+
+static_assert(sizeof blankLine - 1 == 76);
+static_assert(sizeof workingBanner - 1 == 76);
+static_assert(sizeof browserHelpFirst - 1 == 76);
+
+uint8_t pixelColour(uint8_t rowByte, int i) {
+    return (rowByte & (0x80 >> i)) ? colourWhite : colourLightGrey;
+}
+
+}  // namespace
+
+void drawFontPanel() {
+    showWorkingBanner();
+    int16_t x = panelLeft;
+    int16_t y = panelTop;
+    for (int ch = 0; ch < glyphCount; ++ch) {
+        for (int j = 0; j < glyphStoreRows; ++j) {
+            int16_t py = static_cast<int16_t>(y + j);
+            if (j < workspace.charHeight) {
+                uint8_t b = *glyphRow(ch, j);
+                for (int i = 0; i < 8; ++i)
+                    plotPixel(static_cast<int16_t>(x + i), py, pixelColour(b, i));
+            } else {
+                drawLine(x, py, static_cast<int16_t>(x + blankLineLength), py, colourBlack);
+            }
+        }
+        x = static_cast<int16_t>(x + slotStepX);
+        if (x > panelLastColumnX) {
+            x = panelLeft;
+            y = static_cast<int16_t>(y + slotStepY);
+        }
+    }
+    drawTilePreview();
+    showBrowserHelp();
+}
+
+void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
+    int j = 0;
+    do {
+        uint8_t b = *glyphRow(character, j);
+        for (int i = 0; i < 8; ++i)
+            plotPixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), pixelColour(b, i));
+        ++j;
+    } while (j < workspace.charHeight && j < glyphStoreRows);
+}
+
+void drawTilePreview() {
+    int16_t height = workspace.charHeight;
+    for (int k = 0; k < 4; ++k)
+        drawGlyphAt(previewTopRow[k], static_cast<int16_t>(previewLeft + 8 * k), previewTop);
+    for (int k = 0; k < 4; ++k)
+        drawGlyphAt(previewBottomRow[k], static_cast<int16_t>(previewLeft + 8 * k),
+                    static_cast<int16_t>(previewTop + height));
+    for (int i = height; i <= previewLastBlankRow; ++i) {
+        int16_t y = static_cast<int16_t>(previewTop + height + i);
+        drawLine(previewLeft, y, previewRight, y, colourBlack);
+    }
+}
+
+void showWorkingBanner() {
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(workingBanner, colourLightGrey, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(blankLine, colourLightGrey, workPage);
+}
+
+void showBrowserHelp() {
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(browserHelpFirst, colourGreen, workPage);
+    if (workspace.adapterClass < adapterVgaMono) {
+        setCursor(helpFirstRow, f3LabelColumn, workPage);
+        writeText(f3Label, colourLightGrey, workPage);
+    }
+    char line[80];
+    setCursor(helpSecondRow, helpColumn, workPage);
+    snprintf(line, sizeof line, browserHelpSecond, enterArrowChar);
+    writeText(line, colourGreen, workPage);
+}

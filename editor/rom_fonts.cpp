@@ -1,8 +1,53 @@
-// Placeholder until this part of the editor is written.
+// The font workspace, the three ROM font sources and the info box.
+#include <stdio.h>
+
 #include "editor/editor.h"
+#include "platform/bios.h"
 
 FontWorkspace workspace;
-void loadRom8x16() {}
-void loadRom8x14() {}
-void loadRom8x8() {}
-void showFontInfo(const char*) {}
+
+namespace {
+
+constexpr uint8_t infoNameRow = 14;
+constexpr uint8_t infoHeightRow = 16;
+constexpr uint8_t infoColumn = 15;
+
+// Copies `tableRows` rows a glyph from a ROM table into all 16 rows of every
+// glyph of the store; the rows the table lacks are cleared.
+void fillStoreFromRom(const uint8_t* table, int tableRows) {
+    for (int c = 0; c < glyphCount; ++c)
+        for (int r = 0; r < glyphStoreRows; ++r)
+            *glyphRow(c, r) = r < tableRows ? table[c * tableRows + r] : 0;
+}
+
+}  // namespace
+
+void loadRom8x16() {
+    workspace.romFont8x16 = readRomFont(romFont8x16Selector);
+    fillStoreFromRom(workspace.romFont8x16, 16);
+    showFontInfo("VGA (8x16)");
+}
+
+void loadRom8x14() {
+    workspace.romFont8x14 = readRomFont(romFont8x14Selector);
+    fillStoreFromRom(workspace.romFont8x14, 14);
+    showFontInfo("EGA (8x14)");
+}
+
+void loadRom8x8() {
+    workspace.romFont8x8 = readRomFont(romFont8x8Selector);
+    fillStoreFromRom(workspace.romFont8x8, 8);
+}
+
+void showFontInfo(const char* name) {
+    // Room for the label and a file name of the longest length: such a name
+    // runs past the 40 padded columns and is shown whole.
+    char line[81];
+    setCursor(infoNameRow, infoColumn, workPage);
+    snprintf(line, sizeof line, "FONT NAME        %-40s", name);
+    writeText(line, colourLightGrey, workPage);
+
+    setCursor(infoHeightRow, infoColumn, workPage);
+    snprintf(line, sizeof line, "CHARACTER HEIGHT %02d", workspace.charHeight);
+    writeText(line, colourLightGrey, workPage);
+}

@@ -1,8 +1,190 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// Start-up: the adapter check, the title screen, the working screen's frames
+// and the main loop with its exit question.
+#include <stdlib.h>
 
-int16_t detectAdapter() { return adapterNone; }
-void showTitle() {}
-void drawBigText(const char*, uint8_t, uint8_t, uint8_t) {}
-void runEditor() {}
-int confirmExit() { return 1; }
+#include "editor/editor.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+namespace {
+
+// Active display codes of INT 10h AX=1A00h that mean an EGA or VGA.
+enum DisplayCode : uint8_t {
+    displayEgaColour = 0x04,
+    displayEgaMono = 0x05,
+    displayVgaMono = 0x07,
+    displayVgaColour = 0x08,
+};
+
+struct Frame {
+    int16_t left, top, right, bottom;
+};
+
+// The working screen's areas, drawn in this order: edit grid, font panel,
+// info box, tile preview box, help area.
+constexpr Frame workingScreenFrames[] = {
+    {0, 4, 97, 266},      {103, 4, 639, 169}, {103, 175, 584, 266},
+    {588, 175, 639, 266}, {0, 272, 639, 336},
+};
+
+constexpr char productName[] = "GLYMORA";
+constexpr uint8_t titleNameRow = 4;
+constexpr uint8_t titleNameColumn = 10;
+constexpr uint8_t titleVersionRow = 18;
+constexpr uint8_t titleVersionColumn = 34;
+constexpr uint8_t titleNoticeRow = 20;
+constexpr uint8_t titleNoticeColumn = 25;
+constexpr char titleVersion[] = "Version 3.0";
+constexpr char titleNotice[] = "Copyright 2026 Glymora Makers";
+static_assert(sizeof titleNotice - 1 == 29);
+constexpr int titleSeconds = 2;
+// Big characters are 8 cells wide with one empty column between them.
+constexpr uint8_t bigCharAdvance = 9;
+
+constexpr int16_t firstBoxX = 105;
+constexpr int16_t firstBoxY = 6;
+constexpr int16_t startHeight = 14;
+
+constexpr uint8_t helpFirstRow = 20;
+constexpr uint8_t helpSecondRow = 22;
+constexpr uint8_t helpColumn = 2;
+constexpr char blankLine[] =
+    "                                                                            ";
+static_assert(sizeof blankLine - 1 == 76);
+
+bool storeMissing = false;
+
+uint8_t upperCase(uint8_t key) {
+    return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key;
+}
+
+}  // namespace
+
+int16_t adapterFromDisplayCode(uint8_t activeDisplay) {
+    switch (activeDisplay) {
+        case displayEgaColour:
+            return adapterEgaColour;
+        case displayEgaMono:
+            return adapterEgaMono;
+        case displayVgaMono:
+            return adapterVgaMono;
+        case displayVgaColour:
+            return adapterVgaColour;
+        default:
+            return adapterNone;
+    }
+}
+
+int16_t adapterFromEgaInfo(uint8_t bl, uint8_t bh) {
+    if (bl == egaInfoRequest) return adapterNone;
+    return bh == 0 ? adapterEgaColour : adapterEgaMono;
+}
+
+int16_t detectAdapter() {
+    DisplayCombination combination = queryDisplayCombination();
+    if (combination.al == displayCombinationSupported)
+        return adapterFromDisplayCode(combination.activeDisplay);
+    EgaInfo info = queryEgaInfo();
+    return adapterFromEgaInfo(info.bl, info.bh);
+}
+
+bool glyphStoreUnavailable() {
+    return storeMissing;
+}
+
+void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour) {
+    static constexpr char block[] = {static_cast<char>(fullBlockChar), '\0'};
+    for (const char* p = text; *p != '\0'; ++p) {
+        uint8_t code = static_cast<uint8_t>(*p);
+        for (int j = 0; j < 8; ++j) {
+            uint8_t bits = *glyphRow(code, j);
+            for (int k = 0; k < 8; ++k) {
+                setCursor(static_cast<uint8_t>(row + j), static_cast<uint8_t>(column + k),
+                          titlePage);
+                if (bits & (0x80 >> k)) writeText(block, colour, titlePage);
+            }
+        }
+        column = static_cast<uint8_t>(column + bigCharAdvance);
+    }
+}
+
+void showTitle() {
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
+
+    uint8_t* titleStore = static_cast<uint8_t*>(malloc(glyphStoreBytes));
+    if (titleStore == nullptr) {
+        storeMissing = true;
+        return;
+    }
+    workspace.glyphStore = titleStore;
+    loadRom8x8();
+
+    drawBigText(productName, titleNameRow + 1, titleNameColumn + 1, colourBlue);
+    drawBigText(productName, titleNameRow, titleNameColumn, colourLightRed);
+    setCursor(titleVersionRow, titleVersionColumn, titlePage);
+    writeText(titleVersion, colourLightBlue, titlePage);
+    setCursor(titleNoticeRow, titleNoticeColumn, titlePage);
+    writeText(titleNotice, colourLightBlue, titlePage);
+    setDisplayPage(titlePage);
+    sleepSeconds(titleSeconds);
+
+    free(titleStore);
+    workspace.glyphStore = nullptr;
+}
+
+int confirmExit() {
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(blankLine, colourLightGrey, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(blankLine, colourLightGrey, workPage);
+
+    setCursor(helpFirstRow, helpColumn, workPage);
+    consoleWrite("Exit GLYMORA? (y/N) ");
+    uint8_t answer = 0;
+    while (answer != 'Y' && answer != 'N') {
+        uint8_t key = readKey();
+        if (key == keyExtended) {
+            readKey();
+            continue;
+        }
+        key = upperCase(key);
+        if (key == keyEnter) key = 'N';
+        if (key == 'Y' || key == 'N') answer = key;
+    }
+    consoleWrite("%c", answer);
+    return answer == 'Y' ? 1 : 0;
+}
+
+void runEditor() {
+    for (const Frame& f : workingScreenFrames)
+        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
+
+    uint8_t* editorStore = static_cast<uint8_t*>(malloc(editorStoreBytes));
+    if (editorStore == nullptr) {
+        storeMissing = true;
+        return;
+    }
+    workspace.glyphStore = editorStore;
+    workspace.charHeight = startHeight;
+    loadRom8x14();
+    drawFontPanel();
+    workspace.boxX = firstBoxX;
+    workspace.boxY = firstBoxY;
+    workspace.selectedChar = 0;
+
+    for (;;) {
+        drawEditGrid();
+        setDisplayPage(workPage);
+        int16_t key = browseFont();
+        if (key == keyEnter) {
+            drawEditGrid();
+            editGlyph();
+        } else if (key == keyEsc && confirmExit()) {
+            break;
+        }
+    }
+
+    free(editorStore);
+    workspace.glyphStore = nullptr;
+}

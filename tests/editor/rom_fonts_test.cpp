@@ -1,0 +1,97 @@
+// The three ROM font sources and the info box.
+#include "platform/host/rom_fonts.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/bios.h"
+#include "tests/editor/support/editor_fixture.h"
+
+namespace {
+
+class RomFontsTest : public EditorTest {};
+
+struct RomCase {
+    void (*load)();
+    const uint8_t* table;
+    int rows;
+    uint8_t selector;
+    const uint8_t* FontWorkspace::*recorded;
+    const char* name;  // null: the load shows nothing
+};
+
+TEST_F(RomFontsTest, EachLoadFillsAllRowsOfTheStoreAndKeepsTheSelection) {
+    const RomCase cases[] = {
+        {loadRom8x8, host::romFont8x8, 8, romFont8x8Selector, &FontWorkspace::romFont8x8, nullptr},
+        {loadRom8x14, host::romFont8x14, 14, romFont8x14Selector, &FontWorkspace::romFont8x14,
+         "EGA (8x14)"},
+        {loadRom8x16, host::romFont8x16, 16, romFont8x16Selector, &FontWorkspace::romFont8x16,
+         "VGA (8x16)"},
+    };
+    for (const RomCase& c : cases) {
+        setVideoMode(videoModeEga640x350);
+        fillStorePattern();
+        std::memset(store + glyphStoreBytes, 0xA5, editorStoreBytes - glyphStoreBytes);
+        workspace.charHeight = 9;
+        workspace.selectedChar = 40;
+        workspace.boxX = 121;
+        workspace.boxY = 26;
+
+        c.load();
+
+        EXPECT_EQ(workspace.*c.recorded, readRomFont(c.selector));
+        for (int ch = 0; ch < glyphCount; ++ch)
+            for (int r = 0; r < glyphStoreRows; ++r)
+                ASSERT_EQ(*glyphRow(ch, r), r < c.rows ? c.table[ch * c.rows + r] : 0)
+                    << c.rows << " rows, char " << ch << " row " << r;
+        for (int i = glyphStoreBytes; i < editorStoreBytes; ++i) ASSERT_EQ(store[i], 0xA5);
+        EXPECT_EQ(workspace.charHeight, 9);
+        EXPECT_EQ(workspace.selectedChar, 40);
+        EXPECT_EQ(workspace.boxX, 121);
+        EXPECT_EQ(workspace.boxY, 26);
+
+        if (c.name == nullptr) {
+            EXPECT_EQ(textAt(14, 0, 80), std::string(80, ' '));
+            EXPECT_EQ(textAt(16, 0, 80), std::string(80, ' '));
+        } else {
+            std::string name = c.name;
+            EXPECT_EQ(textAt(14, 15, 58),
+                      "FONT NAME        " + name + std::string(40 - name.size(), ' ') + " ");
+            EXPECT_EQ(textAt(16, 15, 20), "CHARACTER HEIGHT 09 ");
+            EXPECT_EQ(cellColour(14, 15), colourLightGrey);
+            EXPECT_EQ(cellColour(16, 32), colourLightGrey);
+        }
+    }
+}
+
+TEST_F(RomFontsTest, HeightLineHasTwoDigits) {
+    for (int height : {1, 8, 10, 16}) {
+        workspace.charHeight = static_cast<int16_t>(height);
+        showFontInfo("x");
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "CHARACTER HEIGHT %02d", height);
+        EXPECT_EQ(textAt(16, 15, 20), std::string(expected) + " ");
+    }
+}
+
+TEST_F(RomFontsTest, LongNamesAreShownWholeAndWrapPastColumn79) {
+    std::string name48(48, 'a');
+    showFontInfo(name48.c_str());
+    EXPECT_EQ(textAt(14, 32, 48), name48);
+    EXPECT_EQ(textAt(15, 0, 2), "  ");
+
+    std::string name50 = std::string(48, 'b') + "yz";
+    showFontInfo(name50.c_str());
+    EXPECT_EQ(textAt(14, 15, 65), "FONT NAME        " + std::string(48, 'b'));
+    EXPECT_EQ(textAt(15, 0, 3), "yz ");
+    EXPECT_EQ(textAt(16, 15, 19), "CHARACTER HEIGHT 14");
+}
+
+TEST_F(RomFontsTest, ARomLoadAfterALongNameLeavesItsTailBehindColumn71) {
+    std::string longName = std::string(40, 'n') + "TAIL";
+    showFontInfo(longName.c_str());
+    loadRom8x14();
+    EXPECT_EQ(textAt(14, 15, 61), "FONT NAME        EGA (8x14)" + std::string(30, ' ') + "TAIL");
+}
+
+}  // namespace
