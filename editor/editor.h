@@ -33,6 +33,13 @@ void showTitle();
 void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
 void runEditor();
 int confirmExit();
+// The AdapterClass for the active display code of INT 10h AX=1A00h.
+int16_t adapterFromDisplayCode(uint8_t activeDisplay);
+// The AdapterClass for the BL and BH that INT 10h AH=12h, BL=10h gave back.
+int16_t adapterFromEgaInfo(uint8_t bl, uint8_t bh);
+// True once showTitle or runEditor could not obtain its glyph store; the
+// program then ends with exit status 1.
+bool glyphStoreUnavailable();
 
 // --- screen.cpp: screen primitives ------------------------------------------
 void writeText(const char* text, uint8_t colour, uint8_t page);
@@ -69,6 +76,9 @@ uint8_t reverseBits(uint8_t value);
 void setCharHeight();
 void shiftFontUp();
 void shiftFontDown();
+// A decimal number from text: leading blanks, an optional sign, then digits up
+// to the first non-digit; no digits give 0.
+int16_t parseDecimal(const char* text);
 
 // --- line_entry.cpp: line entry, file-name prompts, overwrite question ------
 void editLine(char* text, int16_t maxLength);

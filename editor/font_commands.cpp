@@ -1,6 +1,92 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// The commands that act on the whole font: set the character height and
+// shift every glyph up or down by one row.
+#include <stdio.h>
 
-void setCharHeight() {}
-void shiftFontUp() {}
-void shiftFontDown() {}
+#include "editor/editor.h"
+#include "platform/bios.h"
+
+namespace {
+
+constexpr int16_t minCharHeight = 8;
+constexpr int16_t maxCharHeight = 16;
+
+// The height entry: two digits in the info line's CHARACTER HEIGHT field.
+constexpr int16_t heightEntryLength = 2;
+constexpr uint8_t heightInfoRow = 16;
+constexpr uint8_t heightInfoColumn = 15;
+constexpr uint8_t heightDigitsColumn = 32;
+
+// Text rows 2 to 18, columns 2 to 10 hold the edit grid with its frame lines.
+constexpr int16_t gridTopRow = 2;
+constexpr uint8_t gridLeftColumn = 2;
+constexpr int16_t gridLastTextRow = 18;
+constexpr int16_t glyphColumns = 8;
+
+void outlineGridRow(int16_t row) {
+    for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
+}
+
+}  // namespace
+
+int16_t parseDecimal(const char* text) {
+    while (*text == ' ') ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    // Saturates rather than overflows on a long run of digits.
+    constexpr int32_t limit = 32767;
+    int32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > limit) value = limit;
+    }
+    return static_cast<int16_t>(negative ? -value : value);
+}
+
+void setCharHeight() {
+    char entry[heightEntryLength + 1] = {};
+    setCursor(heightInfoRow, heightDigitsColumn, workPage);
+    writeText("  ", colourLightGrey, workPage);
+    setCursor(heightInfoRow, heightDigitsColumn, workPage);
+    editLine(entry, heightEntryLength);
+
+    const int16_t oldHeight = workspace.charHeight;
+    int16_t height = parseDecimal(entry);
+    if (height < minCharHeight) height = minCharHeight;
+    if (height > maxCharHeight) height = maxCharHeight;
+    workspace.charHeight = height;
+
+    char info[32];
+    snprintf(info, sizeof info, "CHARACTER HEIGHT %02d", height);
+    setCursor(heightInfoRow, heightInfoColumn, workPage);
+    writeText(info, colourLightGrey, workPage);
+
+    for (int16_t textRow = height + gridTopRow; textRow <= gridLastTextRow; ++textRow) {
+        setCursor(static_cast<uint8_t>(textRow), gridLeftColumn, workPage);
+        writeText("         ", colourLightGrey, workPage);
+    }
+    for (int16_t row = oldHeight; row <= height - 2; ++row) outlineGridRow(row);
+    outlineGridRow(height - 1);
+
+    drawFontPanel();
+}
+
+void shiftFontUp() {
+    const int16_t height = workspace.charHeight;
+    for (int c = 0; c < glyphCount; ++c) {
+        for (int16_t r = 1; r < height; ++r) *glyphRow(c, r - 1) = *glyphRow(c, r);
+        *glyphRow(c, height - 1) = 0;
+    }
+    drawFontPanel();
+}
+
+void shiftFontDown() {
+    const int16_t height = workspace.charHeight;
+    for (int c = 0; c < glyphCount; ++c) {
+        for (int16_t r = height - 1; r >= 1; --r) *glyphRow(c, r) = *glyphRow(c, r - 1);
+        *glyphRow(c, 0) = 0;
+    }
+    drawFontPanel();
+}

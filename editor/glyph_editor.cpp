@@ -1,9 +1,261 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// The glyph editor: the enlarged edit grid of the selected glyph, its edit
+// cursor and the keys that change the glyph pixel by pixel or as a whole.
+#include <stdio.h>
 
-void drawEditGrid() {}
-void editGlyph() {}
-void showEditorHelp() {}
-void drawEditCursor(int16_t, int16_t) {}
-void refreshAfterEdit() {}
-uint8_t reverseBits(uint8_t value) { return value; }
+#include "editor/editor.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+namespace {
+
+// Glyph pixel (i, j) is shown in text cell (j + gridTopRow, i + gridLeftColumn).
+constexpr uint8_t gridTopRow = 2;
+constexpr uint8_t gridLeftColumn = 2;
+constexpr int16_t glyphColumns = 8;
+
+// Pixel geometry of a grid cell: its outline runs from (x0, y0) to (x0 + 8, y0 + 14).
+constexpr int16_t gridLeftX = 16;
+constexpr int16_t gridTopY = 28;
+constexpr int16_t cellWidth = 8;
+constexpr int16_t cellHeight = 14;
+
+constexpr uint8_t editorHelpColour = colourCyan;
+constexpr uint8_t helpFirstRow = 20;
+constexpr uint8_t helpSecondRow = 22;
+constexpr uint8_t helpColumn = 2;
+
+constexpr char editorHelpFirstLine[] =
+    " %c Up  %c Down  %c Left   %c Right  <Space> Toggle bit  I Invert  U Move up     ";
+constexpr char editorHelpSecondLine[] =
+    " D Move down   C Clear  V Flip vertical  H Flip horizontal     Esc Quit     ";
+// The adapter's character set draws these as arrows.
+constexpr char arrowUpChar = 24;
+constexpr char arrowDownChar = 25;
+constexpr char arrowRightChar = 26;
+constexpr char arrowLeftChar = 27;
+
+// The characters that the tile preview shows.
+constexpr int16_t tilePreviewChars[] = {128, 129, 130, 131, 161, 162, 163, 164};
+
+constexpr char fullBlockText[] = {static_cast<char>(fullBlockChar), 0};
+constexpr char blankText[] = " ";
+
+uint8_t* selectedRow(int16_t row) {
+    return glyphRow(workspace.selectedChar, row);
+}
+
+uint8_t columnMask(int16_t column) {
+    return static_cast<uint8_t>(0x80 >> column);
+}
+
+bool pixelSet(int16_t column, int16_t row) {
+    return (*selectedRow(row) & columnMask(column)) != 0;
+}
+
+void setGridCursor(int16_t column, int16_t row) {
+    setCursor(static_cast<uint8_t>(row + gridTopRow), static_cast<uint8_t>(column + gridLeftColumn),
+              workPage);
+}
+
+// Draws the cell of pixel (column, row) with writeText, then its outline.
+void writeGridCell(int16_t column, int16_t row) {
+    setGridCursor(column, row);
+    writeText(pixelSet(column, row) ? fullBlockText : blankText, colourLightGrey, workPage);
+    outlineEditCell(column, row);
+}
+
+// Draws the cell of pixel (column, row) through the console, then its outline.
+// The console replaces the whole cell, taking the cursor's cross away with it.
+void consoleGridCell(int16_t column, int16_t row) {
+    setGridCursor(column, row);
+    consoleWrite("%c", pixelSet(column, row) ? fullBlockChar : ' ');
+    outlineEditCell(column, row);
+}
+
+void togglePixel(int16_t column, int16_t row) {
+    *selectedRow(row) ^= columnMask(column);
+}
+
+void invertGlyph() {
+    for (int16_t row = 0; row < workspace.charHeight; ++row)
+        for (int16_t column = 0; column < glyphColumns; ++column) {
+            togglePixel(column, row);
+            consoleGridCell(column, row);
+        }
+}
+
+void moveGlyphUp() {
+    const int16_t height = workspace.charHeight;
+    for (int16_t n = 1; n < height; ++n) *selectedRow(n - 1) = *selectedRow(n);
+    *selectedRow(height - 1) = 0;
+}
+
+void moveGlyphDown() {
+    const int16_t height = workspace.charHeight;
+    for (int16_t n = height - 1; n >= 1; --n) *selectedRow(n) = *selectedRow(n - 1);
+    *selectedRow(0) = 0;
+}
+
+void clearGlyph() {
+    for (int16_t row = 0; row < workspace.charHeight; ++row) *selectedRow(row) = 0;
+}
+
+void flipGlyphVertical() {
+    const int16_t height = workspace.charHeight;
+    for (int16_t n = 0; n < height / 2; ++n) {
+        uint8_t* top = selectedRow(n);
+        uint8_t* bottom = selectedRow(height - 1 - n);
+        const uint8_t kept = *top;
+        *top = *bottom;
+        *bottom = kept;
+    }
+}
+
+void flipGlyphHorizontal() {
+    for (int16_t row = 0; row < workspace.charHeight; ++row)
+        *selectedRow(row) = reverseBits(*selectedRow(row));
+}
+
+uint8_t upperCase(uint8_t key) {
+    return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+uint8_t reverseBits(uint8_t value) {
+    struct BitPair {
+        uint8_t lo;
+        uint8_t hi;
+    };
+    constexpr BitPair pairs[] = {{0x01, 0x80}, {0x02, 0x40}, {0x04, 0x20}, {0x08, 0x10}};
+    uint8_t result = 0;
+    for (const BitPair& pair : pairs) {
+        if (value & pair.lo) result |= static_cast<uint8_t>(0x80 / pair.lo);
+        if (value & pair.hi) result |= static_cast<uint8_t>(0x80 / pair.hi);
+    }
+    return result;
+}
+
+void drawEditGrid() {
+    int16_t row = 0;
+    do {
+        for (int16_t column = 0; column < glyphColumns; ++column) writeGridCell(column, row);
+        ++row;
+    } while (row < workspace.charHeight);
+}
+
+void showEditorHelp() {
+    char line[sizeof editorHelpFirstLine];
+    snprintf(line, sizeof line, editorHelpFirstLine, arrowUpChar, arrowDownChar, arrowLeftChar,
+             arrowRightChar);
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(line, editorHelpColour, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(editorHelpSecondLine, editorHelpColour, workPage);
+}
+
+void drawEditCursor(int16_t column, int16_t row) {
+    const uint8_t colour = pixelSet(column, row) ? colourRed : colourLightRed;
+    const int16_t x = gridLeftX + cellWidth * column;
+    const int16_t y = gridTopY + cellHeight * row;
+    drawFrame(x, y, x + cellWidth, y + cellHeight, colour);
+    drawLine(x + 2, y + 7, x + 6, y + 7, colour);
+    drawLine(x + 4, y + 2, x + 4, y + 12, colour);
+}
+
+void refreshAfterEdit() {
+    const uint8_t character = static_cast<uint8_t>(workspace.selectedChar);
+    drawGlyphAt(character, workspace.boxX + 3, workspace.boxY + 2);
+    for (int16_t shown : tilePreviewChars) {
+        if (shown == workspace.selectedChar) {
+            drawTilePreview();
+            break;
+        }
+    }
+}
+
+void editGlyph() {
+    showEditorHelp();
+    int16_t column = 0;
+    int16_t row = 0;
+    for (;;) {
+        drawEditCursor(column, row);
+        const uint8_t key = readKey();
+        switch (upperCase(key)) {
+            case keySpace:
+                togglePixel(column, row);
+                refreshAfterEdit();
+                writeGridCell(column, row);
+                break;
+            case 'I':
+                invertGlyph();
+                refreshAfterEdit();
+                break;
+            case 'U':
+                moveGlyphUp();
+                refreshAfterEdit();
+                drawEditGrid();
+                break;
+            case 'D':
+                moveGlyphDown();
+                refreshAfterEdit();
+                drawEditGrid();
+                break;
+            case 'C':
+                clearGlyph();
+                refreshAfterEdit();
+                drawEditGrid();
+                break;
+            case 'V':
+                flipGlyphVertical();
+                refreshAfterEdit();
+                drawEditGrid();
+                break;
+            case 'H':
+                flipGlyphHorizontal();
+                refreshAfterEdit();
+                drawEditGrid();
+                break;
+            case keyExtended: {
+                const uint8_t scan = readKey();
+                bool moves = false;
+                switch (scan) {
+                    case scanUp:
+                        moves = row > 0;
+                        break;
+                    case scanDown:
+                        moves = row < workspace.charHeight - 1;
+                        break;
+                    case scanLeft:
+                        moves = column > 0;
+                        break;
+                    case scanRight:
+                        moves = column < glyphColumns - 1;
+                        break;
+                    default:
+                        break;
+                }
+                if (!moves) break;
+                consoleGridCell(column, row);
+                switch (scan) {
+                    case scanUp:
+                        --row;
+                        break;
+                    case scanDown:
+                        ++row;
+                        break;
+                    case scanLeft:
+                        --column;
+                        break;
+                    default:
+                        ++column;
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        if (key == keyEsc || key == keyEnter) return;
+    }
+}
