@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SAN_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps run test test-sanitize clean
+.PHONY: all build deps run test test-sanitize bench clean
 
 all: build
 
@@ -31,6 +31,10 @@ test-sanitize: deps
 	cd $(SAN_DIR) && ASAN_OPTIONS=detect_leaks=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Speed of the drawing users wait for (Google Benchmark).
+bench: build
+	./$(BUILD_DIR)/panel_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR)
