@@ -1,6 +1,110 @@
-// Placeholder until the loader is written.
+// glymload: installs a font file's 256 glyphs as the text-mode font.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "fontfile/font_file.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/program.h"
 
 const ProgramKind programKind = ProgramKind::loader;
 
-int programMain(int, char**) { return 0; }
+namespace {
+
+constexpr char bannerText[] = "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers";
+
+constexpr uint16_t fontGlyphCount = fontFileGlyphs;
+constexpr uint16_t firstGlyphCode = 0;
+constexpr uint8_t fontBlock = 0;
+// A character cell of an EGA/VGA has 1 to 32 scan lines.
+constexpr int16_t smallestGlyphHeight = 1;
+constexpr int16_t largestGlyphHeight = 32;
+// The file sizes that give those heights (the 1 to 255 bytes of an odd size included).
+constexpr long smallestFontFileBytes = fontFileBytes(smallestGlyphHeight);
+constexpr long largestFontFileBytes = fontFileBytes(largestGlyphHeight + 1) - 1;
+
+void writeBanner() {
+    consoleWrite("%s\n", bannerText);
+}
+
+int refuseUnreadable(const char* name) {
+    writeBanner();
+    consoleWrite("Error: Unable to read %s", name);
+    return 1;
+}
+
+// The file's size, or -1 when it cannot be read or sized; leaves the file at
+// the first glyph row. A directory opens like a file on some systems and even
+// has a size there, so one byte is read first to see that it reads at all.
+long fontFileSize(FILE* file) {
+    if (fgetc(file) == EOF && ferror(file)) return -1;
+    if (fseek(file, 0, SEEK_END) != 0) return -1;
+    long size = ftell(file);
+    if (size < 0 || fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+// Reads `count` bytes into `table`; false when the file ends or fails first.
+bool readGlyphRows(FILE* file, uint8_t* table, long count) {
+    for (long i = 0; i < count; ++i) {
+        int byte = fgetc(file);
+        if (byte == EOF) return false;
+        table[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+
+}  // namespace
+
+int programMain(int argc, char** argv) {
+    if (argc != 2) {
+        writeBanner();
+        consoleWrite("Error: Usage is GLYMLOAD <file>\n");
+        return 1;
+    }
+    const char* name = argv[1];
+    FILE* file = fopen(name, "rb");
+    if (file == nullptr) return refuseUnreadable(name);
+
+    long size = fontFileSize(file);
+    if (size < 0) {
+        fclose(file);
+        return refuseUnreadable(name);
+    }
+    // Sizes beyond the largest font are checked before the 16-bit height is
+    // taken, so that no size can wrap into an acceptable height.
+    if (size < smallestFontFileBytes || size > largestFontFileBytes) {
+        fclose(file);
+        writeBanner();
+        consoleWrite(
+            "Error: %s is not a font file (glyph height %ld; %d to %d rows can be loaded)\n", name,
+            (size - fontFileHeaderBytes) / fontFileGlyphs, smallestGlyphHeight, largestGlyphHeight);
+        return 1;
+    }
+    int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
+
+    // Exactly the rows that are read and handed over; the 1 to 255 bytes of an
+    // odd size stay in the file.
+    long tableBytes = static_cast<long>(fontGlyphCount) * height;
+    uint8_t* table = static_cast<uint8_t*>(malloc(static_cast<size_t>(tableBytes)));
+    if (table == nullptr) {
+        fclose(file);
+        writeBanner();
+        consoleWrite("Error: Not enough memory to load %s\n", name);
+        return 1;
+    }
+    bool complete = readGlyphRows(file, table, tableBytes);
+    fclose(file);
+    if (!complete) {
+        free(table);
+        return refuseUnreadable(name);
+    }
+
+    setVideoMode(videoModeText80x25);
+    loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
+    free(table);
+    writeBanner();
+    consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
+    return 0;
+}

@@ -1,0 +1,112 @@
+// The Linux virtual console as the text screen: cleared with ANSI sequences,
+// given its font through KDFONTOP.
+//
+// Standard output counts as a virtual console when it is a terminal and the
+// console driver answers KDGKBTYPE on it. Only the virtual console driver
+// knows that request, so pseudo terminals, serial lines, pipes and files are
+// told apart without looking at device numbers, and /dev/console or /dev/tty0
+// count when they lead to a virtual console.
+#include "platform/host/linux_console.h"
+
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/host/linux_console_seam.h"
+
+namespace host {
+
+namespace {
+
+int systemIsTerminal(int fd) {
+    return isatty(fd);
+}
+int systemIoctl(int fd, unsigned long request, void* argument) {
+    return ::ioctl(fd, request, argument);
+}
+ssize_t systemWrite(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
+ConsoleCalls calls = {systemIsTerminal, systemIoctl, systemWrite};
+
+// Attributes back to grey on black, cursor home, whole screen erased.
+constexpr char clearSequence[] = "\033[0m\033[H\033[2J";
+// The console takes up to 512 glyphs of 8 columns.
+constexpr int largestGlyphCount = 512;
+constexpr unsigned glyphWidth = 8;
+
+bool writeAll(const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = calls.write(consoleDescriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+ConsoleCalls systemConsoleCalls() {
+    return {systemIsTerminal, systemIoctl, systemWrite};
+}
+
+ConsoleCalls setConsoleCalls(const ConsoleCalls& replacement) {
+    ConsoleCalls previous = calls;
+    calls = replacement;
+    return previous;
+}
+
+bool stdoutIsVirtualConsole() {
+    if (!calls.isTerminal(consoleDescriptor)) return false;
+    unsigned char keyboardType = 0;
+    return calls.ioctl(consoleDescriptor, KDGKBTYPE, &keyboardType) == 0;
+}
+
+void clearVirtualConsole() {
+    // Text already written through stdio must reach the screen before it is cleared.
+    std::fflush(stdout);
+    writeAll(clearSequence, sizeof clearSequence - 1);
+}
+
+bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* error,
+                            size_t errorSize) {
+    if (count < 1 || count > largestGlyphCount) {
+        std::snprintf(error, errorSize, "a console font has 1 to %d glyphs, not %d",
+                      largestGlyphCount, count);
+        return false;
+    }
+    if (height < 1 || height > consoleGlyphSlotRows) {
+        std::snprintf(error, errorSize, "a console glyph has 1 to %d rows, not %d",
+                      consoleGlyphSlotRows, height);
+        return false;
+    }
+    std::vector<unsigned char> slots(static_cast<size_t>(count) * consoleGlyphSlotRows, 0);
+    for (int c = 0; c < count; ++c)
+        std::memcpy(&slots[static_cast<size_t>(c) * consoleGlyphSlotRows],
+                    table + static_cast<size_t>(c) * height, static_cast<size_t>(height));
+
+    console_font_op request{};
+    request.op = KD_FONT_OP_SET;
+    request.flags = 0;
+    request.width = glyphWidth;
+    request.height = static_cast<unsigned>(height);
+    request.charcount = static_cast<unsigned>(count);
+    request.data = slots.data();
+    if (calls.ioctl(consoleDescriptor, KDFONTOP, &request) != 0) {
+        std::snprintf(error, errorSize, "%s", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,190 @@
+// glymload run as a user runs it, headless: its output, its exit status and
+// the text screen it leaves, drawn in the font it installed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fontfile/font_file.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+const std::string successLine =
+    "Your new font is now in effect until a screen MODE command is issued";
+const std::string usageLine = "Error: Usage is GLYMLOAD <file>";
+
+// Row r of glyph c in the test fonts: row 0 is the code itself, so every
+// glyph differs from every other one and from the ROM font's.
+uint8_t glyphRow(int c, int r) {
+    return static_cast<uint8_t>(r == 0 ? c : c * (2 * r + 1) + r * r * 7);
+}
+
+std::string fontFile(int height, int extraBytes = 0, bool garbageHeader = false) {
+    std::string bytes;
+    if (garbageHeader) {
+        for (int i = 0; i < fontFileHeaderBytes; ++i) bytes += static_cast<char>(0xA5 ^ (i * 13));
+    } else {
+        bytes.append(fontFileIdText, fontFileIdBytes);
+        bytes += static_cast<char>(fontFileEndOfText);
+    }
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < height; ++r) bytes += static_cast<char>(glyphRow(c, r));
+    bytes.append(static_cast<size_t>(extraBytes), static_cast<char>(0xFF));
+    return bytes;
+}
+
+struct Output {
+    std::string banner;  // the first line, without its line end
+    std::string rest;    // everything after it
+};
+
+Output splitBanner(const std::string& out) {
+    size_t end = out.find('\n');
+    if (end == std::string::npos) return {out, ""};
+    return {out.substr(0, end), out.substr(end + 1)};
+}
+
+ProgramRun runLoader(const TempDir& dir, const std::vector<std::string>& args) {
+    return runProgram(programPath("glymload"), args,
+                      {{"GLYM_VIDEO", "headless"}, {"GLYM_SCREEN", (dir / "screen.png").string()}},
+                      dir.path());
+}
+
+// Compares text cell (row, column) of the screen with glyph `character` of
+// the test font drawn grey on black; gives a description of the first
+// difference, empty when there is none.
+std::string cellDifference(const host::IndexedImage& screen, int height, int row, int column,
+                           uint8_t character) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool lit = (glyphRow(character, y) >> (7 - x)) & 1;
+            uint8_t pixel = screen.at(column * 8 + x, row * height + y);
+            if (pixel != (lit ? 7 : 0))
+                return "cell " + std::to_string(row) + "," + std::to_string(column) + " ('" +
+                       std::string(1, static_cast<char>(character)) + "') pixel " +
+                       std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(pixel);
+        }
+    return "";
+}
+
+struct FontCase {
+    int height;
+    int extraBytes;
+    bool garbageHeader;
+};
+
+void PrintTo(const FontCase& fc, std::ostream* os) {
+    *os << "height " << fc.height << ", " << fc.extraBytes << " bytes appended"
+        << (fc.garbageHeader ? ", garbage header" : "");
+}
+
+class LoaderInstallsFont : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(LoaderInstallsFont, TextScreenShowsBothLinesInTheFileGlyphs) {
+    const FontCase fc = GetParam();
+    TempDir dir;
+    const std::string bytes = fontFile(fc.height, fc.extraBytes, fc.garbageHeader);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(fontFileBytes(fc.height) + fc.extraBytes));
+    writeFile(dir / "test.fnt", bytes);
+
+    ProgramRun run = runLoader(dir, {"test.fnt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+    Output out = splitBanner(run.out);
+    EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
+    EXPECT_LE(out.banner.size(), 80u);
+    EXPECT_EQ(out.rest, successLine + "\n");
+
+    host::IndexedImage screen = readScreen(dir / "screen.png");
+    const int rows = 400 / fc.height;
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, rows * fc.height);
+    // The mode set cleared the screen, so the two lines stand at its top and
+    // blanks (drawn in the file's glyph 32) everywhere else. The cell after
+    // the text holds the cursor and is left out.
+    const std::string lines[2] = {out.banner, successLine};
+    int differing = 0;
+    std::string first;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < 80; ++column) {
+            if (row == 2 && column == 0) continue;
+            char character = ' ';
+            if (row < 2 && column < static_cast<int>(lines[row].size()))
+                character = lines[row][column];
+            std::string difference =
+                cellDifference(screen, fc.height, row, column, static_cast<uint8_t>(character));
+            if (!difference.empty() && differing++ == 0) first = difference;
+        }
+    EXPECT_EQ(differing, 0) << "first: " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoaderInstallsFont,
+                         ::testing::Values(FontCase{8, 0, false}, FontCase{14, 0, false},
+                                           FontCase{16, 0, false}, FontCase{8, 1, false},
+                                           FontCase{14, 255, false}, FontCase{16, 128, true},
+                                           FontCase{14, 0, true}, FontCase{1, 0, false},
+                                           FontCase{32, 255, false}),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             const FontCase& fc = info.param;
+                             return "Height" + std::to_string(fc.height) + "Plus" +
+                                    std::to_string(fc.extraBytes) +
+                                    (fc.garbageHeader ? "GarbageHeader" : "");
+                         });
+
+TEST(LoaderErrors, WrongNumberOfArgumentsGivesUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"a.fnt", "b.fnt"}}) {
+        TempDir dir;
+        writeFile(dir / "a.fnt", fontFile(8));
+        writeFile(dir / "b.fnt", fontFile(8));
+        ProgramRun run = runLoader(dir, args);
+        EXPECT_EQ(run.exitStatus, 1) << args.size() << " arguments";
+        Output out = splitBanner(run.out);
+        EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
+        EXPECT_EQ(out.rest, usageLine + "\n");
+        // The power-on text screen: 25 rows of 16 scan lines.
+        if (std::filesystem::exists(dir / "screen.png")) {
+            host::IndexedImage screen = readScreen(dir / "screen.png");
+            EXPECT_EQ(screen.height, 400);
+        }
+    }
+}
+
+TEST(LoaderErrors, UnreadableFileIsNamedAsTypedWithoutLineEnd) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string name : {"missing.fnt", "no such/dir/font file.fnt", "folder"}) {
+        ProgramRun run = runLoader(dir, {name});
+        EXPECT_EQ(run.exitStatus, 1) << name;
+        Output out = splitBanner(run.out);
+        EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
+        EXPECT_EQ(out.rest, "Error: Unable to read " + name);
+    }
+}
+
+TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
+    // Heights 0 (below 305 bytes) and above 32; 65,585 bytes and more would
+    // wrap a 16-bit table size.
+    for (size_t size : {0u, 48u, 49u, 304u, 8497u, 65585u, 70000u}) {
+        TempDir dir;
+        std::string bytes = fontFile(32, 255);
+        bytes.resize(size, '\x55');
+        writeFile(dir / "odd.fnt", bytes);
+        ProgramRun run = runLoader(dir, {"odd.fnt"});
+        EXPECT_EQ(run.exitStatus, 1) << size << " bytes";
+        Output out = splitBanner(run.out);
+        EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
+        EXPECT_EQ(out.rest.rfind("Error: odd.fnt is not a font file", 0), 0u) << out.rest;
+        EXPECT_EQ(out.rest.back(), '\n');
+        EXPECT_EQ(run.out.find(successLine), std::string::npos);
+        if (std::filesystem::exists(dir / "screen.png")) {
+            host::IndexedImage screen = readScreen(dir / "screen.png");
+            EXPECT_EQ(screen.height, 400) << size << " bytes";
+        }
+    }
+}
+
+}  // namespace
