@@ -1,5 +1,114 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// F6 saves the font as a binary font file, F4 loads one.
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
 
-void saveFontFile() {}
-void loadFontFile() {}
+#include "editor/editor.h"
+#include "editor/safe_save.h"
+#include "fontfile/font_file.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr uint8_t messageRow = 20;
+constexpr uint8_t errorRow = 22;
+constexpr uint8_t helpColumn = 2;
+
+constexpr char savingMessage[] =
+    "Saving VGA font definition data as binary file. Please wait      ";
+constexpr char readingMessage[] =
+    "Reading font definition data as binary file. Please wait         ";
+constexpr char readingError[] =
+    "ERROR: Reading file. (Press A key To Continue)                          ";
+static_assert(sizeof savingMessage - 1 == 65 && sizeof readingMessage - 1 == 65,
+              "progress messages are 65 cells");
+static_assert(sizeof readingError - 1 == 72, "the reading error is 72 cells");
+
+constexpr int16_t minFileHeight = 1;
+constexpr int16_t maxFileHeight = glyphStoreRows;
+constexpr int32_t largestSize = 0x7FFFFFFF;
+
+// The edit grid: glyph row r stands in text row r + 2, columns 2 to 10 with its frame lines.
+constexpr int16_t gridTopRow = 2;
+constexpr uint8_t gridLeftColumn = 2;
+constexpr int16_t gridLastRow = 16;
+constexpr int16_t glyphColumns = 8;
+constexpr char gridRowBlanks[] = "         ";
+
+// A file's glyphs are read here first, so that a refused or broken file changes nothing.
+uint8_t scratch[glyphStoreBytes];
+
+void writeFontFileBody(SafeSave* save) {
+    saveBytes(save, fontFileIdText, fontFileIdBytes);
+    const uint8_t end = fontFileEndOfText;
+    saveBytes(save, &end, 1);
+    for (int c = 0; c < glyphCount; ++c)
+        saveBytes(save, glyphRow(c, 0), static_cast<size_t>(workspace.charHeight));
+}
+
+// Reads the glyphs of an open font file into `scratch`; gives the height, or
+// 0 when the height lies outside what the store holds or a seek or read fails.
+int16_t readGlyphs(FILE* file) {
+    if (fseek(file, 0, SEEK_END) != 0) return 0;
+    const long size = ftell(file);
+    if (size < 0 || size > largestSize) return 0;
+    const int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
+    if (height < minFileHeight || height > maxFileHeight) return 0;
+    if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
+    for (int c = 0; c < glyphCount; ++c) {
+        for (int r = 0; r < glyphStoreRows; ++r) {
+            int value = 0;
+            if (r < height) {
+                value = fgetc(file);
+                if (value == EOF) return 0;
+            }
+            scratch[c * glyphStoreRows + r] = static_cast<uint8_t>(value);
+        }
+    }
+    return height;
+}
+
+void showReadingError() {
+    setCursor(errorRow, helpColumn, workPage);
+    writeText(readingError, colourLightGrey, workPage);
+    readKey();
+}
+
+}  // namespace
+
+void saveFontFile() {
+    const char* name = askSaveName();
+    setCursor(messageRow, helpColumn, workPage);
+    consoleWrite("%s", savingMessage);
+    if (confirmOverwrite(name)) writeFileSafely(name, writeFontFileBody);
+    showBrowserHelp();
+}
+
+void loadFontFile() {
+    const char* name = askReadName();
+    setCursor(messageRow, helpColumn, workPage);
+    writeText(readingMessage, colourLightGrey, workPage);
+
+    FILE* file = name[0] != 0 ? fopen(name, "rb") : nullptr;
+    if (file == nullptr) {
+        showReadingError();
+        return;
+    }
+    const int16_t height = readGlyphs(file);
+    fclose(file);
+    if (height == 0) {
+        showReadingError();
+        return;
+    }
+
+    memcpy(workspace.glyphStore, scratch, sizeof scratch);
+    workspace.charHeight = height;
+    for (int16_t i = height; i <= gridLastRow; ++i) {
+        setCursor(static_cast<uint8_t>(i + gridTopRow), gridLeftColumn, workPage);
+        writeText(gridRowBlanks, colourLightGrey, workPage);
+    }
+    for (int16_t row = 0; row < height; ++row)
+        for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
+    showFontInfo(workspace.readName);
+}

@@ -1,7 +1,206 @@
-// Placeholder until this part of the editor is written.
-#include "editor/editor.h"
+// The line entry that takes typed text in place on the working screen, the
+// two file-name prompts that use it, and the overwrite question.
+#include <string.h>
 
-void editLine(char* text, int16_t) { text[0] = 0; }
-char* askSaveName() { return workspace.saveName; }
-char* askReadName() { return workspace.readName; }
-bool confirmOverwrite(const char*) { return false; }
+#include "editor/editor.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr uint8_t screenColumns = 80;
+constexpr uint8_t firstPrintable = 32;
+
+constexpr uint8_t promptRow = 20;
+constexpr uint8_t questionRow = 22;
+constexpr uint8_t helpColumn = 2;
+constexpr uint8_t saveFieldColumn = 23;
+constexpr uint8_t readFieldColumn = 21;
+
+// Each prompt line covers the 76 cells from column 2 to column 77.
+constexpr char savePrompt[] =
+    "File name to save as                                                        ";
+constexpr char readPrompt[] =
+    "File name to read                                                           ";
+constexpr char blankHelpLine[] =
+    "                                                                            ";
+static_assert(sizeof savePrompt - 1 == 76 && sizeof readPrompt - 1 == 76 &&
+                  sizeof blankHelpLine - 1 == 76,
+              "prompt lines are 76 cells");
+
+constexpr char overwriteQuestion[] = "File already exists! Do you want to replace it? (y/N) ";
+
+struct Entry {
+    char* text;
+    int16_t maxLength;
+    int16_t length;
+    int16_t index;  // where the next character goes; 0 <= index <= length
+    uint8_t row;
+    uint8_t column;
+};
+
+void placeCursor(const Entry& e) {
+    setCursor(e.row, static_cast<uint8_t>(e.column + e.index), workPage);
+}
+
+// The character shown in the cursor's cell: a blank after the last character.
+unsigned char cellCharacter(const Entry& e) {
+    return e.index < e.length ? static_cast<unsigned char>(e.text[e.index]) : ' ';
+}
+
+void showCellCharacter(const Entry& e) {
+    placeCursor(e);
+    consoleWrite("%c", cellCharacter(e));
+}
+
+void showUnderscore(const Entry& e) {
+    placeCursor(e);
+    consoleWrite("_");
+}
+
+void redisplayField(const Entry& e) {
+    setCursor(e.row, e.column, workPage);
+    consoleWrite("%-*.*s", e.maxLength, e.maxLength, e.text);
+}
+
+void redisplayAfterDelete(const Entry& e) {
+    setCursor(e.row, e.column, workPage);
+    consoleWrite("%s ", e.text);
+}
+
+// Removes the character at `at`, moving the rest one place left.
+void removeAt(Entry& e, int16_t at) {
+    memmove(e.text + at, e.text + at + 1, static_cast<size_t>(e.length - at));
+    --e.length;
+}
+
+// Inserts at the cursor; a full text loses its last character instead of growing.
+void insertAtCursor(Entry& e, char c) {
+    const int16_t kept = e.length < e.maxLength ? e.length : static_cast<int16_t>(e.maxLength - 1);
+    memmove(e.text + e.index + 1, e.text + e.index, static_cast<size_t>(kept - e.index));
+    e.text[e.index] = c;
+    e.length = static_cast<int16_t>(kept + 1);
+    e.text[e.length] = 0;
+    ++e.index;
+}
+
+// Handles one extended key by its scan code; true when it changed the cursor or text.
+bool handleExtendedKey(Entry& e, uint8_t scan) {
+    switch (scan) {
+        case scanHome:
+            e.index = 0;
+            return true;
+        case scanEnd:
+            e.index = e.length;
+            return true;
+        case scanLeft:
+            if (e.index == 0) return false;
+            --e.index;
+            return true;
+        case scanRight:
+            if (e.index == e.length) return false;
+            ++e.index;
+            return true;
+        case scanDel:
+            if (e.index == e.length) return false;
+            removeAt(e, e.index);
+            if (e.index == e.length && e.index > 0) --e.index;
+            redisplayAfterDelete(e);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Handles one ordinary key other than Enter; true when it changed the cursor or text.
+bool handleKey(Entry& e, uint8_t key) {
+    if (key == keyBackspace) {
+        if (e.index == 0) return false;
+        removeAt(e, static_cast<int16_t>(e.index - 1));
+        --e.index;
+        redisplayField(e);
+        return true;
+    }
+    if (key < firstPrintable) return false;
+    if (e.index >= e.maxLength || e.column + e.index >= screenColumns) return false;
+    insertAtCursor(e, static_cast<char>(key));
+    redisplayField(e);
+    return true;
+}
+
+}  // namespace
+
+void editLine(char* text, int16_t maxLength) {
+    Entry e;
+    e.text = text;
+    e.maxLength = maxLength;
+    getCursor(workPage, &e.row, &e.column);
+    e.length = 0;
+    while (e.length < maxLength && text[e.length] != 0) ++e.length;
+    text[e.length] = 0;
+    e.index = 0;
+
+    // Idle passes alternate between the underscore and the cell's character,
+    // so the cell blinks at the pace of keyWaiting; a key is never taken while
+    // the underscore stands.
+    bool underscoreShown = false;
+    for (;;) {
+        if (!keyWaiting()) {
+            if (underscoreShown)
+                showCellCharacter(e);
+            else
+                showUnderscore(e);
+            underscoreShown = !underscoreShown;
+            continue;
+        }
+        if (underscoreShown) {
+            showCellCharacter(e);
+            underscoreShown = false;
+        }
+        const uint8_t key = readKey();
+        if (key == keyEnter) break;
+        const bool handled =
+            key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+        if (handled) placeCursor(e);
+    }
+    text[e.length] = 0;
+}
+
+char* askSaveName() {
+    memset(workspace.saveName, 0, sizeof workspace.saveName);
+    setCursor(promptRow, helpColumn, workPage);
+    writeText(savePrompt, colourLightGrey, workPage);
+    setCursor(questionRow, helpColumn, workPage);
+    writeText(blankHelpLine, colourLightGrey, workPage);
+    setCursor(promptRow, saveFieldColumn, workPage);
+    editLine(workspace.saveName, fileNameMaxLength);
+    return workspace.saveName;
+}
+
+char* askReadName() {
+    memset(workspace.readName, 0, sizeof workspace.readName);
+    setCursor(promptRow, helpColumn, workPage);
+    writeText(readPrompt, colourLightGrey, workPage);
+    setCursor(promptRow, readFieldColumn, workPage);
+    editLine(workspace.readName, fileNameMaxLength);
+    return workspace.readName;
+}
+
+bool confirmOverwrite(const char* name) {
+    if (!fileExists(name)) return true;
+    setCursor(questionRow, helpColumn, workPage);
+    consoleWrite("%s", overwriteQuestion);
+    uint8_t answer = 0;
+    while (answer != 'Y' && answer != 'N') {
+        answer = readKey();
+        if (answer == keyExtended) {
+            readKey();
+            continue;
+        }
+        if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');
+        if (answer == keyEnter) answer = 'N';
+    }
+    consoleWrite("%c", answer);
+    return answer == 'Y';
+}

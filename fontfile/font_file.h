@@ -1,9 +1,24 @@
-// The binary font file: a 49-byte header, then 256 glyphs of H row bytes.
+// The binary font file: a 49-byte header, then 256 glyphs of H row bytes,
+// glyph after glyph in character-code order, the top row first. H is stored
+// nowhere; it follows from the file size.
 #pragma once
 
 #include <stdint.h>
 
+// The 48-byte identification text that opens the header: the product words
+// (24 characters) and the maker notice (24 characters), without terminator.
+constexpr char fontFileIdText[] = "GLYMORA definition file Made by the Glymora team";
+constexpr int32_t fontFileIdBytes = 48;
+static_assert(sizeof fontFileIdText - 1 == fontFileIdBytes, "identification text is 48 bytes");
+// The byte that closes the header, after the identification text.
+constexpr uint8_t fontFileEndOfText = 0x1A;
 constexpr int32_t fontFileHeaderBytes = 49;
+constexpr int32_t fontFileGlyphs = 256;
+
+// Size of a file written with glyph height `height`.
+constexpr int32_t fontFileBytes(int32_t height) {
+    return fontFileHeaderBytes + fontFileGlyphs * height;
+}
 
 // The glyph height of a font file of `size` bytes: (size - 49) / 256,
 // truncated toward zero, kept as a signed 16-bit value.

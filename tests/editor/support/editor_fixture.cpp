@@ -1,8 +1,13 @@
 #include "tests/editor/support/editor_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/bios.h"
 #include "platform/host/rom_fonts.h"
@@ -72,5 +77,48 @@ uint8_t EditorTest::cellColour(int row, int column, int page) {
 
 void EditorTest::fillStorePattern() {
     for (int c = 0; c < glyphCount; ++c)
-        for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(c, r) = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+        for (int r = 0; r < glyphStoreRows; ++r)
+            *glyphRow(c, r) = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+}
+
+TempWorkDir::TempWorkDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glymora-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot create a temp directory";
+        return;
+    }
+    path_ = pattern;
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+TempWorkDir::~TempWorkDir() {
+    std::error_code ec;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> TempWorkDir::names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    savedHandler_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    savedSoft_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = savedSoft_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, savedHandler_);
 }

@@ -14,7 +14,7 @@
 #include "platform/host/adapter.h"
 
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 
     // Queues keys as readKey gives them (0 then the scan code for extended keys).
@@ -33,4 +33,36 @@ protected:
     static void fillStorePattern();
 
     uint8_t store[editorStoreBytes] = {};
+};
+
+// A fresh directory under the system's temp folder that is the working
+// directory while the object lives, so that tests use short relative file
+// names; it is removed with everything in it when the object goes.
+class TempWorkDir {
+  public:
+    TempWorkDir();
+    ~TempWorkDir();
+    TempWorkDir(const TempWorkDir&) = delete;
+    TempWorkDir& operator=(const TempWorkDir&) = delete;
+    const std::string& path() const { return path_; }
+    // The names in the directory, sorted.
+    std::vector<std::string> names() const;
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// While the object lives, the process may write no more than `bytes` bytes to
+// any file: longer writes fail (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    unsigned long savedSoft_;
+    void (*savedHandler_)(int);
 };

@@ -1,0 +1,85 @@
+// Saving, changing and loading a font through the real editor, headless,
+// driven by a key script.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host/rom_fonts.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+// Panel slot of character c: origin of its glyph pixels.
+int slotX(int c) {
+    return 108 + 16 * (c % 33);
+}
+int slotY(int c) {
+    return 8 + 20 * (c / 33);
+}
+
+// Runs glymora in `dir` with the key script; gives the screen it ends on.
+host::IndexedImage runWithKeys(const TempDir& dir, const std::string& script) {
+    writeFile(dir / "keys.txt", script);
+    const auto png = dir / "screen.png";
+    ProgramRun run = runProgram(programPath("glymora"), {},
+                                {{"GLYM_VIDEO", "headless"},
+                                 {"GLYM_KEYS", (dir / "keys.txt").string()},
+                                 {"GLYM_SCREEN", png.string()}},
+                                dir.path());
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    return readScreen(png);
+}
+
+bool slotIsGrey(const host::IndexedImage& screen, int c) {
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (screen.at(slotX(c) + x, slotY(c) + y) != 7) return false;
+    return true;
+}
+
+// Whether the cells from (row, column) show `text` in the adapter's 8x14 set.
+bool showsText(const host::IndexedImage& screen, int row, int column, const std::string& text) {
+    for (size_t k = 0; k < text.size(); ++k)
+        for (int y = 0; y < 14; ++y) {
+            uint8_t bits = 0;
+            for (int x = 0; x < 8; ++x)
+                if (screen.at(8 * (column + static_cast<int>(k)) + x, 14 * row + y) != 0)
+                    bits |= static_cast<uint8_t>(0x80 >> x);
+            if (bits != host::romFont8x14[14 * static_cast<uint8_t>(text[k]) + y]) return false;
+        }
+    return true;
+}
+
+// Save as binary and as C, then set the top-left pixel of glyph 0.
+const std::string saveAndEdit = "F6 \"f.fnt\" Enter F5 \"f.c\" Enter Enter Space Esc";
+
+TEST(FontFileE2e, SaveChangeLoadRestoresTheFont) {
+    {
+        TempDir dir;
+        EXPECT_FALSE(slotIsGrey(runWithKeys(dir, saveAndEdit + "\n"), 0)) << "the edit shows";
+    }
+    TempDir dir;
+    const host::IndexedImage screen = runWithKeys(dir, saveAndEdit + " F4 \"f.fnt\" Enter\n");
+
+    const std::string file = readFile(dir / "f.fnt");
+    ASSERT_EQ(file.size(), 3633u);
+    EXPECT_EQ(file.substr(0, 49),
+              std::string("GLYMORA definition file Made by the Glymora team\x1a"));
+    EXPECT_TRUE(file.substr(49) ==
+                std::string(reinterpret_cast<const char*>(host::romFont8x14), 256 * 14))
+        << "the start-up font is the 8x14 ROM font";
+
+    const std::string source = readFile(dir / "f.c");
+    EXPECT_EQ(source.rfind("/* Font definition data from GLYMORA */\r\n"
+                           "/* Character height is 14 */\r\n\r\nunsigned char data[] = { ",
+                           0),
+              0u);
+    EXPECT_EQ(source.substr(source.size() - 30), " };\r\n" + std::string(25, ' '));
+
+    // The loaded font replaced the edited glyph, and the info box names the file.
+    EXPECT_TRUE(slotIsGrey(screen, 0));
+    EXPECT_TRUE(showsText(screen, 14, 15, "FONT NAME        f.fnt   "));
+    EXPECT_TRUE(showsText(screen, 16, 15, "CHARACTER HEIGHT 14"));
+}
+
+}  // namespace
