@@ -1,0 +1,159 @@
+// Characters and the cursor (INT 10h AH=02h, AH=03h, AH=09h), and the
+// teletype output that DOS console writes end in.
+#include <algorithm>
+
+#include "platform/bios.h"
+#include "platform/host/adapter_state.h"
+#include "platform/host/rom_fonts.h"
+#include "platform/host/session.h"
+
+namespace host {
+
+namespace {
+
+constexpr char carriageReturn = '\r';
+constexpr char lineFeed = '\n';
+constexpr char backspace = '\b';
+constexpr char bell = '\a';
+
+CursorPosition& cursorOf(int page) {
+    return adapter().cursors[page & (cursorPages - 1)];
+}
+
+void putTextCell(int row, int column, uint8_t character, uint8_t attribute) {
+    AdapterState& a = adapter();
+    if (row >= a.rows || column >= textColumns) return;
+    a.text[static_cast<size_t>(row) * textColumns + column] = {character, attribute};
+    markScreenChanged();
+}
+
+void scrollTextUp() {
+    AdapterState& a = adapter();
+    auto first = a.text.begin();
+    std::copy(first + textColumns, first + a.rows * textColumns, first);
+    std::fill(first + (a.rows - 1) * textColumns, first + a.rows * textColumns, TextCell{});
+    markScreenChanged();
+}
+
+// Advances a cursor over one written cell: right, then to the next row after column 79.
+void stepRight(CursorPosition& cursor) {
+    if (cursor.column < textColumns - 1) {
+        ++cursor.column;
+    } else {
+        cursor.column = 0;
+        ++cursor.row;
+    }
+}
+
+}  // namespace
+
+void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t colour) {
+    if (row >= graphicsTextRows || column >= textColumns) return;
+    bool combine = (colour & xorColourBit) != 0;
+    colour &= 0x0F;
+    uint8_t* cell = adapter().pages[page].data() +
+                    static_cast<size_t>(row) * graphicsCellHeight * graphicsWidth +
+                    column * cellWidth;
+    const uint8_t* glyph = romFont8x14 + character * graphicsCellHeight;
+    for (int y = 0; y < graphicsCellHeight; ++y, cell += graphicsWidth) {
+        uint8_t bits = glyph[y];
+        for (int x = 0; x < cellWidth; ++x) {
+            bool lit = (bits & (0x80 >> x)) != 0;
+            if (combine) {
+                if (lit) cell[x] ^= colour;
+            } else {
+                cell[x] = lit ? colour : 0;
+            }
+        }
+    }
+    markScreenChanged();
+}
+
+void teletypeText(const char* text, size_t length) {
+    AdapterState& a = adapter();
+    CursorPosition& cursor = cursorOf(0);
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == carriageReturn) {
+            cursor.column = 0;
+        } else if (c == lineFeed) {
+            // The C library writes a line end as CR LF on DOS.
+            cursor.column = 0;
+            ++cursor.row;
+        } else if (c == backspace) {
+            if (cursor.column > 0) --cursor.column;
+        } else if (c == bell) {
+            continue;
+        } else {
+            if (cursor.row < a.rows && cursor.column < textColumns) {
+                TextCell& cell =
+                    a.text[static_cast<size_t>(cursor.row) * textColumns + cursor.column];
+                cell.character = static_cast<uint8_t>(c);
+                markScreenChanged();
+            }
+            stepRight(cursor);
+        }
+        if (cursor.row >= a.rows) {
+            scrollTextUp();
+            cursor.row = static_cast<uint8_t>(a.rows - 1);
+        }
+    }
+}
+
+void consoleGraphicsText(const char* text, size_t length) {
+    int page = adapter().displayedPage;
+    CursorPosition& cursor = cursorOf(page);
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == carriageReturn) {
+            cursor.column = 0;
+        } else if (c == lineFeed) {
+            cursor.column = 0;
+            ++cursor.row;
+        } else if (c == backspace) {
+            if (cursor.column > 0) --cursor.column;
+        } else if (c != bell) {
+            drawGraphicsChar(page, cursor.row, cursor.column, static_cast<uint8_t>(c),
+                             consoleColour);
+            stepRight(cursor);
+        }
+    }
+}
+
+void pageCursor(int page, int* row, int* column) {
+    const CursorPosition& cursor = cursorOf(page);
+    *row = cursor.row;
+    *column = cursor.column;
+}
+
+TextCell textCell(int row, int column) {
+    const AdapterState& a = adapter();
+    if (row < 0 || row >= a.rows || column < 0 || column >= textColumns) return {};
+    return a.text[static_cast<size_t>(row) * textColumns + column];
+}
+
+}  // namespace host
+
+void setCursor(uint8_t row, uint8_t column, uint8_t page) {
+    host::ensureDisplay();
+    host::cursorOf(page) = {row, column};
+}
+
+void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
+    host::ensureDisplay();
+    const host::CursorPosition& cursor = host::cursorOf(page);
+    *row = cursor.row;
+    *column = cursor.column;
+}
+
+void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
+    host::ensureDisplay();
+    const host::CursorPosition& cursor = host::cursorOf(page);
+    if (host::inGraphicsMode()) {
+        if (page < host::graphicsPages)
+            host::drawGraphicsChar(page, cursor.row, cursor.column, character, colour);
+    } else if (page == 0) {
+        host::putTextCell(cursor.row, cursor.column, character, colour);
+    }
+    host::adapterTick();
+}

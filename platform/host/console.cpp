@@ -1,0 +1,45 @@
+// DOS console output and the interrupt key.
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/host/adapter_state.h"
+#include "platform/host/session.h"
+
+void consoleWrite(const char* format, ...) {
+    char small[256];
+    std::vector<char> large;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    const char* text = small;
+    if (length >= static_cast<int>(sizeof small)) {
+        large.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(large.data(), large.size(), format, again);
+        text = large.data();
+    }
+    va_end(again);
+    if (length <= 0) return;
+    size_t size = static_cast<size_t>(length);
+
+    host::serviceSignals();
+    bool graphics = host::inGraphicsMode();
+    // The loader's texts always reach standard output as well.
+    if (!graphics || host::sessionConfig().loader) {
+        std::fwrite(text, 1, size, stdout);
+        std::fflush(stdout);
+    }
+    if (graphics)
+        host::consoleGraphicsText(text, size);
+    else if (host::displayRoute() != host::DisplayRoute::virtualConsole)
+        host::teletypeText(text, size);
+    host::adapterTick();
+}
+
+void ignoreInterruptKey() {
+    host::setInterruptKeyIgnored();
+}

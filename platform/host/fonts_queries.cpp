@@ -1,0 +1,100 @@
+// ROM font addresses, the adapter queries and the user font load
+// (INT 10h AX=1130h, AX=1A00h, AH=12h BL=10h, AX=1110h).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/bios.h"
+#include "platform/host/adapter_state.h"
+#include "platform/host/rom_fonts.h"
+#include "platform/host/session.h"
+
+namespace host {
+
+namespace {
+
+// Display combination codes (AX=1A00h, BL).
+constexpr uint8_t displayCodeVgaMono = 0x07;
+constexpr uint8_t displayCodeVgaColour = 0x08;
+constexpr uint8_t noDisplay = 0x00;
+// AH=12h BL=10h: BL 03h says 256 KB of display memory.
+constexpr uint8_t egaMemory256k = 0x03;
+// Selector 4 is the upper half of the 8x8 set (characters 128 to 255).
+constexpr uint8_t romFont8x8UpperSelector = 4;
+constexpr int errorSize = 256;
+
+void loadIntoConsole(const uint8_t* table, int count, int height) {
+    char error[errorSize] = "";
+    if (sessionConfig().loadConsoleFont(table, count, height, error, sizeof error)) return;
+    std::fprintf(stderr, "%s: cannot load the font into this console: %s\n",
+                 sessionConfig().programName, error);
+    std::exit(1);
+}
+
+}  // namespace
+
+}  // namespace host
+
+const uint8_t* readRomFont(uint8_t selector) {
+    host::ensureDisplay();
+    switch (selector) {
+        case romFont8x14Selector:
+            return host::romFont8x14;
+        case romFont8x8Selector:
+            return host::romFont8x8;
+        case host::romFont8x8UpperSelector:
+            return host::romFont8x8 + 128 * 8;
+        case romFont8x16Selector:
+            return host::romFont8x16;
+        default:
+            return nullptr;
+    }
+}
+
+DisplayCombination queryDisplayCombination() {
+    host::ensureDisplay();
+    DisplayCombination answer{0, host::noDisplay, host::noDisplay};
+    switch (host::adapterKind()) {
+        case host::AdapterKind::vga:
+            answer = {displayCombinationSupported, host::displayCodeVgaColour, host::noDisplay};
+            break;
+        case host::AdapterKind::vgaMono:
+            answer = {displayCombinationSupported, host::displayCodeVgaMono, host::noDisplay};
+            break;
+        default:
+            break;  // an EGA BIOS and no adapter leave AL unchanged
+    }
+    return answer;
+}
+
+EgaInfo queryEgaInfo() {
+    host::ensureDisplay();
+    switch (host::adapterKind()) {
+        case host::AdapterKind::none:
+            return {0, egaInfoRequest};
+        case host::AdapterKind::egaMono:
+        case host::AdapterKind::vgaMono:
+            return {1, host::egaMemory256k};
+        default:
+            return {0, host::egaMemory256k};
+    }
+}
+
+void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
+                  uint8_t height) {
+    host::ensureDisplay();
+    if (host::displayRoute() == host::DisplayRoute::virtualConsole &&
+        host::sessionConfig().loadConsoleFont)
+        host::loadIntoConsole(table, count, height);
+    host::AdapterState& a = host::adapter();
+    // A cell has 1 to 32 scan lines; the emulated screen shows block 0 only.
+    if (a.mode == videoModeEga640x350 || block != 0 || height == 0 ||
+        height > host::maxCharHeight || !table)
+        return;
+    for (unsigned i = 0; i < count && first + i < 256; ++i)
+        std::memcpy(a.textFont + (first + i) * host::maxCharHeight, table + i * height, height);
+    a.charHeight = height;
+    a.rows = host::textScanLines(a.kind) / height;
+    host::markScreenChanged();
+    host::adapterTick();
+}

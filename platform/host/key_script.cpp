@@ -1,0 +1,208 @@
+#include "platform/host/key_script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/host/cp437.h"
+
+namespace host {
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint8_t code;  // the ordinary code, or the scan code when extended
+    bool extended;
+};
+
+constexpr NamedKey namedKeys[] = {
+    {"Enter", keyEnter, false}, {"Esc", keyEsc, false},     {"Backspace", keyBackspace, false},
+    {"Tab", keyTab, false},     {"Space", keySpace, false}, {"F1", scanF1, true},
+    {"F2", scanF2, true},       {"F3", scanF3, true},       {"F4", scanF4, true},
+    {"F5", scanF5, true},       {"F6", scanF6, true},       {"F7", scanF7, true},
+    {"F8", scanF8, true},       {"F9", scanF9, true},       {"F10", scanF10, true},
+    {"F11", scanF11, true},     {"F12", scanF12, true},     {"Up", scanUp, true},
+    {"Down", scanDown, true},   {"Left", scanLeft, true},   {"Right", scanRight, true},
+    {"Home", scanHome, true},   {"End", scanEnd, true},     {"PgUp", scanPgUp, true},
+    {"PgDn", scanPgDn, true},   {"Ins", scanIns, true},     {"Del", scanDel, true},
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Decodes one UTF-8 character at text[*at]; false on a malformed sequence.
+bool decodeUtf8(std::string_view text, size_t* at, char32_t* character) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char first = byte(*at);
+    int extra;
+    char32_t value;
+    if (first < 0x80) {
+        extra = 0;
+        value = first;
+    } else if ((first & 0xE0) == 0xC0) {
+        extra = 1;
+        value = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        extra = 2;
+        value = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        extra = 3;
+        value = first & 0x07;
+    } else {
+        return false;
+    }
+    if (*at + static_cast<size_t>(extra) >= text.size()) return false;
+    for (int i = 1; i <= extra; ++i) {
+        unsigned char next = byte(*at + i);
+        if ((next & 0xC0) != 0x80) return false;
+        value = (value << 6) | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    *at += static_cast<size_t>(extra) + 1;
+    *character = value;
+    return true;
+}
+
+// Appends the CP437 byte of the UTF-8 character at text[*at].
+bool typeCharacter(std::string_view text, size_t* at, std::vector<uint8_t>* keys) {
+    char32_t character;
+    if (!decodeUtf8(text, at, &character)) return false;
+    int code = unicodeToCp437(character);
+    if (code <= 0) return false;
+    keys->push_back(static_cast<uint8_t>(code));
+    return true;
+}
+
+bool parseToken(std::string_view token, std::vector<uint8_t>* keys) {
+    for (const auto& key : namedKeys) {
+        if (equalsIgnoringCase(token, key.name)) {
+            if (key.extended) keys->push_back(keyExtended);
+            keys->push_back(key.code);
+            return true;
+        }
+    }
+    if (token.size() == 6 && startsWithIgnoringCase(token, "Ctrl+")) {
+        char letter = lower(token[5]);
+        if (letter < 'a' || letter > 'z') return false;
+        keys->push_back(static_cast<uint8_t>(letter - 'a' + 1));
+        return true;
+    }
+    if (token.size() > 4 && startsWithIgnoringCase(token, "Alt+")) {
+        int code = 0;
+        for (char digit : token.substr(4)) {
+            if (digit < '0' || digit > '9') return false;
+            code = code * 10 + (digit - '0');
+            if (code > 255) return false;
+        }
+        if (code < 1) return false;
+        keys->push_back(static_cast<uint8_t>(code));
+        return true;
+    }
+    size_t at = 0;
+    return typeCharacter(token, &at, keys) && at == token.size();
+}
+
+// A quoted string from the opening quote at script[*at]; *at ends behind the
+// closing quote.
+bool parseString(std::string_view script, size_t* at, std::vector<uint8_t>* keys) {
+    size_t i = *at + 1;
+    while (i < script.size() && script[i] != '"') {
+        if (script[i] == '\\' && i + 1 < script.size() &&
+            (script[i + 1] == '"' || script[i + 1] == '\\')) {
+            keys->push_back(static_cast<uint8_t>(script[i + 1]));
+            i += 2;
+        } else if (!typeCharacter(script, &i, keys)) {
+            return false;
+        }
+    }
+    if (i >= script.size()) return false;
+    *at = i + 1;
+    return *at == script.size() || isBlank(script[*at]);
+}
+
+// Where a string that could not be typed ends, for the message: behind its
+// closing quote and whatever sticks to it, or at the line end when unclosed.
+size_t badStringEnd(std::string_view script, size_t start) {
+    size_t i = start + 1;
+    while (i < script.size() && script[i] != '"' && script[i] != '\n')
+        i += script[i] == '\\' && i + 1 < script.size() ? 2 : 1;
+    if (i >= script.size() || script[i] == '\n') return i;
+    ++i;
+    while (i < script.size() && !isBlank(script[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::string* error) {
+    std::vector<uint8_t> parsed;
+    size_t at = 0;
+    while (at < script.size()) {
+        if (isBlank(script[at])) {
+            ++at;
+            continue;
+        }
+        size_t start = at;
+        bool ok;
+        if (script[at] == '"') {
+            ok = parseString(script, &at, &parsed);
+            if (!ok) at = badStringEnd(script, start);
+        } else {
+            while (at < script.size() && !isBlank(script[at])) ++at;
+            ok = parseToken(script.substr(start, at - start), &parsed);
+        }
+        if (!ok) {
+            *error = "unknown key: " + std::string(script.substr(start, at - start));
+            return false;
+        }
+    }
+    keys->insert(keys->end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+bool loadKeyScript(const std::string& path, std::vector<uint8_t>* keys, std::string* error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "cannot read the key script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string script;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) script.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        *error = "cannot read the key script " + path;
+        return false;
+    }
+    std::string problem;
+    if (!parseKeyScript(script, keys, &problem)) {
+        *error = "key script " + path + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,230 @@
+#include "platform/host/sdl_keys.h"
+
+#include "platform/host/cp437.h"
+
+namespace host {
+
+namespace {
+
+struct ExtendedKey {
+    SDL_Keycode key;
+    uint8_t scanCode;
+};
+
+constexpr ExtendedKey extendedKeys[] = {
+    {SDLK_F1, scan::f1},          {SDLK_F2, scan::f1 + 1},     {SDLK_F3, scan::f1 + 2},
+    {SDLK_F4, scan::f1 + 3},      {SDLK_F5, scan::f1 + 4},     {SDLK_F6, scan::f1 + 5},
+    {SDLK_F7, scan::f1 + 6},      {SDLK_F8, scan::f1 + 7},     {SDLK_F9, scan::f1 + 8},
+    {SDLK_F10, scan::f1 + 9},     {SDLK_F11, scan::f11},       {SDLK_F12, scan::f12},
+    {SDLK_HOME, scan::home},      {SDLK_UP, scan::up},         {SDLK_PAGEUP, scan::pageUp},
+    {SDLK_LEFT, scan::left},      {SDLK_RIGHT, scan::right},   {SDLK_END, scan::end},
+    {SDLK_DOWN, scan::down},      {SDLK_PAGEDOWN, scan::pageDown}, {SDLK_INSERT, scan::insert},
+    {SDLK_DELETE, scan::del},
+};
+
+// The keypad keys that move the cursor when they type no digit. Keypad 5
+// has no function then and gives nothing.
+constexpr ExtendedKey keypadNavigationKeys[] = {
+    {SDLK_KP_7, scan::home}, {SDLK_KP_8, scan::up},       {SDLK_KP_9, scan::pageUp},
+    {SDLK_KP_4, scan::left}, {SDLK_KP_5, 0},              {SDLK_KP_6, scan::right},
+    {SDLK_KP_1, scan::end},  {SDLK_KP_2, scan::down},     {SDLK_KP_3, scan::pageDown},
+    {SDLK_KP_0, scan::insert}, {SDLK_KP_PERIOD, scan::del},
+};
+
+const ExtendedKey* keypadNavigationKey(SDL_Keycode key) {
+    for (const ExtendedKey& k : keypadNavigationKeys)
+        if (k.key == key) return &k;
+    return nullptr;
+}
+
+constexpr SDL_Keycode keypadDigits[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3,
+                                          SDLK_KP_4, SDLK_KP_5, SDLK_KP_6, SDLK_KP_7,
+                                          SDLK_KP_8, SDLK_KP_9};
+
+int keypadDigit(SDL_Keycode key) {
+    for (int d = 0; d < 10; ++d)
+        if (keypadDigits[d] == key) return d;
+    return -1;
+}
+
+bool isAltKey(SDL_Keycode key) { return key == SDLK_LALT || key == SDLK_RALT; }
+
+bool isModifierKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Decodes one UTF-8 sequence at `s`; returns its length (at least 1), with
+// `*character` set to -1 for a malformed sequence.
+int decodeUtf8(const unsigned char* s, long* character) {
+    unsigned char lead = s[0];
+    int length;
+    long value;
+    if (lead < 0x80) {
+        *character = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        *character = -1;
+        return 1;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((s[i] & 0xC0) != 0x80) {
+            *character = -1;
+            return i;
+        }
+        value = (value << 6) | (s[i] & 0x3F);
+    }
+    *character = value;
+    return length;
+}
+
+}  // namespace
+
+uint8_t extendedScanCode(SDL_Keycode key, uint16_t mod) {
+    for (const ExtendedKey& k : extendedKeys)
+        if (k.key == key) return k.scanCode;
+    if (key == SDLK_TAB && (mod & KMOD_SHIFT)) return scan::shiftTab;
+    return 0;
+}
+
+uint8_t controlKeyCode(SDL_Keycode key, uint16_t mod) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return keycode::enter;
+        case SDLK_ESCAPE:
+            return keycode::escape;
+        case SDLK_BACKSPACE:
+            return keycode::backspace;
+        case SDLK_TAB:
+            return keycode::tab;
+        default:
+            break;
+    }
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z)
+        return static_cast<uint8_t>(key - SDLK_a + 1);
+    return 0;
+}
+
+void appendCp437Text(const char* text, std::vector<uint8_t>& keys) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        long character;
+        s += decodeUtf8(s, &character);
+        if (character <= 0) continue;
+        int byte = unicodeToCp437(static_cast<char32_t>(character));
+        // Byte 0 would read as the start of an extended key.
+        if (byte > 0) keys.push_back(static_cast<uint8_t>(byte));
+    }
+}
+
+KeyAction KeyTranslator::keyDown(SDL_Keycode key, uint16_t mod, bool repeat,
+                                 std::vector<uint8_t>& keys) {
+    flush(keys);
+    if (isAltKey(key)) {
+        if (!repeat) {
+            altNumberStarted_ = false;
+            altNumber_ = 0;
+        }
+        return KeyAction::none;
+    }
+    if (isModifierKey(key)) return KeyAction::none;
+
+    int digit = keypadDigit(key);
+    if (digit >= 0 && (mod & KMOD_ALT)) {
+        // The digit counts towards the Alt number only; its text (with NumLock
+        // on) is dropped.
+        textAllowed_ = false;
+        if (!repeat) {
+            altNumber_ = static_cast<uint8_t>((altNumber_ * 10 + digit) % 256);
+            altNumberStarted_ = true;
+        }
+        return KeyAction::none;
+    }
+    altNumberStarted_ = false;
+    altNumber_ = 0;
+
+    if (const ExtendedKey* k = keypadNavigationKey(key)) {
+        // Whether the keypad types a digit (NumLock, Shift) is the desktop's
+        // business: it sends the digit as text right after this event. When
+        // no text comes, the key moves the cursor.
+        flush(keys);
+        pending_ = true;
+        pendingScanCode_ = k->scanCode;
+        textAllowed_ = true;
+        return KeyAction::none;
+    }
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        textAllowed_ = false;
+        return repeat ? KeyAction::none : KeyAction::toggleFullScreen;
+    }
+    if (uint8_t scanCode = extendedScanCode(key, mod)) {
+        keys.push_back(0);
+        keys.push_back(scanCode);
+        textAllowed_ = false;
+        return KeyAction::none;
+    }
+    if (uint8_t code = controlKeyCode(key, mod)) {
+        keys.push_back(code);
+        textAllowed_ = false;
+        return KeyAction::none;
+    }
+    // Printable keys arrive as text input right after this event. With Ctrl
+    // or the left Alt held they give no character; the right Alt stays
+    // usable as AltGr for layouts that need it.
+    textAllowed_ = !(mod & (KMOD_CTRL | KMOD_LALT));
+    return KeyAction::none;
+}
+
+void KeyTranslator::keyUp(SDL_Keycode key, uint16_t, std::vector<uint8_t>& keys) {
+    flush(keys);
+    textAllowed_ = true;
+    if (!isAltKey(key)) return;
+    if (altNumberStarted_ && altNumber_ != 0) keys.push_back(altNumber_);
+    altNumberStarted_ = false;
+    altNumber_ = 0;
+}
+
+void KeyTranslator::textInput(const char* text, std::vector<uint8_t>& keys) {
+    pending_ = false;
+    if (textAllowed_) appendCp437Text(text, keys);
+}
+
+void KeyTranslator::flush(std::vector<uint8_t>& keys) {
+    if (pending_ && pendingScanCode_ != 0) {
+        keys.push_back(0);
+        keys.push_back(pendingScanCode_);
+    }
+    pending_ = false;
+}
+
+void KeyTranslator::reset() {
+    textAllowed_ = true;
+    pending_ = false;
+    altNumberStarted_ = false;
+    altNumber_ = 0;
+}
+
+}  // namespace host

@@ -1,0 +1,208 @@
+#include "platform/host/session.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/adapter_state.h"
+#include "platform/host/screen_dump.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned tickCheckMask = 4096 - 1;  // look at the clock every 4096 operations
+constexpr auto framePeriod = std::chrono::milliseconds(16);
+constexpr int waitSliceMs = 250;
+// A program that does not come back to the platform after SIGTERM ends anyway.
+constexpr unsigned signalGraceSeconds = 2;
+
+struct Session {
+    SessionConfig config;
+    DisplayRoute route = DisplayRoute::undecided;
+    std::unique_ptr<Frontend> window;
+    unsigned operations = 0;
+    Clock::time_point lastPresent{};
+    bool changed = true;
+    bool interruptIgnored = false;
+    bool dumped = false;
+    std::vector<uint8_t> incoming;
+};
+
+Session& session() {
+    static Session state;
+    return state;
+}
+
+volatile sig_atomic_t pendingSignal = 0;
+
+void onTerminationSignal(int sig) {
+    if (pendingSignal) _exit(128 + sig);
+    pendingSignal = sig;
+    alarm(signalGraceSeconds);
+}
+
+void onGraceOver(int) {
+    _exit(128 + (pendingSignal ? pendingSignal : SIGALRM));
+}
+
+void installSignalHandlers() {
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    action.sa_handler = onGraceOver;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+void atProgramExit() {
+    writeScreenDumpOnce();
+    session().window.reset();
+}
+
+void takeIncomingKeys(Session& s) {
+    auto& keys = adapter().keys;
+    keys.insert(keys.end(), s.incoming.begin(), s.incoming.end());
+    s.incoming.clear();
+}
+
+}  // namespace
+
+void configureSession(SessionConfig config) {
+    Session& s = session();
+    s.config = std::move(config);
+    s.route = DisplayRoute::undecided;
+    s.window.reset();
+    s.dumped = false;
+}
+
+const SessionConfig& sessionConfig() {
+    return session().config;
+}
+
+void ensureDisplay() {
+    Session& s = session();
+    if (s.route != DisplayRoute::undecided) return;
+    s.route = DisplayRoute::memory;
+    const SessionConfig& c = s.config;
+    if (c.headless) return;
+    if (c.loader && c.stdoutIsConsole && c.stdoutIsConsole()) {
+        s.route = DisplayRoute::virtualConsole;
+        return;
+    }
+    if (c.openWindow) s.window = c.openWindow();
+    if (s.window) {
+        s.route = DisplayRoute::window;
+        // The window library may have taken the signals for itself.
+        installSignalHandlers();
+        applyInterruptKeySetting();
+        s.changed = true;
+        s.lastPresent = Clock::now();
+        return;
+    }
+    if (c.loader) {
+        std::fprintf(stderr,
+                     "%s: nowhere to install the font: standard output is not a Linux console "
+                     "and no window can be opened\n",
+                     c.programName);
+        std::exit(1);
+    }
+    // No display at all: the video BIOS answers as a machine without EGA or VGA.
+    adapter().kind = AdapterKind::none;
+}
+
+DisplayRoute displayRoute() {
+    return session().route;
+}
+Frontend* frontend() {
+    return session().window.get();
+}
+
+void markScreenChanged() {
+    session().changed = true;
+}
+
+void adapterTick() {
+    Session& s = session();
+    if ((++s.operations & tickCheckMask) != 0) return;
+    serviceSignals();
+    if (!s.window) return;
+    if (Clock::now() - s.lastPresent < framePeriod) return;
+    presentScreen();
+    s.lastPresent = Clock::now();
+    pumpWindow(0);
+}
+
+void presentScreen() {
+    Session& s = session();
+    if (!s.window || !s.changed) return;
+    s.window->present(renderDisplayedScreen());
+    s.changed = false;
+    s.lastPresent = Clock::now();
+}
+
+void pumpWindow(int timeoutMs) {
+    Session& s = session();
+    if (!s.window) return;
+    bool open = s.window->pump(s.incoming, timeoutMs);
+    takeIncomingKeys(s);
+    if (!open) std::exit(0);  // closing the window ends the program; the dump is written at exit
+    serviceSignals();
+}
+
+bool waitForKeyOrClose() {
+    Session& s = session();
+    auto& keys = adapter().keys;
+    if (!s.window) return false;
+    presentScreen();
+    while (keys.empty()) {
+        bool open = s.window->pump(s.incoming, waitSliceMs);
+        takeIncomingKeys(s);
+        if (!open) return false;
+        serviceSignals();
+    }
+    keys.pop_front();
+    return true;
+}
+
+void installExitHooks() {
+    std::atexit(atProgramExit);
+    installSignalHandlers();
+}
+
+void writeScreenDumpOnce() {
+    Session& s = session();
+    if (s.dumped || s.config.screenPath.empty()) return;
+    s.dumped = true;
+    if (!writeScreenPng(renderDisplayedScreen(), s.config.screenPath.c_str()))
+        std::fprintf(stderr, "%s: cannot write the screen to %s\n", s.config.programName,
+                     s.config.screenPath.c_str());
+}
+
+void serviceSignals() {
+    int sig = pendingSignal;
+    if (!sig) return;
+    writeScreenDumpOnce();
+    session().window.reset();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+void setInterruptKeyIgnored() {
+    session().interruptIgnored = true;
+    applyInterruptKeySetting();
+}
+
+void applyInterruptKeySetting() {
+    if (session().interruptIgnored) signal(SIGINT, SIG_IGN);
+}
+
+}  // namespace host

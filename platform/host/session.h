@@ -1,0 +1,66 @@
+// The host session around the emulated adapter: where the display goes (a
+// window, memory only, or the Linux console for the loader), keeping the
+// window up to date and responsive, and the screen dump at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/frontend.h"
+
+namespace host {
+
+// What start-up hands over. Without a call to configureSession (unit tests)
+// the adapter lives in memory, pauses return at once and no dump is written.
+struct SessionConfig {
+    bool headless = true;
+    bool loader = false;
+    const char* programName = "glymora";
+    std::string screenPath;
+    // Opens the window; null result when no window can be opened.
+    std::function<std::unique_ptr<Frontend>()> openWindow;
+    // The Linux virtual console, for the loader only.
+    std::function<bool()> stdoutIsConsole;
+    std::function<void()> clearConsole;
+    std::function<bool(const uint8_t*, int, int, char*, size_t)> loadConsoleFont;
+};
+
+void configureSession(SessionConfig config);
+const SessionConfig& sessionConfig();
+
+enum class DisplayRoute : uint8_t { undecided, memory, window, virtualConsole };
+
+// Decides the route at the first video BIOS call: opens the window, or finds
+// the loader's console, or answers as an adapter-less machine.
+void ensureDisplay();
+DisplayRoute displayRoute();
+Frontend* frontend();
+
+// Counts adapter operations and, every few thousand, presents and pumps the
+// window when a frame's time has passed.
+void adapterTick();
+// Marks the displayed screen as changed since it was last presented.
+void markScreenChanged();
+// Shows the displayed screen now when it changed.
+void presentScreen();
+// Pumps window events for up to timeoutMs into the key queue. Ends the
+// program (exit status 0) when the window is closed.
+void pumpWindow(int timeoutMs);
+// Waits for a key or the window's close without ending the program; false
+// when the window was closed.
+bool waitForKeyOrClose();
+
+// Installs the screen dump at exit and the SIGTERM/SIGHUP handling.
+void installExitHooks();
+// Writes the displayed screen to the configured PNG, once.
+void writeScreenDumpOnce();
+// Ends the program when a termination signal came in meanwhile.
+void serviceSignals();
+// Re-applies the interrupt key setting (after a window library took signals).
+void applyInterruptKeySetting();
+void setInterruptKeyIgnored();
+
+}  // namespace host

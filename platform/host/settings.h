@@ -1,0 +1,26 @@
+// The GLYM_ environment settings of the host programs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/host/adapter.h"
+
+namespace host {
+
+enum class VideoSetting : uint8_t { window, headless };
+
+struct Settings {
+    VideoSetting video = VideoSetting::window;
+    AdapterKind adapter = AdapterKind::vga;
+    std::string keysPath;    // GLYM_KEYS, empty when unset
+    std::string screenPath;  // GLYM_SCREEN, empty when unset
+};
+
+// Reads the settings through `lookup` (getenv in the programs; null for an
+// unset variable). An unknown value gives false and a message naming the
+// setting, the value and the accepted values.
+bool readSettings(const std::function<const char*(const char*)>& lookup, Settings* settings,
+                  std::string* error);
+
+}  // namespace host

@@ -1,0 +1,108 @@
+// Video modes and display pages (INT 10h AH=00h, AH=05h), and the adapter's
+// power-on state.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bios.h"
+#include "platform/host/adapter_state.h"
+#include "platform/host/rom_fonts.h"
+#include "platform/host/session.h"
+
+namespace host {
+
+namespace {
+
+constexpr int vgaScanLines = 400;
+constexpr int egaScanLines = 350;
+constexpr int vgaRomCharHeight = 16;
+constexpr int egaRomCharHeight = 14;
+constexpr uint8_t modeNumberMask = 0x7F;  // AL bit 7 only asks to keep memory
+
+bool isEga(AdapterKind kind) {
+    return kind == AdapterKind::ega || kind == AdapterKind::egaMono;
+}
+
+// A mode set: memory cleared, cursors home, page 0 shown, ROM text font.
+void enterMode(uint8_t mode) {
+    AdapterState& a = adapter();
+    a.mode = mode;
+    a.displayedPage = 0;
+    for (auto& cursor : a.cursors) cursor = {};
+    for (auto& page : a.pages) page.assign(static_cast<size_t>(graphicsWidth) * graphicsHeight, 0);
+    a.text.assign(static_cast<size_t>(maxTextRows) * textColumns, TextCell{});
+    std::memset(a.textFont, 0, sizeof a.textFont);
+    if (isEga(a.kind)) {
+        a.charHeight = egaRomCharHeight;
+        for (int c = 0; c < 256; ++c)
+            std::memcpy(a.textFont + c * maxCharHeight, romFont8x14 + c * egaRomCharHeight,
+                        egaRomCharHeight);
+    } else {
+        a.charHeight = vgaRomCharHeight;
+        for (int c = 0; c < 256; ++c)
+            std::memcpy(a.textFont + c * maxCharHeight, romFont8x16 + c * vgaRomCharHeight,
+                        vgaRomCharHeight);
+    }
+    a.rows = mode == videoModeEga640x350 ? graphicsTextRows : textScanLines(a.kind) / a.charHeight;
+    markScreenChanged();
+}
+
+}  // namespace
+
+AdapterState& adapter() {
+    static AdapterState state;
+    return state;
+}
+
+int textScanLines(AdapterKind kind) {
+    return isEga(kind) ? egaScanLines : vgaScanLines;
+}
+
+bool inGraphicsMode() {
+    return adapter().mode == videoModeEga640x350;
+}
+
+void resetAdapter(AdapterKind kind) {
+    AdapterState& a = adapter();
+    a.kind = kind;
+    a.keys.clear();
+    enterMode(videoModeText80x25);
+}
+
+AdapterKind adapterKind() {
+    return adapter().kind;
+}
+uint8_t currentVideoMode() {
+    return adapter().mode;
+}
+uint8_t displayedPage() {
+    return adapter().displayedPage;
+}
+int textRows() {
+    return adapter().rows;
+}
+int textCharHeight() {
+    return adapter().charHeight;
+}
+
+}  // namespace host
+
+void setVideoMode(uint8_t mode) {
+    host::ensureDisplay();
+    // Only the two modes the programs use exist here; any other lands in text mode.
+    mode &= host::modeNumberMask;
+    host::enterMode(mode == videoModeEga640x350 ? videoModeEga640x350 : videoModeText80x25);
+    if (host::displayRoute() == host::DisplayRoute::virtualConsole &&
+        host::sessionConfig().clearConsole)
+        host::sessionConfig().clearConsole();
+}
+
+void setDisplayPage(uint8_t page) {
+    host::ensureDisplay();
+    host::AdapterState& a = host::adapter();
+    // Text mode keeps one page of cells here; mode 10h has two.
+    int pages = a.mode == videoModeEga640x350 ? host::graphicsPages : 1;
+    if (page >= pages) return;
+    if (a.displayedPage != page) host::markScreenChanged();
+    a.displayedPage = page;
+    host::adapterTick();
+}

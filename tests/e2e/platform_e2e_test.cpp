@@ -1,0 +1,140 @@
+// The host platform as users meet it: the real programs with their GLYM_
+// settings, key scripts and screen dumps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/rom_fonts.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Settings and key-script faults stop both programs before they start: no
+// output on stdout, exit status 2, and a message naming the fault.
+TEST(PlatformE2e, BadSettingsEndWithStatusTwoBeforeTheProgramRuns) {
+    TempDir dir;
+    writeFile(dir / "bad.keys", "Enter\n\"ok\" Shift+F1 Esc\n");
+    const struct {
+        Env env;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {{{"GLYM_VIDEO", "foo"}}, {"GLYM_VIDEO", "foo", "window", "headless"}},
+        {{{"GLYM_VIDEO", "headless"}, {"GLYM_ADAPTER", "cga"}},
+         {"GLYM_ADAPTER", "cga", "vga", "vga-mono", "ega", "ega-mono", "none"}},
+        {{{"GLYM_VIDEO", "headless"}, {"GLYM_KEYS", "bad.keys"}}, {"bad.keys", "Shift+F1"}},
+        {{{"GLYM_VIDEO", "headless"}, {"GLYM_KEYS", "missing.keys"}}, {"missing.keys"}},
+    };
+    for (const char* program : {"glymora", "glymload"}) {
+        for (const auto& c : cases) {
+            ProgramRun run = runProgram(programPath(program), {"font.fnt"}, c.env, dir.path());
+            SCOPED_TRACE(std::string(program) + ": " + run.err);
+            EXPECT_EQ(run.exitStatus, 2);
+            EXPECT_EQ(run.out, "");
+            for (const auto& word : c.mentions) EXPECT_NE(run.err.find(word), std::string::npos);
+        }
+    }
+}
+
+TEST(PlatformE2e, HeadlessEditorOutOfKeysWritesTheScreenAndEndsWithThree) {
+    TempDir dir;
+    ProgramRun run =
+        runProgram(programPath("glymora"), {},
+                   {{"GLYM_VIDEO", "headless"}, {"GLYM_SCREEN", "screen.png"}}, dir.path());
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    host::IndexedImage screen = readScreen(dir / "screen.png");
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, 350);
+    // The working screen stands: the edit grid frame's left edge in light grey.
+    for (int y = 4; y <= 266; ++y) ASSERT_EQ(screen.at(0, y), 7) << "y " << y;
+}
+
+TEST(PlatformE2e, AKeyScriptDrivesTheEditorToItsEnd) {
+    TempDir dir;
+    writeFile(dir / "keys", "Right Down  esc \"y\"\n");
+    ProgramRun run =
+        runProgram(programPath("glymora"), {},
+                   {{"GLYM_VIDEO", "headless"}, {"GLYM_KEYS", "keys"}, {"GLYM_SCREEN", "end.png"}},
+                   dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    host::IndexedImage screen = readScreen(dir / "end.png");
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 400) << "back in VGA text mode";
+}
+
+// Without any EGA or VGA the editor's message stands on the emulated text screen.
+TEST(PlatformE2e, NoAdapterMessageReachesStdoutAndTheTextScreen) {
+    TempDir dir;
+    ProgramRun run = runProgram(
+        programPath("glymora"), {},
+        {{"GLYM_VIDEO", "headless"}, {"GLYM_ADAPTER", "none"}, {"GLYM_SCREEN", "none.png"}},
+        dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "Glymora requires an EGA or VGA display to operate\n");
+    host::IndexedImage screen = readScreen(dir / "none.png");
+    ASSERT_EQ(screen.height, 400);
+    // 'G' in the VGA ROM font at row 0, column 0.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(screen.at(x, y), (host::romFont8x16['G' * 16 + y] & (0x80 >> x)) ? 7 : 0);
+}
+
+TEST(PlatformE2e, WithoutAnyDisplay) {
+    TempDir dir;
+    TempDir runtime;
+    std::string font(49 + 256 * 8, '\0');
+    writeFile(dir / "f.fnt", font);
+    const Env noDisplay = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", runtime.path().string()}};
+    ProgramRun editor = runProgram(programPath("glymora"), {}, noDisplay, dir.path());
+    EXPECT_EQ(editor.exitStatus, 1);
+    EXPECT_EQ(editor.out, "Glymora requires an EGA or VGA display to operate\n");
+
+    ProgramRun loader = runProgram(programPath("glymload"), {"f.fnt"}, noDisplay, dir.path());
+    EXPECT_EQ(loader.exitStatus, 1);
+    EXPECT_NE(loader.err.find("glymload: nowhere to install the font: standard output is not a "
+                              "Linux console and no window can be opened"),
+              std::string::npos)
+        << loader.err;
+    // A usage error makes no video call, so it does not look for a display.
+    ProgramRun usage = runProgram(programPath("glymload"), {}, noDisplay, dir.path());
+    EXPECT_EQ(usage.exitStatus, 1);
+    EXPECT_EQ(usage.err.find("nowhere"), std::string::npos) << usage.err;
+}
+
+// The loader's text screen shows its lines in the font it installed, with as
+// many rows as the character height allows.
+TEST(PlatformE2e, HeadlessLoaderShowsItsLinesInTheNewFont) {
+    const struct {
+        int height;
+        const char* adapter;
+        int screenHeight;
+    } cases[] = {{8, "vga", 400}, {14, "vga", 392}, {16, "vga", 400}, {14, "ega", 350}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.height);
+        TempDir dir;
+        std::string font(49, 'h');
+        for (int ch = 0; ch < 256; ++ch)
+            for (int r = 0; r < c.height; ++r) font += static_cast<char>(ch ^ (r * 37));
+        writeFile(dir / "f.fnt", font);
+        ProgramRun run = runProgram(
+            programPath("glymload"), {"f.fnt"},
+            {{"GLYM_VIDEO", "headless"}, {"GLYM_ADAPTER", c.adapter}, {"GLYM_SCREEN", "t.png"}},
+            dir.path());
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_EQ(run.out.substr(0, 9), "GLYMLOAD ");
+        host::IndexedImage screen = readScreen(dir / "t.png");
+        ASSERT_EQ(screen.width, 640);
+        ASSERT_EQ(screen.height, c.screenHeight);
+        // Row 0 starts with the banner's 'G', drawn with the file's glyph rows.
+        for (int r = 0; r < c.height; ++r) {
+            uint8_t bits = static_cast<uint8_t>(font[49 + 'G' * c.height + r]);
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(screen.at(x, r), (bits & (0x80 >> x)) ? 7 : 0) << r << "," << x;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The video BIOS operations against the emulated adapter.
+#include "platform/bios.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/host/adapter.h"
+#include "platform/host/rom_fonts.h"
+
+namespace {
+
+using host::AdapterKind;
+
+class BiosTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host::resetAdapter(AdapterKind::vga);
+        host::setKeysExhaustedHandler([] { FAIL() << "no key expected"; });
+    }
+    void TearDown() override { host::setKeysExhaustedHandler(nullptr); }
+
+    static int litPixels(int page) {
+        int lit = 0;
+        for (int y = 0; y < host::graphicsHeight; ++y)
+            for (int x = 0; x < host::graphicsWidth; ++x) lit += host::pagePixel(page, x, y) != 0;
+        return lit;
+    }
+
+    // Checks the cell against the 8x14 ROM pattern of `character` in `colour` on black.
+    static void expectCell(int page, int row, int column, uint8_t character, uint8_t colour) {
+        for (int y = 0; y < host::graphicsCellHeight; ++y) {
+            uint8_t bits = host::romFont8x14[character * host::graphicsCellHeight + y];
+            for (int x = 0; x < host::cellWidth; ++x) {
+                uint8_t want = (bits & (0x80 >> x)) ? colour : 0;
+                ASSERT_EQ(host::pagePixel(page, column * 8 + x, row * 14 + y), want)
+                    << "character " << int(character) << " pixel " << x << "," << y;
+            }
+        }
+    }
+};
+
+TEST_F(BiosTest, PowerOnIsTextModeThreeWithRomFontGeometry) {
+    struct Case {
+        AdapterKind kind;
+        int charHeight;
+    };
+    for (Case c : {Case{AdapterKind::vga, 16}, Case{AdapterKind::vgaMono, 16},
+                   Case{AdapterKind::ega, 14}, Case{AdapterKind::egaMono, 14}}) {
+        host::resetAdapter(c.kind);
+        EXPECT_EQ(host::currentVideoMode(), videoModeText80x25);
+        EXPECT_EQ(host::textCharHeight(), c.charHeight);
+        EXPECT_EQ(host::textRows(), 25);
+        host::IndexedImage screen = host::renderDisplayedScreen();
+        EXPECT_EQ(screen.width, 640);
+        EXPECT_EQ(screen.height, 25 * c.charHeight);
+    }
+}
+
+TEST_F(BiosTest, ModeSetClearsBothPagesAndHomesCursors) {
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(1);
+    for (uint8_t page = 0; page < 2; ++page) {
+        setCursor(3, 4, page);
+        writeCharAttr(0xDB, 15, page);
+    }
+    plotPixel(600, 300, 4);
+    ASSERT_GT(litPixels(0), 0);
+    ASSERT_GT(litPixels(1), 0);
+
+    setVideoMode(videoModeEga640x350);
+    EXPECT_EQ(litPixels(0), 0);
+    EXPECT_EQ(litPixels(1), 0);
+    EXPECT_EQ(host::displayedPage(), 0);
+    for (int page = 0; page < 2; ++page) {
+        int row, column;
+        host::pageCursor(page, &row, &column);
+        EXPECT_EQ(row * 100 + column, 0) << "page " << page;
+    }
+}
+
+TEST_F(BiosTest, WriteCharAttrReplacesTheWholeCellWithTheRomPattern) {
+    setVideoMode(videoModeEga640x350);
+    setCursor(5, 10, 0);
+    // Over a full block, then a letter, then a blank: every write replaces all 8x14 pixels.
+    const struct {
+        uint8_t character;
+        uint8_t colour;
+    } writes[] = {{0xDB, 12}, {'A', 9}, {'g', 2}, {' ', 15}};
+    for (auto w : writes) {
+        writeCharAttr(w.character, w.colour, 0);
+        expectCell(0, 5, 10, w.character, w.colour);
+        uint8_t row, column;
+        getCursor(0, &row, &column);
+        EXPECT_EQ(row * 100 + column, 510) << "the cursor does not move";
+    }
+    EXPECT_EQ(litPixels(0), 0) << "a blank clears its cell";
+    EXPECT_EQ(litPixels(1), 0) << "page 1 untouched";
+}
+
+TEST_F(BiosTest, WriteCharAttrUsesTheRomSetNotTheLoadedTextFont) {
+    std::vector<uint8_t> solid(256 * 14, 0xFF);
+    loadUserFont(solid.data(), 256, 0, 0, 14);
+    setVideoMode(videoModeEga640x350);
+    setCursor(0, 0, 1);
+    writeCharAttr('x', 7, 1);
+    expectCell(1, 0, 0, 'x', 7);
+}
+
+TEST_F(BiosTest, PlotPixelDrawsOnPageOneOnlyAndReplaces) {
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(0);
+    const struct {
+        int16_t x, y;
+        uint8_t colour;
+    } pixels[] = {{0, 0, 15}, {639, 349, 9}, {320, 175, 4}, {320, 175, 2}};
+    for (auto p : pixels) plotPixel(p.x, p.y, p.colour);
+    EXPECT_EQ(host::pagePixel(1, 0, 0), 15);
+    EXPECT_EQ(host::pagePixel(1, 639, 349), 9);
+    EXPECT_EQ(host::pagePixel(1, 320, 175), 2);
+    EXPECT_EQ(litPixels(1), 3);
+    EXPECT_EQ(litPixels(0), 0);
+    // Off-screen points are dropped, not wrapped.
+    for (auto [x, y] : {std::pair{-1, 0}, {640, 0}, {0, 350}, {0, -1}})
+        plotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), 7);
+    EXPECT_EQ(litPixels(1), 3);
+}
+
+TEST_F(BiosTest, EachPageKeepsItsOwnCursor) {
+    setVideoMode(videoModeEga640x350);
+    setCursor(20, 2, 1);
+    setCursor(18, 34, 0);
+    uint8_t row, column;
+    getCursor(1, &row, &column);
+    EXPECT_EQ(row, 20);
+    EXPECT_EQ(column, 2);
+    getCursor(0, &row, &column);
+    EXPECT_EQ(row, 18);
+    EXPECT_EQ(column, 34);
+}
+
+TEST_F(BiosTest, DisplayPageSelectsWhatIsRendered) {
+    setVideoMode(videoModeEga640x350);
+    plotPixel(10, 10, 14);
+    EXPECT_EQ(host::renderDisplayedScreen().at(10, 10), 0) << "page 0 shown after the mode set";
+    setDisplayPage(1);
+    host::IndexedImage screen = host::renderDisplayedScreen();
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 350);
+    EXPECT_EQ(screen.at(10, 10), 14);
+    setDisplayPage(2);  // mode 10h has no page 2
+    EXPECT_EQ(host::displayedPage(), 1);
+}
+
+TEST_F(BiosTest, RomFontTablesAreLaidOutGlyphAfterGlyph) {
+    const struct {
+        uint8_t selector;
+        const uint8_t* table;
+        size_t size;
+    } cases[] = {
+        {romFont8x14Selector, host::romFont8x14, sizeof host::romFont8x14},
+        {romFont8x8Selector, host::romFont8x8, sizeof host::romFont8x8},
+        {romFont8x16Selector, host::romFont8x16, sizeof host::romFont8x16},
+    };
+    for (auto c : cases) {
+        const uint8_t* got = readRomFont(c.selector);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::memcmp(got, c.table, c.size), 0) << "selector " << int(c.selector);
+    }
+    EXPECT_EQ(sizeof host::romFont8x8, 256u * 8);
+    EXPECT_EQ(sizeof host::romFont8x14, 256u * 14);
+    EXPECT_EQ(sizeof host::romFont8x16, 256u * 16);
+}
+
+TEST_F(BiosTest, AdapterQueriesAnswerAsTheConfiguredAdapter) {
+    const struct {
+        AdapterKind kind;
+        uint8_t al;
+        uint8_t activeDisplay;
+        uint8_t egaBl;
+        uint8_t egaBh;
+    } cases[] = {
+        {AdapterKind::vga, 0x1A, 0x08, 0x03, 0},  {AdapterKind::vgaMono, 0x1A, 0x07, 0x03, 1},
+        {AdapterKind::ega, 0x00, 0x00, 0x03, 0},  {AdapterKind::egaMono, 0x00, 0x00, 0x03, 1},
+        {AdapterKind::none, 0x00, 0x00, 0x10, 0},
+    };
+    for (auto c : cases) {
+        host::resetAdapter(c.kind);
+        DisplayCombination dcc = queryDisplayCombination();
+        EgaInfo ega = queryEgaInfo();
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(dcc.al, c.al);
+        if (c.al == displayCombinationSupported) {
+            EXPECT_EQ(dcc.activeDisplay, c.activeDisplay);
+        }
+        EXPECT_EQ(ega.bl, c.egaBl);
+        if (ega.bl != egaInfoRequest) {
+            EXPECT_EQ(ega.bh, c.egaBh);
+        }
+    }
+}
+
+TEST_F(BiosTest, LoadUserFontSetsHeightRowsAndGlyphs) {
+    const struct {
+        AdapterKind kind;
+        uint8_t height;
+        int rows;
+    } cases[] = {
+        {AdapterKind::vga, 16, 25}, {AdapterKind::vga, 14, 28}, {AdapterKind::vga, 8, 50},
+        {AdapterKind::vga, 9, 44},  {AdapterKind::ega, 14, 25}, {AdapterKind::ega, 8, 43},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << int(c.height));
+        host::resetAdapter(c.kind);
+        setVideoMode(videoModeText80x25);
+        std::vector<uint8_t> table(256 * c.height);
+        // Glyph 'A' gets a recognisable pattern: its row r holds r + 1.
+        for (int r = 0; r < c.height; ++r) table['A' * c.height + r] = static_cast<uint8_t>(r + 1);
+        loadUserFont(table.data(), 256, 0, 0, c.height);
+        EXPECT_EQ(host::textCharHeight(), c.height);
+        EXPECT_EQ(host::textRows(), c.rows);
+        setCursor(1, 2, 0);
+        writeCharAttr('A', 0x1F, 0);
+        EXPECT_EQ(host::textCell(1, 2).character, 'A');
+        EXPECT_EQ(host::textCell(1, 2).attribute, 0x1F);
+        host::IndexedImage screen = host::renderDisplayedScreen();
+        ASSERT_EQ(screen.height, c.rows * c.height);
+        ASSERT_EQ(screen.width, 640);
+        for (int r = 0; r < c.height; ++r)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(screen.at(16 + x, c.height + r), ((r + 1) & (0x80 >> x)) ? 15 : 1)
+                    << "row " << r << " x " << x;
+    }
+}
+
+TEST_F(BiosTest, TextModeSetRestoresTheRomFont) {
+    std::vector<uint8_t> table(256 * 8, 0xAA);
+    loadUserFont(table.data(), 256, 0, 0, 8);
+    ASSERT_EQ(host::textRows(), 50);
+    setVideoMode(videoModeText80x25);
+    EXPECT_EQ(host::textRows(), 25);
+    EXPECT_EQ(host::textCharHeight(), 16);
+    setCursor(0, 0, 0);
+    writeCharAttr('M', 0x07, 0);
+    host::IndexedImage screen = host::renderDisplayedScreen();
+    for (int r = 0; r < 16; ++r)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(screen.at(x, r), (host::romFont8x16['M' * 16 + r] & (0x80 >> x)) ? 7 : 0);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The SDL front end in this process, on a private X server, driven by real X
+// key events (xdotool) and checked by screenshots (xwd).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host/adapter.h"
+#include "platform/host/frontend.h"
+#include "tests/window/support/x_display.h"
+
+namespace {
+
+using Codes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// Sets or removes an environment variable for the scope's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// 640 x 350 in bands of the 16 colours, 40 pixels wide each.
+host::IndexedImage colourBands() {
+    host::IndexedImage image{640, 350, std::vector<uint8_t>(640 * 350)};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.pixels[y * 640 + x] = static_cast<uint8_t>(x / 40);
+    return image;
+}
+
+Rgb paletteRgb(int colour) {
+    uint32_t v = host::egaPalette[colour];
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+class SdlWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_TRUE(server_.start()) << "Xvfb did not start";
+        display_.emplace("DISPLAY", server_.display().c_str());
+        wayland_.emplace("WAYLAND_DISPLAY", nullptr);
+        videoDriver_.emplace("SDL_VIDEODRIVER", nullptr);
+        window_ = host::openSdlWindow("GLYMTEST");
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        window_->present(colourBands());
+        Codes none;
+        window_->pump(none, 0);
+        CommandResult found = runXClient(
+            server_.display(), {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^GLYMTEST$"});
+        windowId_ = found.out.substr(0, found.out.find('\n'));
+        ASSERT_FALSE(windowId_.empty()) << "the window did not appear";
+        ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+        pump(none, 300);
+    }
+
+    void TearDown() override { window_.reset(); }
+
+    int xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return runXClient(server_.display(), args).status;
+    }
+
+    // Pumps for `ms` while xdotool's events come in.
+    void pump(Codes& keys, int ms) {
+        auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < deadline) ASSERT_TRUE(window_->pump(keys, 20));
+    }
+
+    // Runs xdotool while pumping the window (as a running program would, so
+    // that xdotool's temporary keymap changes are seen in time), until
+    // `count` codes have come or a few seconds have passed, and then a little
+    // longer so that doubled keys would show.
+    Codes typeAndCollect(const std::vector<std::string>& args, size_t count) {
+        std::atomic<bool> done{false};
+        int status = -1;
+        std::thread typist([&] {
+            status = xdotool(args);
+            done = true;
+        });
+        Codes keys;
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while ((!done || keys.size() < count) && Clock::now() < deadline)
+            EXPECT_TRUE(window_->pump(keys, 20));
+        typist.join();
+        EXPECT_EQ(status, 0);
+        pump(keys, 200);
+        return keys;
+    }
+
+    RgbImage shot(const char* name) {
+        RgbImage image;
+        EXPECT_TRUE(screenshot(server_.display(), windowId_, &image));
+        if (image.width > 0)
+            writePng(image, std::filesystem::path(GLYM_BUILD_DIR) / (std::string(name) + ".png"));
+        return image;
+    }
+
+    XServer server_;
+    std::optional<ScopedEnv> display_, wayland_, videoDriver_;
+    std::unique_ptr<host::Frontend> window_;
+    std::string windowId_;
+};
+
+TEST_F(SdlWindowTest, KeysArriveAsDosCodesOnce) {
+    struct Case {
+        std::vector<std::string> xdotool;
+        Codes expected;
+    } cases[] = {
+        {{"type", "aZ1 !"}, {'a', 'Z', '1', ' ', '!'}},
+        {{"key", "Return", "KP_Enter", "Escape", "BackSpace", "Tab"}, {13, 13, 27, 8, 9}},
+        {{"key", "ctrl+c", "ctrl+a", "ctrl+z"}, {3, 1, 26}},
+        {{"key", "F1", "F10", "F11", "F12"}, {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
+        {{"key", "Home", "Up", "Prior", "Left", "Right", "End", "Down", "Next", "Insert", "Delete"},
+         {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51, 0, 0x52, 0,
+          0x53}},
+        {{"key", "KP_Home", "KP_Down"}, {0, 0x47, 0, 0x50}},
+        // With NumLock on the keypad types digits (KP_Home is the key that
+        // shows 7).
+        {{"key", "Num_Lock", "KP_Home", "KP_Insert", "Num_Lock"}, {'7', '0'}},
+        {{"type", "\xC3\xA9"}, {130}},
+        // Shift+keypad under this server's keymap moves the cursor.
+        {{"key", "shift+KP_Home"}, {0, 0x47}},
+        {{"key", "Num_Lock", "KP_7", "Num_Lock"}, {'7'}},
+        {{"keydown", "alt", "key", "KP_1", "KP_3", "KP_0", "keyup", "alt"}, {130}},
+        {{"keydown", "alt", "key", "KP_End", "KP_Home", "keyup", "alt"}, {17}},
+        {{"keydown", "alt", "key", "Num_Lock", "KP_6", "KP_5", "Num_Lock", "keyup", "alt"}, {65}},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& a : c.xdotool) what += a + " ";
+        EXPECT_EQ(typeAndCollect(c.xdotool, c.expected.size()), c.expected) << what;
+    }
+}
+
+// The window of this process (SDL numbers its windows from 1).
+SDL_Window* sdlWindow() {
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+TEST_F(SdlWindowTest, AltEnterTogglesFullScreenWithoutAKey) {
+    // Without a window manager on the test server only the request can be
+    // seen, not the window filling the screen.
+    SDL_Window* window = sdlWindow();
+    ASSERT_NE(window, nullptr);
+    constexpr Uint32 fullScreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_NE(SDL_GetWindowFlags(window) & fullScreen, fullScreen);
+    EXPECT_EQ(typeAndCollect({"key", "alt+Return"}, 0), Codes{});
+    EXPECT_EQ(SDL_GetWindowFlags(window) & fullScreen, fullScreen);
+    EXPECT_EQ(typeAndCollect({"key", "alt+KP_Enter"}, 0), Codes{});
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+TEST_F(SdlWindowTest, ShowsTheImageInPaletteColoursInA4To3Area) {
+    // A wide window: black bars left and right of the 4:3 area.
+    ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, "1000", "600"}), 0);
+    Codes keys;
+    pump(keys, 300);
+    RgbImage image = shot("sdl-window-colour-bands");
+    ASSERT_EQ(image.width, 1000);
+    ASSERT_EQ(image.height, 600);
+    const int areaLeft = (1000 - 800) / 2;
+    for (int y : {0, 300, 599}) {
+        EXPECT_EQ(image.at(areaLeft - 1, y), Rgb{}) << "left bar, row " << y;
+        EXPECT_EQ(image.at(1000 - areaLeft, y), Rgb{}) << "right bar, row " << y;
+    }
+    for (int colour = 0; colour < 16; ++colour)
+        for (int y : {0, 175, 349}) {
+            auto [wx, wy] = windowPoint(colour * 40 + 20, y, 640, 350, 1000, 600);
+            EXPECT_EQ(image.at(wx, wy), paletteRgb(colour)) << "colour " << colour << " row " << y;
+        }
+    // Each band, 40 pixels wide, fills exactly its share of the 800 pixel area.
+    for (int colour = 1; colour < 16; ++colour) {
+        int x = areaLeft + colour * 50;
+        EXPECT_EQ(image.at(x + 1, 300), paletteRgb(colour)) << "band start " << colour;
+        EXPECT_EQ(image.at(x - 2, 300), paletteRgb(colour - 1)) << "band end " << colour - 1;
+    }
+}
+
+TEST_F(SdlWindowTest, PresentsANewImageAndKeepsItAcrossExposure) {
+    host::IndexedImage image{640, 350, std::vector<uint8_t>(640 * 350, 4)};
+    window_->present(image);
+    // Covering and uncovering the window makes the server ask for a redraw.
+    ASSERT_EQ(xdotool({"windowunmap", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"windowmap", "--sync", windowId_}), 0);
+    Codes keys;
+    pump(keys, 300);
+    RgbImage shown = shot("sdl-window-red");
+    ASSERT_GT(shown.width, 0);
+    EXPECT_EQ(shown.at(shown.width / 2, shown.height / 2), paletteRgb(4));
+}
+
+TEST(SdlWindowWithoutDisplay, IsNullAndLeavesSdlShutDown) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    EXPECT_EQ(host::openSdlWindow("GLYMTEST"), nullptr);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+}  // namespace
