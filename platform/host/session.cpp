@@ -173,6 +173,9 @@ bool waitForKeyOrClose() {
 }
 
 void installExitHooks() {
+    // Both records must outlive the exit hook, so they are built before it is registered.
+    session();
+    adapter();
     std::atexit(atProgramExit);
     installSignalHandlers();
 }

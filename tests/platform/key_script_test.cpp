@@ -17,7 +17,9 @@ struct ScriptCase {
     Codes codes;
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class KeyScriptParses : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -50,7 +52,9 @@ struct BadCase {
     const char* named;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.script; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class KeyScriptRefuses : public ::testing::TestWithParam<BadCase> {};
 

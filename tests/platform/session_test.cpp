@@ -3,11 +3,13 @@
 #include "platform/host/session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -165,6 +167,64 @@ TEST(WindowSessionDeathTest, ClosingTheWindowEndsWithStatusZeroAndWritesTheScree
     ASSERT_TRUE(host::readScreenPng(png.c_str(), &screen));
     EXPECT_EQ(screen.at(0, 0), 14);
     std::filesystem::remove(png);
+}
+
+// However the program ends, the displayed screen is written first.
+TEST(WindowSessionDeathTest, EveryEndWritesTheScreen) {
+    enum class End { exitCall, termSignal, hangupSignal };
+    const struct {
+        End end;
+        std::function<bool(int)> status;
+    } cases[] = {
+        {End::exitCall, testing::ExitedWithCode(5)},
+        {End::termSignal, testing::KilledBySignal(SIGTERM)},
+        {End::hangupSignal, testing::KilledBySignal(SIGHUP)},
+    };
+    for (const auto& c : cases) {
+        const auto png = uniquePath("glym-end-");
+        EXPECT_EXIT(
+            {
+                windowLog = {};
+                host::SessionConfig config = windowConfig(true);
+                config.screenPath = png.string();
+                host::configureSession(config);
+                host::resetAdapter(host::AdapterKind::vga);
+                host::installExitHooks();
+                setVideoMode(videoModeEga640x350);
+                setDisplayPage(1);
+                plotPixel(3, 4, 11);
+                if (c.end == End::exitCall) std::exit(5);
+                // The signal comes in while the program waits for a key.
+                raise(c.end == End::termSignal ? SIGTERM : SIGHUP);
+                readKey();
+                std::_Exit(8);
+            },
+            c.status, "");
+        host::IndexedImage screen;
+        ASSERT_TRUE(host::readScreenPng(png.c_str(), &screen));
+        EXPECT_EQ(screen.at(3, 4), 11);
+        std::filesystem::remove(png);
+    }
+}
+
+TEST(InterruptKeyDeathTest, StaysIgnoredAfterTheWindowOpens) {
+    EXPECT_EXIT(
+        {
+            host::SessionConfig config;
+            config.headless = false;
+            // A window library that takes SIGINT for itself.
+            config.openWindow = []() -> std::unique_ptr<host::Frontend> {
+                signal(SIGINT, SIG_DFL);
+                return std::make_unique<FakeWindow>();
+            };
+            host::configureSession(config);
+            ignoreInterruptKey();
+            raise(SIGINT);
+            setVideoMode(videoModeEga640x350);
+            raise(SIGINT);
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(4), "");
 }
 
 TEST(NoDisplayTest, TheEditorFindsNoAdapter) {
