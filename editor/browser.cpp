@@ -10,7 +10,9 @@ constexpr int16_t boxHeight = 19;
 constexpr int16_t boxStepX = 16;
 constexpr int16_t boxStepY = 20;
 constexpr int16_t panelColumns = 33;
-// The box's edges in panel column 0 and 32 and in row 0 and 7.
+// The moves go on only while the box's left edge lies beyond boxFirstX and
+// before boxLastX (panel columns 0 and 32), its top edge beyond boxFirstY and
+// before boxLastY (panel rows 0 and 7).
 constexpr int16_t boxFirstX = 105;
 constexpr int16_t boxLastX = 617;
 constexpr int16_t boxFirstY = 8;

@@ -173,6 +173,18 @@ TEST(EditorEndToEnd, EnterDrawsTheNewlySelectedGlyphOnTheEditGrid) {
         }
 }
 
+TEST(EditorEndToEnd, MovingTheBoxLeavesTheEditGridOnTheGlyphLastEdited) {
+    EditorRun r = runEditor("Down Down Right Enter Esc Left Up");
+    ASSERT_EQ(r.run.exitStatus, keysRanOut);
+    EXPECT_TRUE(boxAround(r.screen, 33, 7));
+    const int ch = 67;  // 'C', edited before the box moved on
+    for (int j = 0; j < 14; ++j)
+        for (int i = 0; i < 8; ++i) {
+            bool set = (host::romFont8x14[14 * ch + j] & (0x80 >> i)) != 0;
+            EXPECT_EQ(r.screen.at(16 + 8 * i + 1, 28 + 14 * j + 1) != 0, set) << i << "," << j;
+        }
+}
+
 TEST(EditorEndToEnd, F3LoadsTheVgaFontOnlyOnAVga) {
     struct Case {
         const char* adapter;
