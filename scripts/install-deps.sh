@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
 libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-pc console-setup-linux
-xvfb xauth xdotool"
+xvfb xauth xdotool x11-apps x11-xkb-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -12,23 +12,33 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey extendedKeys[] = {
-    {SDLK_F1, scan::f1},          {SDLK_F2, scan::f1 + 1},     {SDLK_F3, scan::f1 + 2},
-    {SDLK_F4, scan::f1 + 3},      {SDLK_F5, scan::f1 + 4},     {SDLK_F6, scan::f1 + 5},
-    {SDLK_F7, scan::f1 + 6},      {SDLK_F8, scan::f1 + 7},     {SDLK_F9, scan::f1 + 8},
-    {SDLK_F10, scan::f1 + 9},     {SDLK_F11, scan::f11},       {SDLK_F12, scan::f12},
-    {SDLK_HOME, scan::home},      {SDLK_UP, scan::up},         {SDLK_PAGEUP, scan::pageUp},
-    {SDLK_LEFT, scan::left},      {SDLK_RIGHT, scan::right},   {SDLK_END, scan::end},
-    {SDLK_DOWN, scan::down},      {SDLK_PAGEDOWN, scan::pageDown}, {SDLK_INSERT, scan::insert},
-    {SDLK_DELETE, scan::del},
+    {SDLK_F1, scan::f1},         {SDLK_F2, scan::f1 + 1},
+    {SDLK_F3, scan::f1 + 2},     {SDLK_F4, scan::f1 + 3},
+    {SDLK_F5, scan::f1 + 4},     {SDLK_F6, scan::f1 + 5},
+    {SDLK_F7, scan::f1 + 6},     {SDLK_F8, scan::f1 + 7},
+    {SDLK_F9, scan::f1 + 8},     {SDLK_F10, scan::f1 + 9},
+    {SDLK_F11, scan::f11},       {SDLK_F12, scan::f12},
+    {SDLK_HOME, scan::home},     {SDLK_UP, scan::up},
+    {SDLK_PAGEUP, scan::pageUp}, {SDLK_LEFT, scan::left},
+    {SDLK_RIGHT, scan::right},   {SDLK_END, scan::end},
+    {SDLK_DOWN, scan::down},     {SDLK_PAGEDOWN, scan::pageDown},
+    {SDLK_INSERT, scan::insert}, {SDLK_DELETE, scan::del},
 };
 
 // The keypad keys that move the cursor when they type no digit. Keypad 5
 // has no function then and gives nothing.
 constexpr ExtendedKey keypadNavigationKeys[] = {
-    {SDLK_KP_7, scan::home}, {SDLK_KP_8, scan::up},       {SDLK_KP_9, scan::pageUp},
-    {SDLK_KP_4, scan::left}, {SDLK_KP_5, 0},              {SDLK_KP_6, scan::right},
-    {SDLK_KP_1, scan::end},  {SDLK_KP_2, scan::down},     {SDLK_KP_3, scan::pageDown},
-    {SDLK_KP_0, scan::insert}, {SDLK_KP_PERIOD, scan::del},
+    {SDLK_KP_7, scan::home},
+    {SDLK_KP_8, scan::up},
+    {SDLK_KP_9, scan::pageUp},
+    {SDLK_KP_4, scan::left},
+    {SDLK_KP_5, 0},
+    {SDLK_KP_6, scan::right},
+    {SDLK_KP_1, scan::end},
+    {SDLK_KP_2, scan::down},
+    {SDLK_KP_3, scan::pageDown},
+    {SDLK_KP_0, scan::insert},
+    {SDLK_KP_PERIOD, scan::del},
 };
 
 const ExtendedKey* keypadNavigationKey(SDL_Keycode key) {
@@ -37,9 +47,8 @@ const ExtendedKey* keypadNavigationKey(SDL_Keycode key) {
     return nullptr;
 }
 
-constexpr SDL_Keycode keypadDigits[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3,
-                                          SDLK_KP_4, SDLK_KP_5, SDLK_KP_6, SDLK_KP_7,
-                                          SDLK_KP_8, SDLK_KP_9};
+constexpr SDL_Keycode keypadDigits[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                          SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
 
 int keypadDigit(SDL_Keycode key) {
     for (int d = 0; d < 10; ++d)
@@ -47,7 +56,9 @@ int keypadDigit(SDL_Keycode key) {
     return -1;
 }
 
-bool isAltKey(SDL_Keycode key) { return key == SDLK_LALT || key == SDLK_RALT; }
+bool isAltKey(SDL_Keycode key) {
+    return key == SDLK_LALT || key == SDLK_RALT;
+}
 
 bool isModifierKey(SDL_Keycode key) {
     switch (key) {

@@ -55,7 +55,7 @@ enum class KeyAction : uint8_t { none, toggleFullScreen };
 // text input SDL sends after a key press belongs to a key already delivered
 // (and so must be dropped), and a keypad key whose text may still come.
 class KeyTranslator {
-public:
+  public:
     KeyAction keyDown(SDL_Keycode key, uint16_t mod, bool repeat, std::vector<uint8_t>& keys);
     void keyUp(SDL_Keycode key, uint16_t mod, std::vector<uint8_t>& keys);
     void textInput(const char* text, std::vector<uint8_t>& keys);
@@ -65,7 +65,7 @@ public:
     // Forgets a half-typed Alt number, e.g. when the window loses the keyboard.
     void reset();
 
-private:
+  private:
     bool textAllowed_ = true;
     bool altNumberStarted_ = false;
     uint8_t altNumber_ = 0;

@@ -37,7 +37,7 @@ SDL_Rect screenArea(int width, int height) {
 }
 
 class SdlWindow final : public Frontend {
-public:
+  public:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
     ~SdlWindow() override {
@@ -83,7 +83,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void handle(const SDL_Event& event, std::vector<uint8_t>& keys) {
         switch (event.type) {
             case SDL_QUIT:
@@ -115,8 +115,7 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (translator_.keyDown(event.key.keysym.sym, event.key.keysym.mod,
-                                        event.key.repeat != 0,
-                                        keys) == KeyAction::toggleFullScreen)
+                                        event.key.repeat != 0, keys) == KeyAction::toggleFullScreen)
                     toggleFullScreen();
                 break;
             case SDL_KEYUP:
@@ -162,7 +161,8 @@ private:
         rgb_.resize(last_.pixels.size());
         for (size_t i = 0; i < rgb_.size(); ++i)
             rgb_[i] = 0xFF000000u | egaPalette[last_.pixels[i] & 0x0F];
-        SDL_UpdateTexture(source_, nullptr, rgb_.data(), width * static_cast<int>(sizeof(uint32_t)));
+        SDL_UpdateTexture(source_, nullptr, rgb_.data(),
+                          width * static_cast<int>(sizeof(uint32_t)));
         uploaded_ = true;
         return true;
     }
@@ -185,8 +185,8 @@ private:
         const int height = sourceHeight_ * fy;
         if (scaled_ && scaledWidth_ == width && scaledHeight_ == height) return scaled_;
         if (scaled_) SDL_DestroyTexture(scaled_);
-        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, width, height);
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    width, height);
         if (scaled_) {
             SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
             scaledWidth_ = width;
@@ -199,8 +199,7 @@ private:
 
     void render() {
         int width = 0, height = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 ||
-            height <= 0)
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
             return;
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -209,8 +208,8 @@ private:
             last_.pixels.size() == static_cast<size_t>(last_.width) * last_.height &&
             uploadSource()) {
             const SDL_Rect area = screenArea(width, height);
-            SDL_Texture* scaled = SDL_RenderTargetSupported(renderer_) ? scaledTexture(area)
-                                                                       : nullptr;
+            SDL_Texture* scaled =
+                SDL_RenderTargetSupported(renderer_) ? scaledTexture(area) : nullptr;
             if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {
                 SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
                 SDL_SetRenderTarget(renderer_, nullptr);
@@ -269,11 +268,17 @@ std::unique_ptr<Frontend> openSdlWindow(const char* title) {
         SDL_Quit();
         return nullptr;
     }
+    // Xlib holds some allocations until the process ends. SDL unloads the
+    // library when it shuts down, which leaves them in no library's name and
+    // out of reach of the leak checker's suppressions; keep it loaded.
+    static void* keptXlib = nullptr;
+    if (!keptXlib && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        keptXlib = SDL_LoadObject("libX11.so.6");
     int width, height;
     defaultSize(&width, &height);
-    SDL_Window* window = SDL_CreateWindow(
-        title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();

@@ -18,9 +18,15 @@ struct Event {
     const char* utf8 = "";
 };
 
-Event down(SDL_Keycode key, uint16_t mod = KMOD_NONE) { return {Event::down, key, mod, ""}; }
-Event up(SDL_Keycode key, uint16_t mod = KMOD_NONE) { return {Event::up, key, mod, ""}; }
-Event text(const char* utf8) { return {Event::text, SDLK_UNKNOWN, KMOD_NONE, utf8}; }
+Event down(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
+    return {Event::down, key, mod, ""};
+}
+Event up(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
+    return {Event::up, key, mod, ""};
+}
+Event text(const char* utf8) {
+    return {Event::text, SDLK_UNKNOWN, KMOD_NONE, utf8};
+}
 
 struct Outcome {
     Codes codes;
@@ -110,7 +116,10 @@ const PressCase pressCases[] = {
     {"keypad plus", SDLK_KP_PLUS, KMOD_NONE, "+", {'+'}},
     {"e acute", SDLK_UNKNOWN, KMOD_NONE, "\xC3\xA9", {130}},
     {"no code page 437 byte", SDLK_UNKNOWN, KMOD_NONE, "\xE2\x82\xAC", {}},
-    {"several characters at once", SDLK_UNKNOWN, KMOD_NONE, "a\xC3\xA9\xE2\x82\xAC\xC3\xBC",
+    {"several characters at once",
+     SDLK_UNKNOWN,
+     KMOD_NONE,
+     "a\xC3\xA9\xE2\x82\xAC\xC3\xBC",
      {'a', 130, 129}},
     {"malformed utf-8 skipped", SDLK_UNKNOWN, KMOD_NONE, "\xC3(\xFF", {'('}},
     {"box drawing character", SDLK_UNKNOWN, KMOD_NONE, "\xE2\x95\x90", {0xCD}},
@@ -153,9 +162,9 @@ TEST(AltNumber, GivesTheByteWhenAltIsReleased) {
         std::string digits;
         Codes expected;
     } cases[] = {
-        {"65", {65}},     {"130", {130}},  {"0130", {130}}, {"321", {65}},  // 321 mod 256
-        {"255", {255}},   {"256", {}},     {"0", {}},       {"", {}},
-        {"1", {1}},       {"99999", {159}},
+        {"65", {65}},   {"130", {130}},   {"0130", {130}}, {"321", {65}},  // 321 mod 256
+        {"255", {255}}, {"256", {}},      {"0", {}},       {"", {}},
+        {"1", {1}},     {"99999", {159}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(feed(altNumber(c.digits)).codes, c.expected) << "digits " << c.digits;
@@ -187,7 +196,7 @@ TEST(AltNumber, EachAltPressStartsAfresh) {
 TEST(AltEnter, TogglesFullScreenAndGivesNoKey) {
     for (SDL_Keycode enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
         Outcome run = feed({down(SDLK_LALT, KMOD_LALT), down(enter, KMOD_LALT), text("\r"),
-                        up(enter, KMOD_LALT), up(SDLK_LALT)});
+                            up(enter, KMOD_LALT), up(SDLK_LALT)});
         EXPECT_EQ(run.codes, Codes{});
         EXPECT_EQ(run.fullScreenToggles, 1);
     }

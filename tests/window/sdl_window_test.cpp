@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 // Sets or removes an environment variable for the scope's lifetime.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -37,7 +37,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -46,7 +46,8 @@ private:
 host::IndexedImage colourBands() {
     host::IndexedImage image{640, 350, std::vector<uint8_t>(640 * 350)};
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) image.pixels[y * 640 + x] = static_cast<uint8_t>(x / 40);
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[y * 640 + x] = static_cast<uint8_t>(x / 40);
     return image;
 }
 
@@ -56,7 +57,7 @@ Rgb paletteRgb(int colour) {
 }
 
 class SdlWindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(server_.start()) << "Xvfb did not start";
@@ -68,8 +69,9 @@ protected:
         window_->present(colourBands());
         Codes none;
         window_->pump(none, 0);
-        CommandResult found = runXClient(
-            server_.display(), {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^GLYMTEST$"});
+        CommandResult found =
+            runXClient(server_.display(),
+                       {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^GLYMTEST$"});
         windowId_ = found.out.substr(0, found.out.find('\n'));
         ASSERT_FALSE(windowId_.empty()) << "the window did not appear";
         ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
@@ -134,19 +136,40 @@ TEST_F(SdlWindowTest, KeysArriveAsDosCodesOnce) {
         {{"key", "ctrl+c", "ctrl+a", "ctrl+z"}, {3, 1, 26}},
         {{"key", "F1", "F10", "F11", "F12"}, {0, 0x3B, 0, 0x44, 0, 0x85, 0, 0x86}},
         {{"key", "Home", "Up", "Prior", "Left", "Right", "End", "Down", "Next", "Insert", "Delete"},
-         {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51, 0, 0x52, 0,
-          0x53}},
+         {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D,
+          0, 0x4F, 0, 0x50, 0, 0x51, 0, 0x52, 0, 0x53}},
         {{"key", "KP_Home", "KP_Down"}, {0, 0x47, 0, 0x50}},
         // With NumLock on the keypad types digits (KP_Home is the key that
         // shows 7).
         {{"key", "Num_Lock", "KP_Home", "KP_Insert", "Num_Lock"}, {'7', '0'}},
-        {{"type", "\xC3\xA9"}, {130}},
         // Shift+keypad under this server's keymap moves the cursor.
         {{"key", "shift+KP_Home"}, {0, 0x47}},
         {{"key", "Num_Lock", "KP_7", "Num_Lock"}, {'7'}},
         {{"keydown", "alt", "key", "KP_1", "KP_3", "KP_0", "keyup", "alt"}, {130}},
         {{"keydown", "alt", "key", "KP_End", "KP_Home", "keyup", "alt"}, {17}},
         {{"keydown", "alt", "key", "Num_Lock", "KP_6", "KP_5", "Num_Lock", "keyup", "alt"}, {65}},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& a : c.xdotool) what += a + " ";
+        EXPECT_EQ(typeAndCollect(c.xdotool, c.expected.size()), c.expected) << what;
+    }
+}
+
+TEST_F(SdlWindowTest, PrintableKeysFollowTheKeyboardLayout) {
+    ASSERT_EQ(runXClient(server_.display(), {"setxkbmap", "-layout", "fr"}).status, 0);
+    Codes keys;
+    pump(keys, 300);  // the window learns the new layout
+    struct Case {
+        std::vector<std::string> xdotool;
+        Codes expected;
+    } cases[] = {
+        {{"type",
+          "\xC3\xA9"
+          "aq"},
+         {130, 'a', 'q'}},  // the unshifted 2 key gives e acute
+        {{"key", "ctrl+a"}, {1}},
+        {{"key", "shift+eacute"}, {'2'}},
     };
     for (const Case& c : cases) {
         std::string what;
@@ -212,6 +235,17 @@ TEST_F(SdlWindowTest, PresentsANewImageAndKeepsItAcrossExposure) {
     RgbImage shown = shot("sdl-window-red");
     ASSERT_GT(shown.width, 0);
     EXPECT_EQ(shown.at(shown.width / 2, shown.height / 2), paletteRgb(4));
+}
+
+TEST_F(SdlWindowTest, PumpIsFalseOnceTheWindowIsClosed) {
+    ASSERT_TRUE(askWindowToClose(server_.display(), windowId_));
+    Codes keys;
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    bool open = true;
+    while (open && Clock::now() < deadline) open = window_->pump(keys, 50);
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(window_->pump(keys, 0));
+    EXPECT_FALSE(window_->pump(keys, -1));  // must not block either
 }
 
 TEST(SdlWindowWithoutDisplay, IsNullAndLeavesSdlShutDown) {

@@ -1,5 +1,7 @@
 #include "tests/window/support/x_display.h"
 
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -112,11 +114,12 @@ std::string missingWindowTools() {
     return "not installed: " + missing + " (Debian packages xvfb, xdotool, x11-apps)";
 }
 
-Child::~Child() { kill(); }
+Child::~Child() {
+    kill();
+}
 
 bool Child::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                  const std::filesystem::path& out, const std::filesystem::path& err,
-                  int keepFd) {
+                  const std::filesystem::path& out, const std::filesystem::path& err, int keepFd) {
     std::vector<std::string> args = argv;
     std::vector<std::string> envs = env;
     auto argp = pointers(args);
@@ -136,7 +139,9 @@ bool Child::start(const std::vector<std::string>& argv, const std::vector<std::s
     return true;
 }
 
-bool Child::running() { return pid_ > 0 && !wait(0).has_value(); }
+bool Child::running() {
+    return pid_ > 0 && !wait(0).has_value();
+}
 
 std::optional<int> Child::wait(int timeoutMs) {
     if (status_) return status_;
@@ -173,11 +178,11 @@ bool XServer::start(int width, int height) {
     for (int number = 91; number < 191; ++number) {
         int ready[2];
         if (pipe(ready) != 0) return false;
-        std::vector<std::string> argv{xvfb,          ":" + std::to_string(number),
-                                      "-displayfd",  std::to_string(ready[1]),
-                                      "-nolisten",   "tcp",
-                                      "-screen",     "0",
-                                      screen,        "-noreset"};
+        std::vector<std::string> argv{xvfb,         ":" + std::to_string(number),
+                                      "-displayfd", std::to_string(ready[1]),
+                                      "-nolisten",  "tcp",
+                                      "-screen",    "0",
+                                      screen,       "-noreset"};
         server_.kill();
         bool started = server_.start(argv, cleanEnvironment({}), {}, {}, ready[1]);
         close(ready[1]);
@@ -206,7 +211,7 @@ std::vector<std::string> cleanEnvironment(const std::vector<std::string>& extra)
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         if (entry.rfind("GLYM_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 ||
-            entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            entry.rfind("WAYLAND_DISPLAY=", 0) == 0 || entry.rfind("SDL_VIDEODRIVER=", 0) == 0)
             continue;
         env.push_back(entry);
     }
@@ -258,7 +263,9 @@ CommandResult runXClient(const std::string& display, const std::vector<std::stri
     if (timedOut) kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    result.status = timedOut ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = timedOut            ? -1
+                    : WIFEXITED(status) ? WEXITSTATUS(status)
+                                        : 128 + WTERMSIG(status);
     return result;
 }
 
@@ -299,6 +306,37 @@ bool parseXwd(const std::string& data, RgbImage* image) {
         }
     }
     return true;
+}
+
+bool askWindowToClose(const std::string& display, const std::string& windowId) {
+    // The X library is loaded here rather than linked: only this message
+    // needs it, and the tools do the rest.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xlib) return false;
+    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
+    auto internAtom =
+        reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
+        dlsym(xlib, "XSendEvent"));
+    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
+    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XCloseDisplay"));
+    bool sent = false;
+    if (openDisplay && internAtom && sendEvent && sync && closeDisplay) {
+        if (Display* x = openDisplay(display.c_str())) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = std::stoul(windowId);
+            event.xclient.message_type = internAtom(x, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(internAtom(x, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            sent = sendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
+            sync(x, False);
+            closeDisplay(x);
+        }
+    }
+    dlclose(xlib);
+    return sent;
 }
 
 bool screenshot(const std::string& display, const std::string& windowId, RgbImage* image) {

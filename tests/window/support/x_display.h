@@ -20,7 +20,7 @@ std::string missingWindowTools();
 // A child process that is killed and reaped when it goes out of scope, and
 // dies with the test process if that is killed.
 class Child {
-public:
+  public:
     Child() = default;
     ~Child();
     Child(const Child&) = delete;
@@ -38,25 +38,25 @@ public:
     void kill();
     pid_t pid() const { return pid_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
 
 // Xvfb on the first free display from :91 on, stopped when this goes.
 class XServer {
-public:
+  public:
     XServer() = default;
     bool start(int width = 1280, int height = 1024);
     const std::string& display() const { return display_; }
 
-private:
+  private:
     Child server_;
     std::string display_;
 };
 
-// The test's environment without GLYM_*, DISPLAY and WAYLAND_DISPLAY, plus
-// `extra` (NAME=value strings).
+// The test's environment without GLYM_*, DISPLAY, WAYLAND_DISPLAY and
+// SDL_VIDEODRIVER, plus `extra` (NAME=value strings).
 std::vector<std::string> cleanEnvironment(const std::vector<std::string>& extra);
 
 struct CommandResult {
@@ -83,6 +83,10 @@ struct RgbImage {
 // Reads an X window dump (the XWD format that xwd writes) of a true-colour
 // visual. Returns false when the data is not such a dump.
 bool parseXwd(const std::string& data, RgbImage* image);
+
+// Asks window `windowId` to close, as a window manager does when the user
+// clicks its close button (a WM_DELETE_WINDOW message).
+bool askWindowToClose(const std::string& display, const std::string& windowId);
 
 // Takes a screenshot of window `windowId` on `display`.
 bool screenshot(const std::string& display, const std::string& windowId, RgbImage* image);

@@ -1,0 +1,234 @@
+// The real glymora in its window on a private X server: what the user sees
+// (screenshots) and what the user types (xdotool).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host/adapter.h"
+#include "platform/host/rom_fonts.h"
+#include "tests/e2e/support/run_program.h"
+#include "tests/window/support/x_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 350;
+constexpr int lightGrey = 7;
+
+// The colour number whose palette colour is nearest to `rgb`.
+int nearestColour(Rgb rgb) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int c = 0; c < 16; ++c) {
+        uint32_t v = host::egaPalette[c];
+        long dr = rgb.r - static_cast<int>((v >> 16) & 0xFF);
+        long dg = rgb.g - static_cast<int>((v >> 8) & 0xFF);
+        long db = rgb.b - static_cast<int>(v & 0xFF);
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// What the window shows at a pixel of the emulated 640 x 350 screen.
+int shownColour(const RgbImage& window, int x, int y) {
+    auto [wx, wy] = windowPoint(x, y, screenWidth, screenHeight, window.width, window.height);
+    return nearestColour(window.at(wx, wy));
+}
+
+struct Expectation {
+    int x, y, colour;
+};
+
+// The frames of the working screen in light grey, with the black gaps
+// between them and around them.
+std::vector<Expectation> workingScreenFrames() {
+    struct Frame {
+        int left, top, right, bottom;
+    };
+    constexpr Frame frames[] = {{0, 4, 97, 266},
+                                {103, 4, 639, 169},
+                                {103, 175, 584, 266},
+                                {588, 175, 639, 266},
+                                {0, 272, 639, 336}};
+    std::vector<Expectation> e;
+    for (const Frame& f : frames) {
+        for (int x = f.left; x <= f.right; ++x) {
+            e.push_back({x, f.top, lightGrey});
+            e.push_back({x, f.bottom, lightGrey});
+        }
+        for (int y = f.top; y <= f.bottom; ++y) {
+            e.push_back({f.left, y, lightGrey});
+            e.push_back({f.right, y, lightGrey});
+        }
+    }
+    for (int x = 0; x < screenWidth; ++x) {
+        for (int y : {0, 3, 267, 271, 337, 349}) e.push_back({x, y, 0});
+        if (x >= 103) e.push_back({x, 172, 0});
+    }
+    for (int y = 4; y <= 266; ++y) {
+        e.push_back({100, y, 0});
+        if (y >= 175) e.push_back({586, y, 0});
+    }
+    return e;
+}
+
+// The exit question at text row 20, column 2, in the ROM's 8x14 characters,
+// light grey on black.
+std::vector<Expectation> exitQuestion() {
+    const std::string question = "Exit GLYMORA? (y/N) ";
+    std::vector<Expectation> e;
+    for (size_t i = 0; i < question.size(); ++i) {
+        const uint8_t* glyph = &host::romFont8x14[static_cast<uint8_t>(question[i]) * 14];
+        for (int row = 0; row < 14; ++row)
+            for (int bit = 0; bit < 8; ++bit)
+                e.push_back({static_cast<int>(8 * (2 + i)) + bit, 14 * 20 + row,
+                             (glyph[row] & (0x80 >> bit)) ? lightGrey : 0});
+    }
+    return e;
+}
+
+// How many pixels differ, with the first few described in `report`.
+int mismatches(const RgbImage& window, const std::vector<Expectation>& expected,
+               std::string* report) {
+    int count = 0;
+    for (const Expectation& e : expected) {
+        int shown = shownColour(window, e.x, e.y);
+        if (shown == e.colour) continue;
+        if (++count <= 8)
+            *report += "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ") shows " +
+                       std::to_string(shown) + " instead of " + std::to_string(e.colour) + "; ";
+    }
+    return count;
+}
+
+class GlymoraWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_TRUE(server_.start()) << "Xvfb did not start";
+        ASSERT_TRUE(program_.start({programPath("glymora").string()},
+                                   cleanEnvironment({"DISPLAY=" + server_.display()}),
+                                   dir_ / "out.txt", dir_ / "err.txt"));
+        CommandResult found =
+            runXClient(server_.display(),
+                       {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^GLYMORA$"}, 20);
+        windowId_ = found.out.substr(0, found.out.find('\n'));
+        ASSERT_FALSE(windowId_.empty())
+            << "no GLYMORA window; the program wrote: " << readFile(dir_ / "err.txt");
+    }
+
+    int xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return runXClient(server_.display(), args).status;
+    }
+
+    // Takes screenshots until `expected` is all shown (or 15 seconds have
+    // passed); keeps the last one as a PNG in the build directory.
+    void waitForScreen(const std::vector<Expectation>& expected, const std::string& name) {
+        RgbImage shot;
+        std::string report;
+        int wrong = -1;
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        do {
+            if (!program_.running()) break;
+            report.clear();
+            if (screenshot(server_.display(), windowId_, &shot) && shot.width > 0)
+                wrong = mismatches(shot, expected, &report);
+            if (wrong == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (Clock::now() < deadline);
+        const auto png = std::filesystem::path(GLYM_BUILD_DIR) / ("window-" + name + ".png");
+        if (shot.width > 0) writePng(shot, png);
+        EXPECT_EQ(wrong, 0) << name << " not shown (" << shot.width << "x" << shot.height
+                            << " window, see " << png << "): " << report
+                            << (program_.running()
+                                    ? ""
+                                    : " glymora ended: " + readFile(dir_ / "err.txt"));
+    }
+
+    TempDir dir_;
+    XServer server_;
+    Child program_;
+    std::string windowId_;
+};
+
+TEST_F(GlymoraWindow, ShowsTheWorkingScreenAndEndsOnEscapeThenYes) {
+    waitForScreen(workingScreenFrames(), "working-screen");
+
+    // Other window shapes show the same screen in a centred 4:3 area, with
+    // black bars beside or above and below it.
+    struct Size {
+        int width, height;
+        const char* name;
+    } sizes[] = {{1200, 600, "wide"}, {700, 1000, "tall"}, {960, 720, "default"}};
+    // At the top left the window stays wholly on the 1280 x 1024 screen.
+    ASSERT_EQ(xdotool({"windowmove", "--sync", windowId_, "0", "0"}), 0);
+    for (const Size& s : sizes) {
+        ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, std::to_string(s.width),
+                           std::to_string(s.height)}),
+                  0);
+        waitForScreen(workingScreenFrames(), std::string("working-screen-") + s.name);
+        RgbImage shot;
+        ASSERT_TRUE(screenshot(server_.display(), windowId_, &shot));
+        ASSERT_EQ(shot.width, s.width);
+        ASSERT_EQ(shot.height, s.height);
+        auto [left, top] = windowPoint(0, 0, screenWidth, screenHeight, s.width, s.height);
+        auto [right, bottom] = windowPoint(screenWidth - 1, screenHeight - 1, screenWidth,
+                                           screenHeight, s.width, s.height);
+        for (int y = 0; y < s.height; y += 7) {
+            if (left > 2) {
+                EXPECT_EQ(shot.at(left - 2, y), Rgb{}) << s.name << " left bar " << y;
+            }
+            if (right < s.width - 2) {
+                EXPECT_EQ(shot.at(right + 2, y), Rgb{}) << s.name << " right bar " << y;
+            }
+        }
+        for (int x = 0; x < s.width; x += 7) {
+            if (top > 2) {
+                EXPECT_EQ(shot.at(x, top - 2), Rgb{}) << s.name << " top bar " << x;
+            }
+            if (bottom < s.height - 2) {
+                EXPECT_EQ(shot.at(x, bottom + 2), Rgb{}) << s.name << " bottom bar " << x;
+            }
+        }
+    }
+
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    waitForScreen(exitQuestion(), "exit-question");
+    ASSERT_EQ(xdotool({"type", "y"}), 0);
+    auto status = program_.wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end after Esc, y";
+    EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
+}
+
+TEST_F(GlymoraWindow, ClosingTheWindowEndsTheProgram) {
+    waitForScreen(workingScreenFrames(), "before-close");
+    ASSERT_TRUE(askWindowToClose(server_.display(), windowId_));
+    auto status = program_.wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end when its window was closed";
+    EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
+}
+
+TEST(GlymoraWithoutDisplay, RefusesToRun) {
+    TempDir dir;
+    Child program;
+    ASSERT_TRUE(program.start({programPath("glymora").string()}, cleanEnvironment({}),
+                              dir / "out.txt", dir / "err.txt"));
+    auto status = program.wait(20000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end without a display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(readFile(dir / "out.txt"), "Glymora requires an EGA or VGA display to operate\n");
+}
+
+}  // namespace
