@@ -14,40 +14,13 @@ namespace {
 // Runs glymora with the key script and returns the screen it ends on.
 host::IndexedImage runWithKeys(const std::string& script) {
     TempDir dir;
-    writeFile(dir / "keys.txt", script);
-    const auto png = dir / "screen.png";
-    ProgramRun run = runProgram(programPath("glymora"), {},
-                                {{"GLYM_VIDEO", "headless"},
-                                 {"GLYM_KEYS", (dir / "keys.txt").string()},
-                                 {"GLYM_SCREEN", png.string()}},
-                                dir.path());
-    EXPECT_EQ(run.exitStatus, 3) << run.err;
-    return readScreen(png);
+    EditorRun result = runEditorScript(dir, script);
+    EXPECT_EQ(result.run.exitStatus, 3) << result.run.err;
+    return result.screen;
 }
 
-// The text of `length` cells from (row, column), matched against the
-// adapter's 8x14 set; an empty cell reads as a blank, anything else as '?'.
 std::string textAt(const host::IndexedImage& screen, int row, int column, int length) {
-    std::string out;
-    for (int k = 0; k < length; ++k) {
-        uint8_t rows[14] = {};
-        for (int y = 0; y < 14; ++y)
-            for (int x = 0; x < 8; ++x)
-                if (screen.at(8 * (column + k) + x, 14 * row + y) != 0)
-                    rows[y] |= static_cast<uint8_t>(0x80 >> x);
-        char found = '?';
-        if (std::all_of(rows, rows + 14, [](uint8_t b) { return b == 0; })) {
-            found = ' ';
-        } else {
-            for (int c = 1; c < 256; ++c)
-                if (std::memcmp(rows, host::romFont8x14 + 14 * c, 14) == 0) {
-                    found = static_cast<char>(c);
-                    break;
-                }
-        }
-        out += found;
-    }
-    return out;
+    return screenText(screen, row, column, length);
 }
 
 // Checks the panel slot of character c against glyph rows (rows at and beyond

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/host/rom_fonts.h"
 #include "platform/host/screen_dump.h"
 
 extern char** environ;
@@ -134,4 +135,49 @@ host::IndexedImage readScreen(const std::filesystem::path& png) {
     host::IndexedImage image;
     EXPECT_TRUE(host::readScreenPng(png.c_str(), &image)) << "cannot read " << png;
     return image;
+}
+
+EditorRun runEditorScript(const TempDir& dir, const std::string& script,
+                          const std::string& adapter) {
+    writeFile(dir / "keys.txt", script);
+    const auto png = dir / "screen.png";
+    std::error_code ec;
+    std::filesystem::remove(png, ec);
+    EditorRun result;
+    result.run = runProgram(programPath("glymora"), {},
+                            {{"GLYM_VIDEO", "headless"},
+                             {"GLYM_ADAPTER", adapter},
+                             {"GLYM_KEYS", (dir / "keys.txt").string()},
+                             {"GLYM_SCREEN", png.string()}},
+                            dir.path());
+    result.screen = readScreen(png);
+    return result;
+}
+
+std::string screenText(const host::IndexedImage& screen, int row, int column, int length) {
+    std::string out;
+    for (int k = 0; k < length; ++k) {
+        uint8_t rows[host::graphicsCellHeight] = {};
+        bool empty = true;
+        for (int y = 0; y < host::graphicsCellHeight; ++y)
+            for (int x = 0; x < host::cellWidth; ++x)
+                if (screen.at(host::cellWidth * (column + k) + x,
+                              host::graphicsCellHeight * row + y) != 0) {
+                    rows[y] |= static_cast<uint8_t>(0x80 >> x);
+                    empty = false;
+                }
+        char found = '?';
+        if (empty) {
+            found = ' ';
+        } else {
+            for (int c = 1; c < 256; ++c)
+                if (std::memcmp(rows, host::romFont8x14 + host::graphicsCellHeight * c,
+                                host::graphicsCellHeight) == 0) {
+                    found = static_cast<char>(c);
+                    break;
+                }
+        }
+        out += found;
+    }
+    return out;
 }

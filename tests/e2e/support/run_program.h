@@ -46,3 +46,18 @@ std::string readFile(const std::filesystem::path& path);
 
 // Reads a screen dump; fails the test when it cannot.
 host::IndexedImage readScreen(const std::filesystem::path& png);
+
+// A headless run of the editor with a key script, and the screen it ended on.
+struct EditorRun {
+    ProgramRun run;
+    host::IndexedImage screen;
+};
+// Runs build/glymora headless in `dir` with `script` as its key script and
+// GLYM_ADAPTER set to `adapter`.
+EditorRun runEditorScript(const TempDir& dir, const std::string& script,
+                          const std::string& adapter = "vga");
+
+// The text of `length` cells of a mode 10h screen from (row, column), read by
+// matching each cell against the adapter's 8x14 set; an empty cell reads as a
+// blank, a cell that matches nothing as '?'.
+std::string screenText(const host::IndexedImage& screen, int row, int column, int length);
