@@ -19,7 +19,7 @@ void setUpEditorScreen(int16_t height) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = store;
+    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
     workspace.adapterClass = adapterVgaColour;
     workspace.charHeight = height;
     workspace.boxX = 105;

@@ -28,15 +28,15 @@ enum DisplayPage : uint8_t {
 constexpr uint8_t fullBlockChar = 0xDB;
 
 // --- startup.cpp: start-up and main loop -----------------------------------
-int16_t detectAdapter();
+AdapterClass detectAdapter();
 void showTitle();
 void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
 void runEditor();
 int confirmExit();
 // The AdapterClass for the active display code of INT 10h AX=1A00h.
-int16_t adapterFromDisplayCode(uint8_t activeDisplay);
+AdapterClass adapterFromDisplayCode(uint8_t activeDisplay);
 // The AdapterClass for the BL and BH that INT 10h AH=12h, BL=10h gave back.
-int16_t adapterFromEgaInfo(uint8_t bl, uint8_t bh);
+AdapterClass adapterFromEgaInfo(uint8_t bl, uint8_t bh);
 // True once showTitle or runEditor could not obtain its glyph store; the
 // program then ends with exit status 1.
 bool glyphStoreUnavailable();

@@ -60,7 +60,7 @@ uint8_t upperCase(uint8_t key) {
 
 }  // namespace
 
-int16_t adapterFromDisplayCode(uint8_t activeDisplay) {
+AdapterClass adapterFromDisplayCode(uint8_t activeDisplay) {
     switch (activeDisplay) {
         case displayEgaColour:
             return adapterEgaColour;
@@ -75,12 +75,12 @@ int16_t adapterFromDisplayCode(uint8_t activeDisplay) {
     }
 }
 
-int16_t adapterFromEgaInfo(uint8_t bl, uint8_t bh) {
+AdapterClass adapterFromEgaInfo(uint8_t bl, uint8_t bh) {
     if (bl == egaInfoRequest) return adapterNone;
     return bh == 0 ? adapterEgaColour : adapterEgaMono;
 }
 
-int16_t detectAdapter() {
+AdapterClass detectAdapter() {
     DisplayCombination combination = queryDisplayCombination();
     if (combination.al == displayCombinationSupported)
         return adapterFromDisplayCode(combination.activeDisplay);
@@ -112,7 +112,7 @@ void showTitle() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
 
-    uint8_t* titleStore = static_cast<uint8_t*>(malloc(glyphStoreBytes));
+    GlyphStore* titleStore = static_cast<GlyphStore*>(malloc(sizeof(GlyphStore)));
     if (titleStore == nullptr) {
         storeMissing = true;
         return;
@@ -160,7 +160,7 @@ void runEditor() {
     for (const Frame& f : workingScreenFrames)
         drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
 
-    uint8_t* editorStore = static_cast<uint8_t*>(malloc(editorStoreBytes));
+    GlyphStore* editorStore = static_cast<GlyphStore*>(malloc(editorStoreBytes));
     if (editorStore == nullptr) {
         storeMissing = true;
         return;

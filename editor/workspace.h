@@ -21,6 +21,11 @@ constexpr int glyphStoreBytes = glyphCount * glyphStoreRows;
 // bytes hold the glyphs.
 constexpr int editorStoreBytes = 5000;
 
+struct GlyphStore {
+    uint8_t rows[glyphStoreBytes];
+};
+static_assert(sizeof(GlyphStore) == glyphStoreBytes, "a glyph store is 4096 bytes");
+
 // Longest file name the prompts take, and the buffer that holds it.
 constexpr int fileNameMaxLength = 50;
 constexpr int fileNameBufferBytes = fileNameMaxLength + 1;
@@ -31,7 +36,7 @@ struct FontWorkspace {
     const uint8_t* romFont8x16;
     const uint8_t* romFont8x14;
     const uint8_t* romFont8x8;
-    uint8_t* glyphStore;
+    GlyphStore* glyphStore;
     int16_t boxX;
     int16_t adapterClass;
     int16_t charHeight;
@@ -44,5 +49,5 @@ extern FontWorkspace workspace;
 
 // Row byte r of character c in the store in use.
 inline uint8_t* glyphRow(int c, int r) {
-    return workspace.glyphStore + c * glyphStoreRows + r;
+    return workspace.glyphStore->rows + c * glyphStoreRows + r;
 }
