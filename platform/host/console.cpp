@@ -33,9 +33,10 @@ void consoleWrite(const char* format, ...) {
         std::fwrite(text, 1, size, stdout);
         std::fflush(stdout);
     }
+    // On a virtual console the emulated text screen mirrors it, for the screen dump.
     if (graphics)
         host::consoleGraphicsText(text, size);
-    else if (host::displayRoute() != host::DisplayRoute::virtualConsole)
+    else
         host::teletypeText(text, size);
     host::adapterTick();
 }

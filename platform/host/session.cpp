@@ -51,13 +51,34 @@ void onGraceOver(int) {
     _exit(128 + (pendingSignal ? pendingSignal : SIGALRM));
 }
 
+// The signals that end the program after the screen is written. SIGINT is
+// among them only until the program ignores the interrupt key.
+constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr size_t terminationSignalCount = sizeof terminationSignals / sizeof *terminationSignals;
+// A signal that the program was started with ignored (nohup, a shell's
+// background job) stays ignored.
+bool ignoredAtStart[terminationSignalCount] = {};
+bool signalsTaken = false;  // the programs take them at start; unit tests may not
+
+void noteSignalsIgnoredAtStart() {
+    signalsTaken = true;
+    for (size_t i = 0; i < terminationSignalCount; ++i) {
+        struct sigaction current = {};
+        sigaction(terminationSignals[i], nullptr, &current);
+        ignoredAtStart[i] = current.sa_handler == SIG_IGN;
+    }
+}
+
 void installSignalHandlers() {
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    for (size_t i = 0; i < terminationSignalCount; ++i) {
+        const int sig = terminationSignals[i];
+        if (ignoredAtStart[i] || (sig == SIGINT && session().interruptIgnored)) continue;
+        sigaction(sig, &action, nullptr);
+    }
     action.sa_handler = onGraceOver;
     sigaction(SIGALRM, &action, nullptr);
 }
@@ -101,7 +122,7 @@ void ensureDisplay() {
     if (s.window) {
         s.route = DisplayRoute::window;
         // The window library may have taken the signals for itself.
-        installSignalHandlers();
+        if (signalsTaken) installSignalHandlers();
         applyInterruptKeySetting();
         s.changed = true;
         s.lastPresent = Clock::now();
@@ -177,6 +198,7 @@ void installExitHooks() {
     session();
     adapter();
     std::atexit(atProgramExit);
+    noteSignalsIgnoredAtStart();
     installSignalHandlers();
 }
 

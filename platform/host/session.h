@@ -53,7 +53,8 @@ void pumpWindow(int timeoutMs);
 // when the window was closed.
 bool waitForKeyOrClose();
 
-// Installs the screen dump at exit and the SIGTERM/SIGHUP handling.
+// Installs the screen dump at exit and the handling of SIGTERM, SIGHUP and
+// SIGINT (the last until the interrupt key is ignored).
 void installExitHooks();
 // Writes the displayed screen to the configured PNG, once.
 void writeScreenDumpOnce();

@@ -51,6 +51,30 @@ TEST(PlatformE2e, HeadlessEditorOutOfKeysWritesTheScreenAndEndsWithThree) {
     for (int y = 4; y <= 266; ++y) ASSERT_EQ(screen.at(0, y), 7) << "y " << y;
 }
 
+// The line entry polls keyWaiting rather than reading a key: the script's end
+// there ends the run the same way, with the typed text on the screen.
+TEST(PlatformE2e, ScriptEndingInsideTheLineEntryEndsWithThree) {
+    TempDir dir;
+    writeFile(dir / "keys", "F6 \"ab\"");
+    ProgramRun run =
+        runProgram(programPath("glymora"), {},
+                   {{"GLYM_VIDEO", "headless"}, {"GLYM_KEYS", "keys"}, {"GLYM_SCREEN", "s.png"}},
+                   dir.path(), 10);
+    EXPECT_EQ(run.exitStatus, 3) << run.err;
+    host::IndexedImage screen = readScreen(dir / "s.png");
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, 350);
+    // The save name's field starts at row 20, column 23, in the console's light grey.
+    const char typed[] = "ab ";
+    for (int i = 0; i < 3; ++i)
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool lit = host::romFont8x14[typed[i] * 14 + y] & (0x80 >> x);
+                ASSERT_EQ(screen.at((23 + i) * 8 + x, 20 * 14 + y), lit ? 7 : 0)
+                    << "cell " << i << " pixel " << x << "," << y;
+            }
+}
+
 TEST(PlatformE2e, AKeyScriptDrivesTheEditorToItsEnd) {
     TempDir dir;
     writeFile(dir / "keys", "Right Down  esc \"y\"\n");

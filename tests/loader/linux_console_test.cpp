@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/adapter.h"
 #include "platform/host/linux_console_seam.h"
 #include "platform/host/session.h"
 #include "platform/program.h"
@@ -231,6 +232,10 @@ TEST_F(LoaderOnVirtualConsole, ClearsThenSetsTheFileFontThenReports) {
     EXPECT_NE(out.find("\nYour new font is now in effect until a screen MODE command is issued\n"),
               std::string::npos)
         << out;
+    // The emulated screen that GLYM_SCREEN writes mirrors the console's.
+    EXPECT_EQ(host::textCharHeight(), 14);
+    EXPECT_EQ(host::textCell(0, 0).character, 'G');
+    EXPECT_EQ(host::textCell(1, 0).character, 'Y');
 }
 
 TEST_F(LoaderOnVirtualConsole, RefusedFontEndsWithTheReasonAndNoSuccessLine) {

@@ -94,6 +94,22 @@ TEST_F(LoaderTest, InstallsEveryGlyphAtTheFileHeight) {
         EXPECT_EQ(host::textCharHeight(), c.height);
         EXPECT_EQ(host::textRows(), 400 / c.height);
         EXPECT_EQ(host::textCell(0, 0).character, 'G');
+        // Every code from 0 to 255 shows its own rows of the file.
+        for (int code = 0; code < 256; ++code) {
+            setCursor(static_cast<uint8_t>(code / 80), static_cast<uint8_t>(code % 80), 0);
+            writeCharAttr(static_cast<uint8_t>(code), 0x07, 0);
+        }
+        const std::string file = fontBytes(c.height, c.size);
+        host::IndexedImage screen = host::renderDisplayedScreen();
+        for (int code = 0; code < 256; ++code)
+            for (int r = 0; r < c.height; ++r) {
+                const uint8_t bits =
+                    static_cast<uint8_t>(file[fontFileHeaderBytes + code * c.height + r]);
+                for (int x = 0; x < 8; ++x)
+                    ASSERT_EQ(screen.at(code % 80 * 8 + x, code / 80 * c.height + r),
+                              (bits & (0x80 >> x)) ? 7 : 0)
+                        << "height " << c.height << " code " << code << " row " << r;
+            }
     }
 }
 

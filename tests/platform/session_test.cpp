@@ -171,19 +171,22 @@ TEST(WindowSessionDeathTest, ClosingTheWindowEndsWithStatusZeroAndWritesTheScree
 
 // However the program ends, the displayed screen is written first.
 TEST(WindowSessionDeathTest, EveryEndWritesTheScreen) {
-    enum class End { exitCall, termSignal, hangupSignal };
     const struct {
-        End end;
+        int sig;  // 0: the program calls exit
         std::function<bool(int)> status;
     } cases[] = {
-        {End::exitCall, testing::ExitedWithCode(5)},
-        {End::termSignal, testing::KilledBySignal(SIGTERM)},
-        {End::hangupSignal, testing::KilledBySignal(SIGHUP)},
+        {0, testing::ExitedWithCode(5)},
+        {SIGTERM, testing::KilledBySignal(SIGTERM)},
+        {SIGHUP, testing::KilledBySignal(SIGHUP)},
+        // The loader never ignores the interrupt key: Ctrl-C in its terminal ends it.
+        {SIGINT, testing::KilledBySignal(SIGINT)},
     };
     for (const auto& c : cases) {
         const auto png = uniquePath("glym-end-");
         EXPECT_EXIT(
             {
+                // Started as from an interactive shell, whatever the test runner ignores.
+                for (int sig : {SIGTERM, SIGHUP, SIGINT}) signal(sig, SIG_DFL);
                 windowLog = {};
                 host::SessionConfig config = windowConfig(true);
                 config.screenPath = png.string();
@@ -193,9 +196,9 @@ TEST(WindowSessionDeathTest, EveryEndWritesTheScreen) {
                 setVideoMode(videoModeEga640x350);
                 setDisplayPage(1);
                 plotPixel(3, 4, 11);
-                if (c.end == End::exitCall) std::exit(5);
+                if (c.sig == 0) std::exit(5);
                 // The signal comes in while the program waits for a key.
-                raise(c.end == End::termSignal ? SIGTERM : SIGHUP);
+                raise(c.sig);
                 readKey();
                 std::_Exit(8);
             },
@@ -225,6 +228,28 @@ TEST(InterruptKeyDeathTest, StaysIgnoredAfterTheWindowOpens) {
             std::_Exit(4);
         },
         testing::ExitedWithCode(4), "");
+}
+
+// A program started with a signal ignored (nohup, a background job of a
+// shell) keeps it ignored, also after the window opens.
+TEST(SignalDeathTest, SignalsIgnoredAtStartStayIgnored) {
+    for (int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        EXPECT_EXIT(
+            {
+                signal(sig, SIG_IGN);
+                windowLog = {};
+                host::configureSession(windowConfig(true));
+                host::resetAdapter(host::AdapterKind::vga);
+                host::installExitHooks();
+                setVideoMode(videoModeEga640x350);
+                raise(sig);
+                // Would end the program if the signal had been taken.
+                host::serviceSignals();
+                std::_Exit(6);
+            },
+            testing::ExitedWithCode(6), "")
+            << "signal " << sig;
+    }
 }
 
 TEST(NoDisplayTest, TheEditorFindsNoAdapter) {
