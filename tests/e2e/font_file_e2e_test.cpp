@@ -82,4 +82,23 @@ TEST(FontFileE2e, SaveChangeLoadRestoresTheFont) {
     EXPECT_TRUE(showsText(screen, 16, 15, "CHARACTER HEIGHT 14"));
 }
 
+// A save writes the height set with F7; saving again under the same name asks
+// first, and the screen shows the question until it is answered.
+TEST(FontFileE2e, SaveFollowsTheHeightAndAsksBeforeReplacing) {
+    TempDir dir;
+    const EditorRun asked = runEditorScript(
+        dir, "F7 \"8\" Enter F6 \"h.fnt\" Enter F7 \"16\" Enter F6 \"h.fnt\" Enter\n");
+    EXPECT_EQ(asked.run.exitStatus, 3) << asked.run.err;
+    EXPECT_EQ(readFile(dir / "h.fnt").size(), 2097u);
+    EXPECT_EQ(screenText(asked.screen, 20, 2, 65),
+              "Saving VGA font definition data as binary file. Please wait      ");
+    EXPECT_EQ(screenText(asked.screen, 22, 2, 54),
+              "File already exists! Do you want to replace it? (y/N) ");
+
+    const EditorRun replaced = runEditorScript(dir, "F7 \"16\" Enter F6 \"h.fnt\" Enter y\n");
+    EXPECT_EQ(replaced.run.exitStatus, 3) << replaced.run.err;
+    EXPECT_EQ(readFile(dir / "h.fnt").size(), 4145u);
+    EXPECT_EQ(screenText(replaced.screen, 22, 2, 14), "F6 Save As Bin");
+}
+
 }  // namespace

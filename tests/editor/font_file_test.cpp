@@ -222,6 +222,36 @@ TEST_F(FontFileTest, OverwriteQuestionDecides) {
     }
 }
 
+// While the question waits for its answer, the command's saving message stands
+// over the prompt on row 20, and the question on the cleared row 22.
+TEST_F(FontFileTest, SavingMessageComesBeforeTheQuestion) {
+    struct Case {
+        void (*command)();
+        std::string message;
+    };
+    const Case cases[] = {
+        {saveFontFile, "Saving VGA font definition data as binary file. Please wait      "},
+        {saveFontAsC, "Saving VGA font definition data as C source Code. Please wait      "},
+    };
+    for (const Case& c : cases) {
+        writeFile("old", "old contents");
+        std::string row20, row22;
+        host::setKeysExhaustedHandler([&] {
+            row20 = textAt(20, 2, 76);
+            row22 = textAt(22, 2, 76);
+            host::pushKey('n');
+        });
+        typeText("old");
+        keys({keyEnter});
+        c.command();
+        EXPECT_EQ(row20, c.message + std::string(76 - c.message.size(), ' '));
+        EXPECT_EQ(row22,
+                  "File already exists! Do you want to replace it? (y/N) " + std::string(22, ' '));
+        EXPECT_EQ(readFile("old"), "old contents");
+        expectLegend();
+    }
+}
+
 // The temporary file goes next to the named one; a file that happens to have
 // the first temporary name is left alone.
 TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
@@ -237,6 +267,24 @@ TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
     EXPECT_EQ(readFile("GLYM0000.TMP"), "mine");
     EXPECT_EQ(readFile("f"), expectedFile(14));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"GLYM0000.TMP", "f"}));
+}
+
+// Saving under a link's name replaces the file it points to; the link stays.
+TEST_F(FontFileTest, SaveThroughALinkReplacesItsTarget) {
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    writeFile("sub/real", "old contents");
+    ASSERT_EQ(chmod("sub/real", 0640), 0);
+    ASSERT_EQ(symlink("sub/real", "link"), 0);
+    save("link", {'y'});
+    struct stat info;
+    ASSERT_EQ(lstat("link", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(readFile("sub/real"), expectedFile(14));
+    ASSERT_EQ(stat("sub/real", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"link", "sub"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
+    expectLegend();
 }
 
 TEST_F(FontFileTest, UncreatableNameShowsCreationError) {

@@ -204,6 +204,18 @@ TEST_F(PromptTest, ReadPromptLeavesRowTwentyTwoAndFillsOnlyReadName) {
     EXPECT_EQ(textAt(22, 2, 77), std::string(77, 'X'));
 }
 
+// The read name is typed from column 21, right after its prompt.
+TEST_F(PromptTest, ReadNameIsTypedBehindItsPrompt) {
+    host::pushKeys(text("f.fnt") + Keys{keyEnter});
+    askReadName();
+    EXPECT_STREQ(workspace.readName, "f.fnt");
+    EXPECT_EQ(textAt(20, 2, 76), "File name to read  f.fnt" + std::string(52, ' '));
+    int row, column;
+    host::pageCursor(workPage, &row, &column);
+    EXPECT_EQ(row, 20);
+    EXPECT_EQ(column, 26);
+}
+
 // A 50-character name fills columns 23 to 72 and leaves the cursor on 73.
 TEST_F(PromptTest, LongestSaveNameFitsItsField) {
     host::pushKeys(text(fifty) + text("more") + Keys{keyEnter});
