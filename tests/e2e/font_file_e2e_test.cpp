@@ -19,15 +19,9 @@ int slotY(int c) {
 
 // Runs glymora in `dir` with the key script; gives the screen it ends on.
 host::IndexedImage runWithKeys(const TempDir& dir, const std::string& script) {
-    writeFile(dir / "keys.txt", script);
-    const auto png = dir / "screen.png";
-    ProgramRun run = runProgram(programPath("glymora"), {},
-                                {{"GLYM_VIDEO", "headless"},
-                                 {"GLYM_KEYS", (dir / "keys.txt").string()},
-                                 {"GLYM_SCREEN", png.string()}},
-                                dir.path());
-    EXPECT_EQ(run.exitStatus, 3) << run.err;
-    return readScreen(png);
+    EditorRun result = runEditorScript(dir, script);
+    EXPECT_EQ(result.run.exitStatus, 3) << result.run.err;
+    return result.screen;
 }
 
 bool slotIsGrey(const host::IndexedImage& screen, int c) {
