@@ -1,10 +1,19 @@
 // The SDL window front end: shows the emulated adapter's screen in a 4:3
 // area (the monitors of the time were 4:3 whatever the pixel count) and turns
 // the window's keyboard events into DOS key codes.
+//
+// The picture is the screen enlarged by whole factors and then scaled down
+// to the area with linear filtering: sharp pixels, and every row and column
+// the same size. Where the window has a plain pixel buffer (X11) the picture
+// is computed here, and a new frame redraws and sends only the part around
+// what changed: a software GL renderer costs tens of milliseconds of CPU a
+// frame for the same picture. Otherwise, or when SDL_FRAMEBUFFER_ACCELERATION
+// asks for it, the renderer draws it in two passes.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,13 +45,95 @@ SDL_Rect screenArea(int width, int height) {
     return area;
 }
 
+// One output coordinate of the picture along an axis: the two screen pixels
+// (a, b) whose colours it mixes, with `weight` of 256 parts for b.
+struct Tap {
+    int a = 0, b = 0, weight = 0;
+};
+
+// The taps of `outputLength` output pixels showing `sourceLength` screen
+// pixels: the screen enlarged by the smallest whole factor that reaches the
+// output length, sampled at each output pixel's centre with linear
+// filtering, edges clamped.
+void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
+    const int64_t factor = std::max(1, (outputLength + sourceLength - 1) / sourceLength);
+    const int64_t enlarged = sourceLength * factor;
+    const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
+    taps->resize(static_cast<size_t>(outputLength));
+    for (int o = 0; o < outputLength; ++o) {
+        // The sample point, less half a texel, in 1/denominator texels.
+        const int64_t position = (2 * static_cast<int64_t>(o) + 1) * enlarged - outputLength;
+        const int64_t floorPosition = position < 0 ? -1 : position / denominator;
+        const int64_t fraction = position - floorPosition * denominator;
+        const int64_t first = std::clamp<int64_t>(floorPosition, 0, enlarged - 1);
+        const int64_t second = std::clamp<int64_t>(floorPosition + 1, 0, enlarged - 1);
+        Tap& tap = (*taps)[static_cast<size_t>(o)];
+        tap.a = static_cast<int>(first / factor);
+        tap.b = static_cast<int>(second / factor);
+        tap.weight = tap.a == tap.b ? 0 : static_cast<int>(fraction * 256 / denominator);
+        if (tap.weight == 0) tap.b = tap.a;
+    }
+}
+
+// The output range [*begin, *end) whose taps read screen pixels in
+// [first, last]; taps only ever move forward, so the range is contiguous.
+void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, int* end) {
+    const int length = static_cast<int>(taps.size());
+    int o = 0;
+    while (o < length && taps[static_cast<size_t>(o)].b < first) ++o;
+    *begin = o;
+    while (o < length && taps[static_cast<size_t>(o)].a <= last) ++o;
+    *end = o;
+}
+
+// The bounding box of the pixels in which two images of the same size differ;
+// false when they are the same.
+bool changedArea(const IndexedImage& before, const IndexedImage& after, SDL_Rect* box) {
+    const int width = after.width;
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < after.height; ++y) {
+        const uint8_t* a = before.pixels.data() + static_cast<size_t>(y) * width;
+        const uint8_t* b = after.pixels.data() + static_cast<size_t>(y) * width;
+        if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = width - 1;
+        while (a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    if (top < 0) return false;
+    *box = {left, top, right - left + 1, bottom - top + 1};
+    return true;
+}
+
+bool validImage(const IndexedImage& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<size_t>(image.width) * image.height;
+}
+
+bool sameImage(const IndexedImage& a, const IndexedImage& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 class SdlWindow final : public Frontend {
   public:
+    // With a null renderer the window's own pixel buffer shows the picture.
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
     ~SdlWindow() override {
         destroyTextures();
-        SDL_DestroyRenderer(renderer_);
+        if (picture_) SDL_FreeSurface(picture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        // SDL's event wait wakes itself with a message to the window over a
+        // second X connection. One still pending when the window is destroyed
+        // fails there, and Xlib then ends the process with status 1 (seen when
+        // the window is closed while the screen is being drawn). Emptying the
+        // queue and one short wait settle it first.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_WaitEventTimeout(nullptr, 1);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
@@ -52,9 +143,17 @@ class SdlWindow final : public Frontend {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void present(const IndexedImage& screen) override {
+        if (shown_ && sameImage(last_, screen)) return;
+        SDL_Rect changed;
+        const bool partial = !renderer_ && shown_ && validImage(screen) && validImage(last_) &&
+                             screen.width == last_.width && screen.height == last_.height &&
+                             changedArea(last_, screen, &changed);
         last_ = screen;
         uploaded_ = false;
-        render();
+        if (partial)
+            drawPicture(&changed);
+        else
+            render();
     }
 
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
@@ -198,6 +297,110 @@ class SdlWindow final : public Frontend {
     }
 
     void render() {
+        if (renderer_)
+            renderTwoPasses();
+        else
+            drawPicture(nullptr);
+    }
+
+    // Mixes the colours of up to four screen pixels for one output pixel.
+    static uint32_t mix(const uint8_t* rowA, const uint8_t* rowB, const Tap& column,
+                        int rowWeight) {
+        const uint32_t aa = egaPalette[rowA[column.a] & 0x0F];
+        if (rowWeight == 0 && column.weight == 0) return aa;
+        const uint32_t ab = egaPalette[rowA[column.b] & 0x0F];
+        const uint32_t ba = egaPalette[rowB[column.a] & 0x0F];
+        const uint32_t bb = egaPalette[rowB[column.b] & 0x0F];
+        const uint32_t wx = static_cast<uint32_t>(column.weight);
+        const uint32_t wy = static_cast<uint32_t>(rowWeight);
+        const uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy,
+                                     wx * wy};
+        const uint32_t colours[4] = {aa, ab, ba, bb};
+        uint32_t result = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            uint32_t sum = 1u << 15;
+            for (int i = 0; i < 4; ++i) sum += ((colours[i] >> shift) & 0xFF) * weights[i];
+            result |= (sum >> 16) << shift;
+        }
+        return result;
+    }
+
+    // Draws the picture into the window's pixel buffer and shows it: all of
+    // it, or (when `changed` names the screen pixels that differ from the
+    // frame shown) only the output pixels that read them.
+    void drawPicture(const SDL_Rect* changed) {
+        SDL_Surface* out = SDL_GetWindowSurface(window_);
+        if (!out || out->w <= 0 || out->h <= 0) return;
+        const bool image = validImage(last_);
+        if (out->w != outputWidth_ || out->h != outputHeight_) {
+            changed = nullptr;
+            if (!preparePicture(out->w, out->h)) return;
+        }
+        if (!image) {
+            SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(window_);
+            shown_ = false;
+            return;
+        }
+        if (mappedWidth_ != last_.width || mappedHeight_ != last_.height) {
+            computeTaps(last_.width, area_.w, &columns_);
+            computeTaps(last_.height, area_.h, &rows_);
+            mappedWidth_ = last_.width;
+            mappedHeight_ = last_.height;
+            changed = nullptr;
+        }
+        int left = 0, right = area_.w, top = 0, bottom = area_.h;
+        if (changed) {
+            outputRange(columns_, changed->x, changed->x + changed->w - 1, &left, &right);
+            outputRange(rows_, changed->y, changed->y + changed->h - 1, &top, &bottom);
+        }
+        const int width = last_.width;
+        const uint8_t* pixels = last_.pixels.data();
+        const Tap* columns = columns_.data();
+        for (int y = top; y < bottom; ++y) {
+            const Tap& row = rows_[static_cast<size_t>(y)];
+            const uint8_t* rowA = pixels + static_cast<size_t>(row.a) * width;
+            const uint8_t* rowB = pixels + static_cast<size_t>(row.b) * width;
+            uint32_t* line = static_cast<uint32_t*>(picture_->pixels) +
+                             static_cast<size_t>(y) * (picture_->pitch / 4);
+            const Tap* above = y > top ? &rows_[static_cast<size_t>(y) - 1] : nullptr;
+            if (above && row.weight == 0 && above->weight == 0 && above->a == row.a) {
+                // The same screen row as the line above.
+                std::memcpy(line + left, line + left - picture_->pitch / 4,
+                            static_cast<size_t>(right - left) * sizeof(uint32_t));
+                continue;
+            }
+            for (int x = left; x < right; ++x) line[x] = mix(rowA, rowB, columns[x], row.weight);
+        }
+        SDL_Rect from{left, top, right - left, bottom - top};
+        SDL_Rect to{area_.x + left, area_.y + top, from.w, from.h};
+        if (!changed) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        if (from.w > 0 && from.h > 0) {
+            SDL_Rect shownRect = to;
+            SDL_BlitSurface(picture_, &from, out, &to);
+            if (changed) SDL_UpdateWindowSurfaceRects(window_, &shownRect, 1);
+        }
+        if (!changed) SDL_UpdateWindowSurface(window_);
+        shown_ = true;
+    }
+
+    // The picture buffer for an output of width x height pixels.
+    bool preparePicture(int width, int height) {
+        outputWidth_ = width;
+        outputHeight_ = height;
+        mappedWidth_ = mappedHeight_ = 0;
+        area_ = screenArea(width, height);
+        if (picture_) SDL_FreeSurface(picture_);
+        picture_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(area_.w, 1), std::max(area_.h, 1), 32,
+                                                  SDL_PIXELFORMAT_XRGB8888);
+        if (!picture_) {
+            outputWidth_ = outputHeight_ = 0;
+            return false;
+        }
+        return true;
+    }
+
+    void renderTwoPasses() {
         int width = 0, height = 0;
         if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
             return;
@@ -222,6 +425,7 @@ class SdlWindow final : public Frontend {
             }
         }
         SDL_RenderPresent(renderer_);
+        shown_ = uploaded_;
     }
 
     SDL_Window* window_;
@@ -231,6 +435,13 @@ class SdlWindow final : public Frontend {
     int sourceWidth_ = 0, sourceHeight_ = 0;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     bool uploaded_ = false;
+    bool shown_ = false;  // the window shows last_
+    // The picture drawn here: the 4:3 area of the output, its taps and pixels.
+    SDL_Surface* picture_ = nullptr;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    int mappedWidth_ = 0, mappedHeight_ = 0;
+    SDL_Rect area_{};
+    std::vector<Tap> columns_, rows_;
     IndexedImage last_;
     std::vector<uint32_t> rgb_;
     KeyTranslator translator_;
@@ -264,6 +475,9 @@ std::unique_ptr<Frontend> openSdlWindow(const char* title) {
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11",
                             SDL_HINT_DEFAULT);
+    // The window's pixel buffer is a plain one unless the environment asks
+    // for an accelerated one; then the renderer draws the picture instead.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         return nullptr;
@@ -285,9 +499,13 @@ std::unique_ptr<Frontend> openSdlWindow(const char* title) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    SDL_Renderer* renderer = nullptr;
+    if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE) ||
+        !SDL_GetWindowSurface(window)) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer && !SDL_GetWindowSurface(window)) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();

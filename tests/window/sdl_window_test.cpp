@@ -64,6 +64,7 @@ class SdlWindowTest : public testing::Test {
         display_.emplace("DISPLAY", server_.display().c_str());
         wayland_.emplace("WAYLAND_DISPLAY", nullptr);
         videoDriver_.emplace("SDL_VIDEODRIVER", nullptr);
+        acceleration_.emplace("SDL_FRAMEBUFFER_ACCELERATION", accelerated_ ? "1" : nullptr);
         window_ = host::openSdlWindow("GLYMTEST");
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         window_->present(colourBands());
@@ -121,7 +122,8 @@ class SdlWindowTest : public testing::Test {
     }
 
     XServer server_;
-    std::optional<ScopedEnv> display_, wayland_, videoDriver_;
+    bool accelerated_ = false;  // drawn by the renderer rather than into the window's pixels
+    std::optional<ScopedEnv> display_, wayland_, videoDriver_, acceleration_;
     std::unique_ptr<host::Frontend> window_;
     std::string windowId_;
 };
@@ -198,7 +200,21 @@ TEST_F(SdlWindowTest, AltEnterTogglesFullScreenWithoutAKey) {
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
-TEST_F(SdlWindowTest, ShowsTheImageInPaletteColoursInA4To3Area) {
+// The picture drawn into the window's own pixels, and by the renderer.
+class SdlWindowPicture : public SdlWindowTest, public testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        accelerated_ = GetParam();
+        SdlWindowTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drawing, SdlWindowPicture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Renderer" : "WindowPixels";
+                         });
+
+TEST_P(SdlWindowPicture, ShowsTheImageInPaletteColoursInA4To3Area) {
     // A wide window: black bars left and right of the 4:3 area.
     ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, "1000", "600"}), 0);
     Codes keys;
@@ -224,7 +240,7 @@ TEST_F(SdlWindowTest, ShowsTheImageInPaletteColoursInA4To3Area) {
     }
 }
 
-TEST_F(SdlWindowTest, PresentsANewImageAndKeepsItAcrossExposure) {
+TEST_P(SdlWindowPicture, PresentsANewImageAndKeepsItAcrossExposure) {
     host::IndexedImage image{640, 350, std::vector<uint8_t>(640 * 350, 4)};
     window_->present(image);
     // Covering and uncovering the window makes the server ask for a redraw.
@@ -235,6 +251,69 @@ TEST_F(SdlWindowTest, PresentsANewImageAndKeepsItAcrossExposure) {
     RgbImage shown = shot("sdl-window-red");
     ASSERT_GT(shown.width, 0);
     EXPECT_EQ(shown.at(shown.width / 2, shown.height / 2), paletteRgb(4));
+}
+
+// A frame that differs from the last in a few pixels looks exactly as if
+// the whole window had been drawn afresh, at window sizes that blend screen
+// pixels differently.
+TEST_P(SdlWindowPicture, SmallChangesLookLikeAFullRedraw) {
+    host::IndexedImage image{640, 350, std::vector<uint8_t>(640 * 350)};
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            image.pixels[y * 640 + x] = static_cast<uint8_t>((x * 7 + y * 13 + x * y) % 16);
+    struct Change {
+        int x, y, width, height;
+        uint8_t colour;
+    } changes[] = {
+        {160, 336, 8, 14, 15},                        // a text cell
+        {0, 0, 1, 1, 14},                             // the corners
+        {639, 349, 1, 1, 13},  {320, 175, 1, 1, 12},  // lone pixels
+        {321, 175, 1, 1, 0},   {0, 100, 640, 1, 11},  // a whole row
+        {500, 0, 1, 350, 10},                         // a whole column
+    };
+    struct Size {
+        int width, height;
+    } sizes[] = {{960, 720}, {1000, 600}, {777, 555}};
+    ASSERT_EQ(xdotool({"windowmove", "--sync", windowId_, "0", "0"}), 0);
+    for (const Size& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, std::to_string(size.width),
+                           std::to_string(size.height)}),
+                  0);
+        Codes keys;
+        window_->present(image);
+        pump(keys, 300);
+        for (const Change& c : changes) {
+            for (int y = c.y; y < c.y + c.height; ++y)
+                for (int x = c.x; x < c.x + c.width; ++x) image.pixels[y * 640 + x] = c.colour;
+            window_->present(image);
+            pump(keys, 20);
+        }
+        pump(keys, 100);
+        RgbImage changed = shot("sdl-window-changed");
+        ASSERT_EQ(xdotool({"windowunmap", "--sync", windowId_}), 0);
+        ASSERT_EQ(xdotool({"windowmap", "--sync", windowId_}), 0);
+        pump(keys, 300);
+        RgbImage redrawn = shot("sdl-window-redrawn");
+        ASSERT_EQ(changed.width, size.width) << name;
+        ASSERT_EQ(changed.height, size.height) << name;
+        ASSERT_EQ(redrawn.width, size.width) << name;
+        ASSERT_EQ(redrawn.height, size.height) << name;
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                if (!(changed.at(x, y) == redrawn.at(x, y)) && differing++ == 0)
+                    first = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        EXPECT_EQ(differing, 0) << name << ", first at " << first;
+        // Lone pixels blend with their neighbours at some sizes; blocks show
+        // their colour.
+        for (const Change& c : changes) {
+            if (c.width < 2 || c.height < 2) continue;
+            auto [wx, wy] = windowPoint(c.x, c.y, 640, 350, size.width, size.height);
+            EXPECT_EQ(redrawn.at(wx, wy), paletteRgb(c.colour)) << name << " " << c.x << "," << c.y;
+        }
+    }
 }
 
 TEST_F(SdlWindowTest, PumpIsFalseOnceTheWindowIsClosed) {

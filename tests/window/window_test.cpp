@@ -2,52 +2,20 @@
 // (screenshots) and what the user types (xdotool).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/host/adapter.h"
 #include "platform/host/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
+#include "tests/window/support/program_window.h"
 #include "tests/window/support/x_display.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int screenWidth = 640;
 constexpr int screenHeight = 350;
 constexpr int lightGrey = 7;
-
-// The colour number whose palette colour is nearest to `rgb`.
-int nearestColour(Rgb rgb) {
-    int best = 0;
-    long bestDistance = -1;
-    for (int c = 0; c < 16; ++c) {
-        uint32_t v = host::egaPalette[c];
-        long dr = rgb.r - static_cast<int>((v >> 16) & 0xFF);
-        long dg = rgb.g - static_cast<int>((v >> 8) & 0xFF);
-        long db = rgb.b - static_cast<int>(v & 0xFF);
-        long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
-            best = c;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-// What the window shows at a pixel of the emulated 640 x 350 screen.
-int shownColour(const RgbImage& window, int x, int y) {
-    auto [wx, wy] = windowPoint(x, y, screenWidth, screenHeight, window.width, window.height);
-    return nearestColour(window.at(wx, wy));
-}
-
-struct Expectation {
-    int x, y, colour;
-};
 
 // The frames of the working screen in light grey, with the black gaps
 // between them and around them.
@@ -85,80 +53,25 @@ std::vector<Expectation> workingScreenFrames() {
 // The exit question at text row 20, column 2, in the ROM's 8x14 characters,
 // light grey on black.
 std::vector<Expectation> exitQuestion() {
-    const std::string question = "Exit GLYMORA? (y/N) ";
-    std::vector<Expectation> e;
-    for (size_t i = 0; i < question.size(); ++i) {
-        const uint8_t* glyph = &host::romFont8x14[static_cast<uint8_t>(question[i]) * 14];
-        for (int row = 0; row < 14; ++row)
-            for (int bit = 0; bit < 8; ++bit)
-                e.push_back({static_cast<int>(8 * (2 + i)) + bit, 14 * 20 + row,
-                             (glyph[row] & (0x80 >> bit)) ? lightGrey : 0});
-    }
-    return e;
-}
-
-// How many pixels differ, with the first few described in `report`.
-int mismatches(const RgbImage& window, const std::vector<Expectation>& expected,
-               std::string* report) {
-    int count = 0;
-    for (const Expectation& e : expected) {
-        int shown = shownColour(window, e.x, e.y);
-        if (shown == e.colour) continue;
-        if (++count <= 8)
-            *report += "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ") shows " +
-                       std::to_string(shown) + " instead of " + std::to_string(e.colour) + "; ";
-    }
-    return count;
+    return textPixels("Exit GLYMORA? (y/N) ", 20, 2, host::romFont8x14, 14, lightGrey, 0);
 }
 
 class GlymoraWindow : public testing::Test {
   protected:
     void SetUp() override {
         if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
-        ASSERT_TRUE(server_.start()) << "Xvfb did not start";
-        ASSERT_TRUE(program_.start({programPath("glymora").string()},
-                                   cleanEnvironment({"DISPLAY=" + server_.display()}),
-                                   dir_ / "out.txt", dir_ / "err.txt"));
-        CommandResult found =
-            runXClient(server_.display(),
-                       {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^GLYMORA$"}, 20);
-        windowId_ = found.out.substr(0, found.out.find('\n'));
-        ASSERT_FALSE(windowId_.empty())
-            << "no GLYMORA window; the program wrote: " << readFile(dir_ / "err.txt");
+        ASSERT_TRUE(window_.start(dir_, "glymora", {}, "GLYMORA"));
+        windowId_ = window_.windowId();
     }
 
-    int xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return runXClient(server_.display(), args).status;
-    }
+    int xdotool(std::vector<std::string> args) { return window_.xdotool(std::move(args)); }
 
-    // Takes screenshots until `expected` is all shown (or 15 seconds have
-    // passed); keeps the last one as a PNG in the build directory.
     void waitForScreen(const std::vector<Expectation>& expected, const std::string& name) {
-        RgbImage shot;
-        std::string report;
-        int wrong = -1;
-        auto deadline = Clock::now() + std::chrono::seconds(15);
-        do {
-            if (!program_.running()) break;
-            report.clear();
-            if (screenshot(server_.display(), windowId_, &shot) && shot.width > 0)
-                wrong = mismatches(shot, expected, &report);
-            if (wrong == 0) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (Clock::now() < deadline);
-        const auto png = std::filesystem::path(GLYM_BUILD_DIR) / ("window-" + name + ".png");
-        if (shot.width > 0) writePng(shot, png);
-        EXPECT_EQ(wrong, 0) << name << " not shown (" << shot.width << "x" << shot.height
-                            << " window, see " << png << "): " << report
-                            << (program_.running()
-                                    ? ""
-                                    : " glymora ended: " + readFile(dir_ / "err.txt"));
+        EXPECT_TRUE(window_.waitForScreen({screenWidth, screenHeight}, expected, name));
     }
 
     TempDir dir_;
-    XServer server_;
-    Child program_;
+    ProgramWindow window_;
     std::string windowId_;
 };
 
@@ -179,7 +92,7 @@ TEST_F(GlymoraWindow, ShowsTheWorkingScreenAndEndsOnEscapeThenYes) {
                   0);
         waitForScreen(workingScreenFrames(), std::string("working-screen-") + s.name);
         RgbImage shot;
-        ASSERT_TRUE(screenshot(server_.display(), windowId_, &shot));
+        ASSERT_TRUE(screenshot(window_.display(), windowId_, &shot));
         ASSERT_EQ(shot.width, s.width);
         ASSERT_EQ(shot.height, s.height);
         auto [left, top] = windowPoint(0, 0, screenWidth, screenHeight, s.width, s.height);
@@ -207,15 +120,15 @@ TEST_F(GlymoraWindow, ShowsTheWorkingScreenAndEndsOnEscapeThenYes) {
     ASSERT_EQ(xdotool({"key", "Escape"}), 0);
     waitForScreen(exitQuestion(), "exit-question");
     ASSERT_EQ(xdotool({"type", "y"}), 0);
-    auto status = program_.wait(10000);
+    auto status = window_.program().wait(10000);
     ASSERT_TRUE(status.has_value()) << "glymora did not end after Esc, y";
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
 TEST_F(GlymoraWindow, ClosingTheWindowEndsTheProgram) {
     waitForScreen(workingScreenFrames(), "before-close");
-    ASSERT_TRUE(askWindowToClose(server_.display(), windowId_));
-    auto status = program_.wait(10000);
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    auto status = window_.program().wait(10000);
     ASSERT_TRUE(status.has_value()) << "glymora did not end when its window was closed";
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }

@@ -1,0 +1,85 @@
+// What showing a frame in the SDL window costs: the line entry's blinking
+// cursor (one cell changes), a wholly new screen, and the same screen again.
+// Needs a display (DISPLAY, for instance from xvfb-run). Window rendering may
+// run on other threads (a software GL rasteriser does), so the time is wall
+// time and "cpu_ms" counts the whole process's CPU time per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "platform/host/adapter.h"
+#include "platform/host/frontend.h"
+
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 350;
+
+// A busy 640 x 350 screen: frames, text-like stripes and colour bands.
+host::IndexedImage busyScreen(int seed) {
+    host::IndexedImage image{width, height, std::vector<uint8_t>(width * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t colour = 0;
+            if (x % 97 == 0 || y % 53 == 0) colour = 7;
+            if ((x * 7 + y * 3 + seed) % 11 < 3)
+                colour = static_cast<uint8_t>((x / 40 + seed) & 15);
+            image.pixels[static_cast<size_t>(y) * width + x] = colour;
+        }
+    return image;
+}
+
+// Draws the line entry's underscore into the cell at text row 24, column 20.
+host::IndexedImage withUnderscore(host::IndexedImage image) {
+    constexpr int cellX = 20 * 8, cellY = 24 * 14;
+    for (int y = cellY; y < cellY + 14; ++y)
+        for (int x = cellX; x < cellX + 8; ++x)
+            image.pixels[static_cast<size_t>(y) * width + x] = y == cellY + 12 ? 7 : 0;
+    return image;
+}
+
+std::unique_ptr<host::Frontend> openWindow(benchmark::State& state) {
+    auto window = host::openSdlWindow("GLYMBENCH");
+    if (!window) state.SkipWithError("no window can be opened (is DISPLAY set?)");
+    return window;
+}
+
+// Presents frames[i % 2] each iteration and adds the per-frame process CPU
+// time as a counter.
+void presentAlternating(benchmark::State& state, const host::IndexedImage (&frames)[2]) {
+    auto window = openWindow(state);
+    if (!window) return;
+    std::vector<uint8_t> keys;
+    window->present(frames[1]);
+    window->pump(keys, 0);
+    const std::clock_t start = std::clock();
+    size_t i = 0;
+    for (auto _ : state) window->present(frames[i++ & 1]);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_PresentBlinkingCursor(benchmark::State& state) {
+    const host::IndexedImage screen = busyScreen(0);
+    const host::IndexedImage frames[2] = {screen, withUnderscore(screen)};
+    presentAlternating(state, frames);
+}
+BENCHMARK(BM_PresentBlinkingCursor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PresentNewScreen(benchmark::State& state) {
+    const host::IndexedImage frames[2] = {busyScreen(0), busyScreen(5)};
+    presentAlternating(state, frames);
+}
+BENCHMARK(BM_PresentNewScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PresentSameScreen(benchmark::State& state) {
+    const host::IndexedImage screen = busyScreen(0);
+    const host::IndexedImage frames[2] = {screen, screen};
+    presentAlternating(state, frames);
+}
+BENCHMARK(BM_PresentSameScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
