@@ -45,6 +45,28 @@ void stepRight(CursorPosition& cursor) {
     }
 }
 
+// Carries out a control character on the cursor as the DOS console does;
+// false for a character that is to be drawn.
+bool applyControl(CursorPosition& cursor, char c) {
+    switch (c) {
+        case carriageReturn:
+            cursor.column = 0;
+            return true;
+        case lineFeed:
+            // The C library writes a line end as CR LF on DOS.
+            cursor.column = 0;
+            ++cursor.row;
+            return true;
+        case backspace:
+            if (cursor.column > 0) --cursor.column;
+            return true;
+        case bell:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t colour) {
@@ -74,17 +96,7 @@ void teletypeText(const char* text, size_t length) {
     CursorPosition& cursor = cursorOf(0);
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == carriageReturn) {
-            cursor.column = 0;
-        } else if (c == lineFeed) {
-            // The C library writes a line end as CR LF on DOS.
-            cursor.column = 0;
-            ++cursor.row;
-        } else if (c == backspace) {
-            if (cursor.column > 0) --cursor.column;
-        } else if (c == bell) {
-            continue;
-        } else {
+        if (!applyControl(cursor, c)) {
             if (cursor.row < a.rows && cursor.column < textColumns) {
                 TextCell& cell =
                     a.text[static_cast<size_t>(cursor.row) * textColumns + cursor.column];
@@ -105,18 +117,9 @@ void consoleGraphicsText(const char* text, size_t length) {
     CursorPosition& cursor = cursorOf(page);
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
-        if (c == carriageReturn) {
-            cursor.column = 0;
-        } else if (c == lineFeed) {
-            cursor.column = 0;
-            ++cursor.row;
-        } else if (c == backspace) {
-            if (cursor.column > 0) --cursor.column;
-        } else if (c != bell) {
-            drawGraphicsChar(page, cursor.row, cursor.column, static_cast<uint8_t>(c),
-                             consoleColour);
-            stepRight(cursor);
-        }
+        if (applyControl(cursor, c)) continue;
+        drawGraphicsChar(page, cursor.row, cursor.column, static_cast<uint8_t>(c), consoleColour);
+        stepRight(cursor);
     }
 }
 
