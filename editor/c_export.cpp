@@ -3,14 +3,12 @@
 #include <stdio.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "editor/safe_save.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
 namespace {
-
-constexpr uint8_t messageRow = 20;
-constexpr uint8_t helpColumn = 2;
 
 constexpr char savingMessage[] =
     "Saving VGA font definition data as C source Code. Please wait      ";
@@ -44,7 +42,7 @@ void writeCSourceBody(SafeSave* save) {
 
 void saveFontAsC() {
     const char* name = askSaveName();
-    setCursor(messageRow, helpColumn, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     if (confirmOverwrite(name)) writeFileSafely(name, writeCSourceBody);
     showBrowserHelp();

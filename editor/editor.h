@@ -85,6 +85,10 @@ void editLine(char* text, int16_t maxLength);
 char* askSaveName();
 char* askReadName();
 bool confirmOverwrite(const char* name);
+// Reads keys until Y or N comes (either case; Enter counts as N; any other
+// key, an extended key read whole, is ignored), writes the answer in upper
+// case at the displayed page's cursor and gives true for Y.
+bool readYesNoAnswer();
 
 // --- font_file_commands.cpp: binary font file load and save -----------------
 void saveFontFile();

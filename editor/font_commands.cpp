@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr uint8_t heightInfoColumn = 15;
 constexpr uint8_t heightDigitsColumn = 32;
 
 // Text rows 2 to 18, columns 2 to 10 hold the edit grid with its frame lines.
-constexpr int16_t gridTopRow = 2;
-constexpr uint8_t gridLeftColumn = 2;
 constexpr int16_t gridLastTextRow = 18;
 constexpr int16_t glyphColumns = 8;
 

@@ -4,16 +4,13 @@
 #include <string.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "editor/safe_save.h"
 #include "fontfile/font_file.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
 namespace {
-
-constexpr uint8_t messageRow = 20;
-constexpr uint8_t errorRow = 22;
-constexpr uint8_t helpColumn = 2;
 
 constexpr char savingMessage[] =
     "Saving VGA font definition data as binary file. Please wait      ";
@@ -30,8 +27,6 @@ constexpr int16_t maxFileHeight = glyphStoreRows;
 constexpr int32_t largestSize = 0x7FFFFFFF;
 
 // The edit grid: glyph row r stands in text row r + 2, columns 2 to 10 with its frame lines.
-constexpr int16_t gridTopRow = 2;
-constexpr uint8_t gridLeftColumn = 2;
 constexpr int16_t gridLastRow = 16;
 constexpr int16_t glyphColumns = 8;
 constexpr char gridRowBlanks[] = "         ";
@@ -70,7 +65,7 @@ int16_t readGlyphs(FILE* file) {
 }
 
 void showReadingError() {
-    setCursor(errorRow, helpColumn, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
     writeText(readingError, colourLightGrey, workPage);
     readKey();
 }
@@ -79,7 +74,7 @@ void showReadingError() {
 
 void saveFontFile() {
     const char* name = askSaveName();
-    setCursor(messageRow, helpColumn, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     if (confirmOverwrite(name)) writeFileSafely(name, writeFontFileBody);
     showBrowserHelp();
@@ -87,7 +82,7 @@ void saveFontFile() {
 
 void loadFontFile() {
     const char* name = askReadName();
-    setCursor(messageRow, helpColumn, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
 
     FILE* file = name[0] != 0 ? fopen(name, "rb") : nullptr;

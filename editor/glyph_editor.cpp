@@ -3,14 +3,13 @@
 #include <stdio.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
 namespace {
 
 // Glyph pixel (i, j) is shown in text cell (j + gridTopRow, i + gridLeftColumn).
-constexpr uint8_t gridTopRow = 2;
-constexpr uint8_t gridLeftColumn = 2;
 constexpr int16_t glyphColumns = 8;
 
 // Pixel geometry of a grid cell: its outline runs from (x0, y0) to (x0 + 8, y0 + 14).
@@ -20,9 +19,6 @@ constexpr int16_t cellWidth = 8;
 constexpr int16_t cellHeight = 14;
 
 constexpr uint8_t editorHelpColour = colourCyan;
-constexpr uint8_t helpFirstRow = 20;
-constexpr uint8_t helpSecondRow = 22;
-constexpr uint8_t helpColumn = 2;
 
 constexpr char editorHelpFirstLine[] =
     " %c Up  %c Down  %c Left   %c Right  <Space> Toggle bit  I Invert  U Move up     ";

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr uint8_t screenColumns = 80;
 constexpr uint8_t firstPrintable = 32;
 
-constexpr uint8_t promptRow = 20;
-constexpr uint8_t questionRow = 22;
-constexpr uint8_t helpColumn = 2;
 constexpr uint8_t saveFieldColumn = 23;
 constexpr uint8_t readFieldColumn = 21;
 
@@ -169,28 +167,32 @@ void editLine(char* text, int16_t maxLength) {
 
 char* askSaveName() {
     memset(workspace.saveName, 0, sizeof workspace.saveName);
-    setCursor(promptRow, helpColumn, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
     writeText(savePrompt, colourLightGrey, workPage);
-    setCursor(questionRow, helpColumn, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
     writeText(blankHelpLine, colourLightGrey, workPage);
-    setCursor(promptRow, saveFieldColumn, workPage);
+    setCursor(helpFirstRow, saveFieldColumn, workPage);
     editLine(workspace.saveName, fileNameMaxLength);
     return workspace.saveName;
 }
 
 char* askReadName() {
     memset(workspace.readName, 0, sizeof workspace.readName);
-    setCursor(promptRow, helpColumn, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
-    setCursor(promptRow, readFieldColumn, workPage);
+    setCursor(helpFirstRow, readFieldColumn, workPage);
     editLine(workspace.readName, fileNameMaxLength);
     return workspace.readName;
 }
 
 bool confirmOverwrite(const char* name) {
     if (!fileExists(name)) return true;
-    setCursor(questionRow, helpColumn, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", overwriteQuestion);
+    return readYesNoAnswer();
+}
+
+bool readYesNoAnswer() {
     uint8_t answer = 0;
     while (answer != 'Y' && answer != 'N') {
         answer = readKey();

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 
 namespace {
@@ -23,13 +24,8 @@ constexpr int16_t previewLastBlankRow = 17;
 constexpr uint8_t previewTopRow[4] = {128, 129, 130, 131};
 constexpr uint8_t previewBottomRow[4] = {161, 162, 163, 164};
 
-constexpr uint8_t helpFirstRow = 20;
-constexpr uint8_t helpSecondRow = 22;
-constexpr uint8_t helpColumn = 2;
 constexpr uint8_t f3LabelColumn = 35;
 
-constexpr char blankLine[] =
-    "                                                                            ";
 constexpr char workingBanner[] =
     "                       WORKING. Please Wait....                             ";
 constexpr char browserHelpFirst[] =
@@ -40,7 +36,6 @@ constexpr char browserHelpSecond[] =
     "F6 Save As Bin  F7 Set Height    F8 Up    F9 Down     %c\xD9 Edit       Esc Quit ";
 constexpr char enterArrowChar = 17;
 
-static_assert(sizeof blankLine - 1 == 76);
 static_assert(sizeof workingBanner - 1 == 76);
 static_assert(sizeof browserHelpFirst - 1 == 76);
 
@@ -102,7 +97,7 @@ void showWorkingBanner() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(workingBanner, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(blankLine, colourLightGrey, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
 }
 
 void showBrowserHelp() {

@@ -3,14 +3,13 @@
 #include <string.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr uint8_t errorRow = 22;
-constexpr uint8_t errorColumn = 2;
 constexpr char creationError[] = "ERROR: Creating output file. (Press A key To Continue)";
 constexpr char writingError[] = "ERROR: Writing output file. (Press A key To Continue)";
 
@@ -19,7 +18,7 @@ constexpr int tempNameTries = 100;
 constexpr size_t tempLeafBytes = sizeof "GLYM0000.TMP";
 
 void reportError(const char* message) {
-    setCursor(errorRow, errorColumn, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", message);
     readKey();
 }

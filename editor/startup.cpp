@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
@@ -45,18 +46,7 @@ constexpr int16_t firstBoxX = 105;
 constexpr int16_t firstBoxY = 6;
 constexpr int16_t startHeight = 14;
 
-constexpr uint8_t helpFirstRow = 20;
-constexpr uint8_t helpSecondRow = 22;
-constexpr uint8_t helpColumn = 2;
-constexpr char blankLine[] =
-    "                                                                            ";
-static_assert(sizeof blankLine - 1 == 76);
-
 bool storeMissing = false;
-
-uint8_t upperCase(uint8_t key) {
-    return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key;
-}
 
 }  // namespace
 
@@ -135,25 +125,13 @@ void showTitle() {
 
 int confirmExit() {
     setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(blankLine, colourLightGrey, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(blankLine, colourLightGrey, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
 
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("Exit GLYMORA? (y/N) ");
-    uint8_t answer = 0;
-    while (answer != 'Y' && answer != 'N') {
-        uint8_t key = readKey();
-        if (key == keyExtended) {
-            readKey();
-            continue;
-        }
-        key = upperCase(key);
-        if (key == keyEnter) key = 'N';
-        if (key == 'Y' || key == 'N') answer = key;
-    }
-    consoleWrite("%c", answer);
-    return answer == 'Y' ? 1 : 0;
+    return readYesNoAnswer() ? 1 : 0;
 }
 
 void runEditor() {

@@ -8,15 +8,15 @@
 
 // Video modes used by the programs (INT 10h AH=00h, AL=mode).
 enum VideoMode : uint8_t {
-    videoModeText80x25 = 0x03,     // 80 x 25 colour text
-    videoModeEga640x350 = 0x10,    // 640 x 350, 16 colours, 2 pages
+    videoModeText80x25 = 0x03,   // 80 x 25 colour text
+    videoModeEga640x350 = 0x10,  // 640 x 350, 16 colours, 2 pages
 };
 
 // Selectors of INT 10h AX=1130h (BH) for the adapter's ROM font tables.
 enum RomFontSelector : uint8_t {
-    romFont8x14Selector = 2,    // 14 bytes a glyph
-    romFont8x8Selector = 3,     // 8 bytes a glyph, all 256 glyphs
-    romFont8x16Selector = 6,    // 16 bytes a glyph (VGA only)
+    romFont8x14Selector = 2,  // 14 bytes a glyph
+    romFont8x8Selector = 3,   // 8 bytes a glyph, all 256 glyphs
+    romFont8x16Selector = 6,  // 16 bytes a glyph (VGA only)
 };
 
 // INT 10h AX=1A00h answers with AL = 1Ah when the service exists.
@@ -26,15 +26,15 @@ constexpr uint8_t egaInfoRequest = 0x10;
 
 // Registers that come back from INT 10h AX=1A00h.
 struct DisplayCombination {
-    uint8_t al;                  // 1Ah when the service answered
-    uint8_t activeDisplay;       // BL: active display code
-    uint8_t alternateDisplay;    // BH: alternate display code
+    uint8_t al;                // 1Ah when the service answered
+    uint8_t activeDisplay;     // BL: active display code
+    uint8_t alternateDisplay;  // BH: alternate display code
 };
 
 // Registers that come back from INT 10h AH=12h, BL=10h.
 struct EgaInfo {
-    uint8_t bh;    // 0 colour mode in effect, 1 monochrome
-    uint8_t bl;    // memory size; still 10h when no EGA answered
+    uint8_t bh;  // 0 colour mode in effect, 1 monochrome
+    uint8_t bl;  // memory size; still 10h when no EGA answered
 };
 
 // AH=00h, AL=mode: sets the mode and clears all its display pages to black.

@@ -5,7 +5,7 @@
 
 // Key codes that readKey gives for ordinary keys.
 enum KeyCode : uint8_t {
-    keyExtended = 0,    // an extended key: its scan code follows
+    keyExtended = 0,  // an extended key: its scan code follows
     keyCtrlC = 3,
     keyBackspace = 8,
     keyTab = 9,

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 enum class ProgramKind : uint8_t {
-    editor,    // glymora: graphics mode 10h, keyboard
-    loader,    // glymload: text mode font install
+    editor,  // glymora: graphics mode 10h, keyboard
+    loader,  // glymload: text mode font install
 };
 
 // Defined once by each program.

@@ -12,7 +12,7 @@
 namespace host {
 
 class Frontend {
-public:
+  public:
     virtual ~Frontend() = default;
     // Shows the screen as it stands now.
     virtual void present(const IndexedImage& screen) = 0;

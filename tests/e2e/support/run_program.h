@@ -10,14 +10,14 @@
 #include "platform/host/adapter.h"
 
 struct ProgramRun {
-    int exitStatus = -1;    // the exit status, or 128 + signal number
-    std::string out;        // standard output
-    std::string err;        // standard error
+    int exitStatus = -1;  // the exit status, or 128 + signal number
+    std::string out;      // standard output
+    std::string err;      // standard error
 };
 
 // A fresh directory under the system's temp folder, removed when it goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,7 +25,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
