@@ -21,10 +21,7 @@ constexpr char savePrompt[] =
     "File name to save as                                                        ";
 constexpr char readPrompt[] =
     "File name to read                                                           ";
-constexpr char blankHelpLine[] =
-    "                                                                            ";
-static_assert(sizeof savePrompt - 1 == 76 && sizeof readPrompt - 1 == 76 &&
-                  sizeof blankHelpLine - 1 == 76,
+static_assert(sizeof savePrompt - 1 == 76 && sizeof readPrompt - 1 == 76,
               "prompt lines are 76 cells");
 
 constexpr char overwriteQuestion[] = "File already exists! Do you want to replace it? (y/N) ";
@@ -170,7 +167,7 @@ char* askSaveName() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(savePrompt, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(blankHelpLine, colourLightGrey, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
     editLine(workspace.saveName, fileNameMaxLength);
     return workspace.saveName;
