@@ -52,6 +52,8 @@ void loadRom8x16();
 void loadRom8x14();
 void loadRom8x8();
 void showFontInfo(const char* name);
+// Writes the info box's CHARACTER HEIGHT line with the current charHeight.
+void showCharHeightInfo();
 
 // --- panel.cpp: font panel, tile preview and help legend --------------------
 void drawFontPanel();
@@ -69,6 +71,11 @@ void editGlyph();
 void showEditorHelp();
 void drawEditCursor(int16_t column, int16_t row);
 void refreshAfterEdit();
+// Frames the eight cells of grid row `row` with outlineEditCell.
+void outlineGridRow(int16_t row);
+// Blanks the grid's text rows from grid row `height` down to text row 18,
+// columns 2 to 10: the cells below the height and the frame lines they hold.
+void blankGridBelow(int16_t height);
 // The row byte with its bits in reverse order (bit k becomes bit 7 - k).
 uint8_t reverseBits(uint8_t value);
 

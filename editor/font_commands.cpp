@@ -1,6 +1,5 @@
 // The commands that act on the whole font: set the character height and
 // shift every glyph up or down by one row.
-#include <stdio.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -14,16 +13,7 @@ constexpr int16_t maxCharHeight = 16;
 // The height entry: two digits in the info line's CHARACTER HEIGHT field.
 constexpr int16_t heightEntryLength = 2;
 constexpr uint8_t heightInfoRow = 16;
-constexpr uint8_t heightInfoColumn = 15;
 constexpr uint8_t heightDigitsColumn = 32;
-
-// Text rows 2 to 18, columns 2 to 10 hold the edit grid with its frame lines.
-constexpr int16_t gridLastTextRow = 18;
-constexpr int16_t glyphColumns = 8;
-
-void outlineGridRow(int16_t row) {
-    for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
-}
 
 }  // namespace
 
@@ -57,15 +47,8 @@ void setCharHeight() {
     if (height > maxCharHeight) height = maxCharHeight;
     workspace.charHeight = height;
 
-    char info[32];
-    snprintf(info, sizeof info, "CHARACTER HEIGHT %02d", height);
-    setCursor(heightInfoRow, heightInfoColumn, workPage);
-    writeText(info, colourLightGrey, workPage);
-
-    for (int16_t textRow = height + gridTopRow; textRow <= gridLastTextRow; ++textRow) {
-        setCursor(static_cast<uint8_t>(textRow), gridLeftColumn, workPage);
-        writeText("         ", colourLightGrey, workPage);
-    }
+    showCharHeightInfo();
+    blankGridBelow(height);
     for (int16_t row = oldHeight; row <= height - 2; ++row) outlineGridRow(row);
     outlineGridRow(height - 1);
 

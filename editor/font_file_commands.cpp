@@ -26,11 +26,6 @@ constexpr int16_t minFileHeight = 1;
 constexpr int16_t maxFileHeight = glyphStoreRows;
 constexpr int32_t largestSize = 0x7FFFFFFF;
 
-// The edit grid: glyph row r stands in text row r + 2, columns 2 to 10 with its frame lines.
-constexpr int16_t gridLastRow = 16;
-constexpr int16_t glyphColumns = 8;
-constexpr char gridRowBlanks[] = "         ";
-
 // A file's glyphs are read here first, so that a refused or broken file changes nothing.
 uint8_t scratch[glyphStoreBytes];
 
@@ -99,11 +94,7 @@ void loadFontFile() {
 
     memcpy(workspace.glyphStore, scratch, sizeof scratch);
     workspace.charHeight = height;
-    for (int16_t i = height; i <= gridLastRow; ++i) {
-        setCursor(static_cast<uint8_t>(i + gridTopRow), gridLeftColumn, workPage);
-        writeText(gridRowBlanks, colourLightGrey, workPage);
-    }
-    for (int16_t row = 0; row < height; ++row)
-        for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
+    blankGridBelow(height);
+    for (int16_t row = 0; row < height; ++row) outlineGridRow(row);
     showFontInfo(workspace.readName);
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Glyph pixel (i, j) is shown in text cell (j + gridTopRow, i + gridLeftColumn).
-constexpr int16_t glyphColumns = 8;
-
 // Pixel geometry of a grid cell: its outline runs from (x0, y0) to (x0 + 8, y0 + 14).
 constexpr int16_t gridLeftX = 16;
 constexpr int16_t gridTopY = 28;
@@ -116,7 +113,22 @@ uint8_t upperCase(uint8_t key) {
     return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 'a' + 'A') : key;
 }
 
+// Text row 18 is the lowest that the grid of a 16-row glyph and its frame reach.
+constexpr uint8_t gridLastTextRow = 18;
+constexpr char gridRowBlanks[] = "         ";  // columns 2 to 10
+
 }  // namespace
+
+void outlineGridRow(int16_t row) {
+    for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
+}
+
+void blankGridBelow(int16_t height) {
+    for (int16_t textRow = height + gridTopRow; textRow <= gridLastTextRow; ++textRow) {
+        setCursor(static_cast<uint8_t>(textRow), gridLeftColumn, workPage);
+        writeText(gridRowBlanks, colourLightGrey, workPage);
+    }
+}
 
 uint8_t reverseBits(uint8_t value) {
     struct BitPair {

@@ -16,3 +16,4 @@ static_assert(sizeof helpBlankLine - 1 == 76, "the help area is 76 cells wide");
 // The edit grid: glyph pixel (i, j) is the text cell at row j + 2, column i + 2.
 constexpr uint8_t gridTopRow = 2;
 constexpr uint8_t gridLeftColumn = 2;
+constexpr int16_t glyphColumns = 8;

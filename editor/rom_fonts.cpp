@@ -47,6 +47,11 @@ void showFontInfo(const char* name) {
     snprintf(line, sizeof line, "FONT NAME        %-40s", name);
     writeText(line, colourLightGrey, workPage);
 
+    showCharHeightInfo();
+}
+
+void showCharHeightInfo() {
+    char line[32];
     setCursor(infoHeightRow, infoColumn, workPage);
     snprintf(line, sizeof line, "CHARACTER HEIGHT %02d", workspace.charHeight);
     writeText(line, colourLightGrey, workPage);
