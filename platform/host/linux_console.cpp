@@ -56,10 +56,6 @@ bool writeAll(const char* data, size_t size) {
 
 }  // namespace
 
-ConsoleCalls systemConsoleCalls() {
-    return {systemIsTerminal, systemIoctl, systemWrite};
-}
-
 ConsoleCalls setConsoleCalls(const ConsoleCalls& replacement) {
     ConsoleCalls previous = calls;
     calls = replacement;

@@ -22,7 +22,5 @@ constexpr int consoleGlyphSlotRows = 32;
 
 // Puts `calls` in place of the real ones and gives back those it replaced.
 ConsoleCalls setConsoleCalls(const ConsoleCalls& calls);
-// The real system calls.
-ConsoleCalls systemConsoleCalls();
 
 }  // namespace host
