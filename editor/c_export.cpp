@@ -44,6 +44,7 @@ void saveFontAsC() {
     const char* name = askSaveName();
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
-    if (confirmOverwrite(name)) writeFileSafely(name, writeCSourceBody);
+    SaveTarget target;
+    if (confirmOverwrite(name, &target)) writeFileSafely(&target, writeCSourceBody);
     showBrowserHelp();
 }

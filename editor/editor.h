@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "editor/workspace.h"
+#include "platform/files.h"
 
 // Palette indexes the editor draws with.
 enum Colour : uint8_t {
@@ -91,7 +92,9 @@ int16_t parseDecimal(const char* text);
 void editLine(char* text, int16_t maxLength);
 char* askSaveName();
 char* askReadName();
-bool confirmOverwrite(const char* name);
+// Also decides where a save under `name` goes (see SaveTarget): the place
+// whose existence the question is about is the one the save replaces.
+bool confirmOverwrite(const char* name, SaveTarget* target);
 // Reads keys until Y or N comes (either case; Enter counts as N; any other
 // key, an extended key read whole, is ignored), writes the answer in upper
 // case at the displayed page's cursor and gives true for Y.

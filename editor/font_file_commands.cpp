@@ -9,6 +9,7 @@
 #include "fontfile/font_file.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ void saveFontFile() {
     const char* name = askSaveName();
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
-    if (confirmOverwrite(name)) writeFileSafely(name, writeFontFileBody);
+    SaveTarget target;
+    if (confirmOverwrite(name, &target)) writeFileSafely(&target, writeFontFileBody);
     showBrowserHelp();
 }
 
@@ -80,7 +82,10 @@ void loadFontFile() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
 
-    FILE* file = name[0] != 0 ? fopen(name, "rb") : nullptr;
+    char systemName[systemNameBytes(fileNameMaxLength)];
+    FILE* file = name[0] != 0 && systemFileName(name, systemName, sizeof systemName)
+                     ? openFileForReading(systemName)
+                     : nullptr;
     if (file == nullptr) {
         showReadingError();
         return;

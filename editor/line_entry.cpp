@@ -182,8 +182,11 @@ char* askReadName() {
     return workspace.readName;
 }
 
-bool confirmOverwrite(const char* name) {
-    if (!fileExists(name)) return true;
+bool confirmOverwrite(const char* name, SaveTarget* target) {
+    char systemName[systemNameBytes(fileNameMaxLength)];
+    if (!systemFileName(name, systemName, sizeof systemName)) systemName[0] = 0;
+    findSaveTarget(systemName, target);
+    if (!target->exists) return true;
     setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", overwriteQuestion);
     return readYesNoAnswer();

@@ -6,6 +6,7 @@
 #include "fontfile/font_file.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 const ProgramKind programKind = ProgramKind::loader;
@@ -34,11 +35,9 @@ int refuseUnreadable(const char* name) {
     return 1;
 }
 
-// The file's size, or -1 when it cannot be read or sized; leaves the file at
-// the first glyph row. A directory opens like a file on some systems and even
-// has a size there, so one byte is read first to see that it reads at all.
+// The file's size, or -1 when it cannot be sized; leaves the file at the
+// first glyph row.
 long fontFileSize(FILE* file) {
-    if (fgetc(file) == EOF && ferror(file)) return -1;
     if (fseek(file, 0, SEEK_END) != 0) return -1;
     long size = ftell(file);
     if (size < 0 || fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return -1;
@@ -64,7 +63,7 @@ int programMain(int argc, char** argv) {
         return 1;
     }
     const char* name = argv[1];
-    FILE* file = fopen(name, "rb");
+    FILE* file = openFileForReading(name);
     if (file == nullptr) return refuseUnreadable(name);
 
     long size = fontFileSize(file);

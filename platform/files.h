@@ -1,10 +1,52 @@
-// File operations beyond the C standard streams that the editor needs.
+// File operations beyond the C standard streams that the programs need: the
+// system's spelling of a typed name, opening a font for reading, and the
+// steps of a save that never puts the old file at risk.
 #pragma once
+
+#include <stddef.h>
+#include <stdio.h>
+
+// Names typed in the editor are in its own character set (code page 437);
+// the system may spell them with more bytes (UTF-8 takes up to three a
+// character). A buffer of this size holds the system's spelling of a typed
+// name of `typedLength` characters.
+constexpr size_t systemNameBytes(size_t typedLength) {
+    return 3 * typedLength + 1;
+}
+// Writes the system's spelling of the zero-terminated `typed` name into
+// `name`; false when it does not fit in `nameBytes`.
+bool systemFileName(const char* typed, char* name, size_t nameBytes);
 
 // True when a file (or anything else) of that name exists, readable or not.
 bool fileExists(const char* name);
-// Moves the finished file `tempName` over `name`, keeping the permission bits
-// of an existing `name`; a `name` that is a link keeps pointing to the file,
-// which is replaced. Returns false (and leaves `name` as it was) on failure;
-// `tempName` is then still there for the caller to remove.
-bool replaceFile(const char* tempName, const char* name);
+
+// Opens an existing regular file for binary reading. Anything else (a
+// folder, a pipe, a device) is refused at once, without waiting for a writer
+// or a device to answer. Null on failure.
+FILE* openFileForReading(const char* name);
+
+// Where a save goes, decided once when the program looks for an existing
+// file: a link is resolved there, and the finished file later replaces
+// exactly this path, whatever has been put at the name meanwhile.
+constexpr size_t savePathBytes = 1024;
+struct SaveTarget {
+    char path[savePathBytes];  // the system's name of the file to replace or create
+    bool exists;               // something stands at the name
+    bool usable;               // a regular file may be written there
+    unsigned mode;             // permission bits of the file replaced
+};
+// Fills `target` for the system name `name`. An existing file that is not a
+// regular file, or that may not be written, or a name too long to keep,
+// leaves the target unusable.
+void findSaveTarget(const char* name, SaveTarget* target);
+
+// Room for a temporary file's name beside any target.
+constexpr size_t tempNameBytes = savePathBytes + 32;
+// Creates a new, empty temporary file in the target's folder, never reusing
+// or following anything already there, with the permission bits of the file
+// it will replace. Its name goes to `tempName`. Null when none can be made.
+FILE* createTempFile(const SaveTarget* target, char* tempName);
+// Puts the written temporary file on the disk, closes it and moves it onto
+// the target's path. False on any failure; the file is closed then and
+// `tempName` is still there for the caller to remove.
+bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target);

@@ -46,4 +46,21 @@ int unicodeToCp437(char32_t character) {
     return -1;
 }
 
+size_t cp437ToUtf8(uint8_t code, char out[4]) {
+    const char32_t c = cp437ToUnicode[code];
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+}
+
 }  // namespace host

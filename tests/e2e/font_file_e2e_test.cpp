@@ -95,4 +95,19 @@ TEST(FontFileE2e, SaveFollowsTheHeightAndAsksBeforeReplacing) {
     EXPECT_EQ(screenText(replaced.screen, 22, 2, 14), "F6 Save As Bin");
 }
 
+// Names typed with accented letters (as characters, or with Alt and the
+// keypad) are UTF-8 names on disk, and an existing UTF-8 name can be typed.
+TEST(FontFileE2e, TypedNamesAreUtf8Names) {
+    TempDir dir;
+    const EditorRun saved = runEditorScript(dir, "F6 \"caf\xC3\xA9\" Alt+127 Enter\n");
+    EXPECT_EQ(saved.run.exitStatus, 3) << saved.run.err;
+    EXPECT_EQ(readFile(dir / "caf\xC3\xA9\xE2\x8C\x82").size(), 3633u);
+
+    writeFile(dir / "\xC3\xBC.fnt", std::string(49 + 256 * 9, '\0'));
+    const EditorRun loaded = runEditorScript(dir, "F4 Alt+129 \".fnt\" Enter\n");
+    EXPECT_EQ(loaded.run.exitStatus, 3) << loaded.run.err;
+    EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 09");
+    EXPECT_EQ(screenText(loaded.screen, 14, 32, 5), "\x81.fnt");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // glymload run as a user runs it, headless: its output, its exit status and
 // the text screen it leaves, drawn in the font it installed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -156,7 +157,10 @@ TEST(LoaderErrors, WrongNumberOfArgumentsGivesUsage) {
 TEST(LoaderErrors, UnreadableFileIsNamedAsTypedWithoutLineEnd) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
-    for (const std::string name : {"missing.fnt", "no such/dir/font file.fnt", "folder"}) {
+    // A pipe with no writer and a device are refused at once, not waited on.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    for (const std::string name :
+         {"missing.fnt", "no such/dir/font file.fnt", "folder", "pipe", "/dev/zero"}) {
         ProgramRun run = runLoader(dir, {name});
         EXPECT_EQ(run.exitStatus, 1) << name;
         Output out = splitBanner(run.out);

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/safe_save.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter.h"
@@ -183,8 +185,11 @@ TEST_F(FontFileTest, RefusedLoadsChangeNothing) {
         long size;  // -1: no such file
     };
     const Case cases[] = {{"empty", 0},   {"header", 49}, {"short", 304}, {"tall", 4401},
-                          {"huge", 9000}, {"absent", -1}, {"", -1},       {"dir", -2}};
+                          {"huge", 9000}, {"absent", -1}, {"", -1},       {"dir", -2},
+                          {"fifo", -2}};
     mkdir("dir", 0755);
+    // A pipe with no writer: opening it must not wait for one.
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
     std::vector<Case> all(std::begin(cases), std::end(cases));
     // A file that claims 4096 bytes (height 15) but gives none: the read fails part-way.
     if (symlink("/sys/devices/system/cpu/online", "short-read") == 0 &&
@@ -262,11 +267,77 @@ TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
     std::filesystem::remove_all("sub");
 
-    writeFile("GLYM0000.TMP", "mine");
-    save("f");
-    EXPECT_EQ(readFile("GLYM0000.TMP"), "mine");
+    // Files and links at the first temporary names (left by killed saves, or
+    // planted by another user of a shared folder) are neither opened nor
+    // followed, and do not make the save fail.
+    writeFile("victim", "mine");
+    ASSERT_EQ(chmod("victim", 0600), 0);
+    std::vector<std::string> expected{"f", "victim"};
+    for (int n = 0; n < 150; ++n) {
+        const std::string temp = ".glymora-" + std::to_string(getpid()) + "-" + std::to_string(n) +
+                                 ".tmp";
+        if (n % 2 == 0)
+            ASSERT_EQ(symlink("victim", temp.c_str()), 0);
+        else
+            writeFile(temp, "left over");
+        expected.push_back(temp);
+    }
+    std::sort(expected.begin(), expected.end());
+    writeFile("f", "old");
+    save("f", {'y'});
+    EXPECT_EQ(readFile("victim"), "mine");
+    struct stat info;
+    ASSERT_EQ(stat("victim", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(readFile("f"), expectedFile(14));
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"GLYM0000.TMP", "f"}));
+    EXPECT_EQ(dir.names(), expected);
+}
+
+// The place a save replaces is decided when the program looks for the file:
+// a link put at the name afterwards (while the question waits, or while a
+// new file is written) is replaced itself, and what it points to is not.
+TEST_F(FontFileTest, LinkPutAtTheNameDuringASaveIsNotFollowed) {
+    writeFile("victim", "mine");
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    writeFile("sub/real", "old contents");
+    ASSERT_EQ(symlink("sub/real", "link"), 0);
+    // The link is turned to the victim while the overwrite question waits.
+    host::setKeysExhaustedHandler([] {
+        ASSERT_EQ(unlink("link"), 0);
+        ASSERT_EQ(symlink("victim", "link"), 0);
+        host::pushKey('y');
+    });
+    typeText("link");
+    keys({keyEnter});
+    saveFontFile();
+    EXPECT_EQ(readFile("victim"), "mine");
+    EXPECT_EQ(readFile("sub/real"), expectedFile(14));
+
+    // A new name: the link appears between the look and the write.
+    SaveTarget target;
+    ASSERT_TRUE(confirmOverwrite("new", &target));
+    ASSERT_EQ(symlink("victim", "new"), 0);
+    writeFileSafely(&target, [](SafeSave* save) { saveText(save, "font"); });
+    EXPECT_EQ(readFile("victim"), "mine");
+    struct stat info;
+    ASSERT_EQ(lstat("new", &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(readFile("new"), "font");
+}
+
+// Names are typed in the editor's characters; on Linux they are UTF-8 names.
+TEST_F(FontFileTest, TypedNamesAreUtf8OnDisk) {
+    workspace.charHeight = 8;
+    save("caf\x82.fnt");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"caf\xC3\xA9.fnt"});
+    EXPECT_EQ(readFile("caf\xC3\xA9.fnt"), expectedFile(8));
+    std::filesystem::rename("caf\xC3\xA9.fnt", "\xE2\x8C\x82\xC3\x9F\xE2\x96\x88");
+    fillStorePattern();
+    for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(7, r) = 0;
+    load("\x7F\xE1\xDB");
+    EXPECT_EQ(workspace.charHeight, 8);
+    EXPECT_EQ(*glyphRow(7, 0), static_cast<uint8_t>(expectedFile(8)[49 + 7 * 8]));
+    EXPECT_EQ(textAt(14, 32, 3), "\x7F\xE1\xDB");
 }
 
 // Saving under a link's name replaces the file it points to; the link stays.

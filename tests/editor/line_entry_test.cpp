@@ -247,7 +247,8 @@ const std::string question = "File already exists! Do you want to replace it? (y
 TEST_P(OverwriteTest, AsksForAnExistingName) {
     writeFile("old");
     host::pushKeys(GetParam().keys);
-    EXPECT_EQ(confirmOverwrite("old"), GetParam().yes);
+    SaveTarget target;
+    EXPECT_EQ(confirmOverwrite("old", &target), GetParam().yes);
     EXPECT_EQ(host::keysQueued(), 0u);
     EXPECT_EQ(textAt(22, 2, 55), question + (GetParam().yes ? "Y" : "N"));
     EXPECT_EQ(textAt(22, 57, 1), " ");
@@ -269,8 +270,9 @@ using OverwriteQuestionTest = EditorTest;
 TEST_F(OverwriteQuestionTest, AbsentNameAsksNothing) {
     TempWorkDir dir;
     host::pushKey('n');
-    EXPECT_TRUE(confirmOverwrite("absent"));
-    EXPECT_TRUE(confirmOverwrite(""));
+    SaveTarget target;
+    EXPECT_TRUE(confirmOverwrite("absent", &target));
+    EXPECT_TRUE(confirmOverwrite("", &target));
     EXPECT_EQ(host::keysQueued(), 1u);
     EXPECT_EQ(textAt(22, 2, 10), std::string(10, ' '));
 }
@@ -280,7 +282,8 @@ TEST_F(OverwriteQuestionTest, UnreadableNameIsAskedAbout) {
     TempWorkDir dir;
     ASSERT_EQ(symlink("missing-target", "link"), 0);
     host::pushKey('n');
-    EXPECT_FALSE(confirmOverwrite("link"));
+    SaveTarget target;
+    EXPECT_FALSE(confirmOverwrite("link", &target));
     EXPECT_EQ(textAt(22, 2, 55), question + "N");
 }
 

@@ -45,9 +45,21 @@ std::filesystem::path programPath(const std::string& name) {
 ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env,
                       const std::filesystem::path& workDir, int timeoutSeconds) {
+    // The programs run headless unless a test says otherwise: the display
+    // variables of a desktop session are taken out, not shadowed, since the
+    // first of two equal names is the one a program sees.
+    auto dropped = [&env](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name.rfind("GLYM_", 0) == 0 || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
+            name == "SDL_VIDEODRIVER")
+            return true;
+        for (const auto& [given, value] : env)
+            if (given == name) return true;
+        return false;
+    };
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "GLYM_", 5) != 0) envStrings.emplace_back(*e);
+        if (!dropped(*e)) envStrings.emplace_back(*e);
     for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& s : envStrings) envp.push_back(s.data());

@@ -33,9 +33,11 @@ class TempDir {
 std::filesystem::path programPath(const std::string& name);
 
 // Runs `program` with `args` in `workDir`, with the environment of the test
-// plus `env` (NAME, value pairs; GLYM_* settings of the test's own
-// environment are dropped first). Standard input is /dev/null. Gives up
-// (killing the program) after `timeoutSeconds`.
+// plus `env` (NAME, value pairs, which replace inherited variables of the
+// same name). The test's own GLYM_* settings and its display (DISPLAY,
+// WAYLAND_DISPLAY, SDL_VIDEODRIVER) are never passed on, so no program run
+// this way can open a window. Standard input is /dev/null. Gives up (killing
+// the program) after `timeoutSeconds`.
 ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env,
                       const std::filesystem::path& workDir, int timeoutSeconds = 30);
