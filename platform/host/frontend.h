@@ -19,7 +19,8 @@ class Frontend {
     // Handles window events for up to timeoutMs milliseconds (0: only those
     // already waiting, negative: until at least one key arrives). Keys are
     // appended to `keys` as DOS key codes (0 then the scan code for extended
-    // keys). Returns false once the user has closed the window.
+    // keys). Returns false when the user asked to close the window (once for
+    // each request; the window stays until the front end is destroyed).
     virtual bool pump(std::vector<uint8_t>& keys, int timeoutMs) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/host/cp437.h"
@@ -153,6 +154,52 @@ size_t badStringEnd(std::string_view script, size_t start) {
     return i;
 }
 
+// At most this many characters of a bad token are quoted in the message.
+constexpr size_t quotedCharacters = 40;
+
+// A bad token as the message shows it: its first characters, with control
+// bytes and bytes that are not well-formed UTF-8 written as \xHH, so that
+// nothing in a script can reach the terminal as a control sequence.
+std::string quoteToken(std::string_view token) {
+    std::string out = "\"";
+    size_t shown = 0;
+    size_t at = 0;
+    while (at < token.size() && shown < quotedCharacters) {
+        const unsigned char byte = static_cast<unsigned char>(token[at]);
+        size_t next = at;
+        char32_t character;
+        if (byte >= 0x20 && byte < 0x7F) {
+            if (byte == '"' || byte == '\\') out += '\\';
+            out += static_cast<char>(byte);
+            ++at;
+        } else if (byte >= 0x80 && decodeUtf8(token, &next, &character) && character >= 0xA0) {
+            out.append(token.substr(at, next - at));
+            at = next;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+            ++at;
+        }
+        ++shown;
+    }
+    out += '"';
+    if (at < token.size()) out += "... (" + std::to_string(token.size()) + " bytes)";
+    return out;
+}
+
+// "line L, column C" of the byte at `offset`, both counted from 1.
+std::string placeOf(std::string_view script, size_t offset) {
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (script[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
 }  // namespace
 
 bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::string* error) {
@@ -173,7 +220,8 @@ bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::st
             ok = parseToken(script.substr(start, at - start), &parsed);
         }
         if (!ok) {
-            *error = "unknown key: " + std::string(script.substr(start, at - start));
+            *error = placeOf(script, start) + ": unknown key " +
+                     quoteToken(script.substr(start, at - start));
             return false;
         }
     }

@@ -157,7 +157,7 @@ class SdlWindow final : public Frontend {
     }
 
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
-        if (closed_) return false;
+        closed_ = false;
         const size_t keysBefore = keys.size();
         const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
         for (;;) {
@@ -469,6 +469,9 @@ std::unique_ptr<Frontend> openSdlWindow(const char* title) {
     // The program ignores the interrupt key itself; SDL must not turn it into
     // a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The close button is one request (the window event); SDL must not add
+    // a quit event of its own for it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Only a desktop window will do: never take over the console through
     // KMS/DRM. Wayland is tried only when a session names it, which keeps
     // its library quiet elsewhere. SDL_VIDEODRIVER in the environment wins.

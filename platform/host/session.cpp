@@ -31,6 +31,7 @@ struct Session {
     bool changed = true;
     bool interruptIgnored = false;
     bool dumped = false;
+    bool askingToClose = false;
     std::vector<uint8_t> incoming;
 };
 
@@ -92,6 +93,71 @@ void takeIncomingKeys(Session& s) {
     auto& keys = adapter().keys;
     keys.insert(keys.end(), s.incoming.begin(), s.incoming.end());
     s.incoming.clear();
+}
+
+// The editor's exit question, as Esc in the browser asks it: help rows 20 and
+// 22 cleared from column 2 to 77, the question at row 20, column 2.
+constexpr char exitQuestion[] = "Exit GLYMORA? (y/N) ";
+constexpr int questionRow = 20;
+constexpr int questionClearedRow = 22;
+constexpr int questionColumn = 2;
+constexpr int questionClearedColumns = 76;
+
+// Reads the answer to the close question from the window: Y, N, or Enter
+// for N; an extended key is skipped whole and every other key ignored. Keys
+// typed behind the answer go to the program. A second close ends the program.
+bool readCloseAnswer(Session& s) {
+    for (;;) {
+        std::vector<uint8_t> typed;
+        const bool open = s.window->pump(typed, waitSliceMs);
+        serviceSignals();
+        if (!open) std::exit(0);
+        for (size_t i = 0; i < typed.size(); ++i) {
+            uint8_t key = typed[i];
+            if (key == 0) {
+                ++i;
+                continue;
+            }
+            if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+            if (key == '\r') key = 'N';
+            if (key != 'Y' && key != 'N') continue;
+            auto& keys = adapter().keys;
+            keys.insert(keys.end(), typed.begin() + static_cast<long>(i) + 1, typed.end());
+            return key == 'Y';
+        }
+    }
+}
+
+// Closing the editor's window asks the exit question over whatever is on
+// the screen, so that one click cannot lose unsaved work. Yes ends the
+// program; no puts the screen back exactly as it was and the program goes
+// on where it stood.
+void askBeforeClosing(Session& s) {
+    AdapterState& a = adapter();
+    if (s.config.loader || !inGraphicsMode() || s.askingToClose) std::exit(0);
+    s.askingToClose = true;
+    const int page = a.displayedPage < graphicsPages ? a.displayedPage : 0;
+    const std::vector<uint8_t> savedPage = a.pages[page];
+    for (int k = 0; k < questionClearedColumns; ++k) {
+        drawGraphicsChar(page, questionRow, questionColumn + k, ' ', consoleColour);
+        drawGraphicsChar(page, questionClearedRow, questionColumn + k, ' ', consoleColour);
+    }
+    const int length = static_cast<int>(sizeof exitQuestion - 1);
+    for (int k = 0; k < length; ++k)
+        drawGraphicsChar(page, questionRow, questionColumn + k,
+                         static_cast<uint8_t>(exitQuestion[k]), consoleColour);
+    markScreenChanged();
+    presentScreen();
+    if (readCloseAnswer(s)) {
+        drawGraphicsChar(page, questionRow, questionColumn + length, 'Y', consoleColour);
+        markScreenChanged();
+        presentScreen();
+        std::exit(0);
+    }
+    a.pages[page] = savedPage;
+    markScreenChanged();
+    presentScreen();
+    s.askingToClose = false;
 }
 
 }  // namespace
@@ -174,7 +240,9 @@ void pumpWindow(int timeoutMs) {
     if (!s.window) return;
     bool open = s.window->pump(s.incoming, timeoutMs);
     takeIncomingKeys(s);
-    if (!open) std::exit(0);  // closing the window ends the program; the dump is written at exit
+    // The loader's window closes at once; the editor's asks first. The dump
+    // is written at exit.
+    if (!open) askBeforeClosing(s);
     serviceSignals();
 }
 

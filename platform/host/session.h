@@ -46,8 +46,9 @@ void adapterTick();
 void markScreenChanged();
 // Shows the displayed screen now when it changed.
 void presentScreen();
-// Pumps window events for up to timeoutMs into the key queue. Ends the
-// program (exit status 0) when the window is closed.
+// Pumps window events for up to timeoutMs into the key queue. When the
+// window is closed, the loader ends (exit status 0); the editor in mode 10h
+// asks its exit question first and ends only on yes or a second close.
 void pumpWindow(int timeoutMs);
 // Waits for a key or the window's close without ending the program; false
 // when the window was closed.

@@ -72,9 +72,25 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeyScriptRefuses,
                                            BadCase{"Alt+0", "Alt+0"}, BadCase{"Alt+256", "Alt+256"},
                                            BadCase{"Alt+x", "Alt+x"}, BadCase{"ab", "ab"},
                                            BadCase{"\"open", "\"open"},
-                                           BadCase{"\"ab\"c", "\"ab\"c"},
+                                           BadCase{"\"ab\"c", "ab\\\"c"},
                                            BadCase{"\xe2\x82\xac", "\xe2\x82\xac"},
-                                           BadCase{"\"x\xff\"", "\"x\xff\""}));
+                                           BadCase{"\"x\xff\"", "\"\\\"x\\xFF\\\"\""},
+                                           BadCase{"Esc\n  Up\n Enter Nope", "line 3, column 8"}));
+
+// A huge or binary token is quoted short and harmless: no control byte of
+// the script reaches the message.
+TEST(KeyScriptRefusesGarbage, QuotingItShortAndEscaped) {
+    const std::string huge = "Enter\n" + std::string(8 << 20, 'x');
+    const std::string binary = "\x1b[2J\x9b\x07\xc2\x9b" + std::string(100, '\x01');
+    for (const std::string& script : {huge, binary}) {
+        Codes keys;
+        std::string error;
+        EXPECT_FALSE(host::parseKeyScript(script, &keys, &error));
+        EXPECT_LT(error.size(), 250u) << error;
+        for (char c : error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error;
+        EXPECT_EQ(error.find('\x7f'), std::string::npos) << error;
+    }
+}
 
 TEST(KeyScriptFile, IsReadAndErrorsNameTheFile) {
     std::random_device rd;

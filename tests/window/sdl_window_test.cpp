@@ -316,15 +316,19 @@ TEST_P(SdlWindowPicture, SmallChangesLookLikeAFullRedraw) {
     }
 }
 
-TEST_F(SdlWindowTest, PumpIsFalseOnceTheWindowIsClosed) {
-    ASSERT_TRUE(askWindowToClose(server_.display(), windowId_));
-    Codes keys;
-    auto deadline = Clock::now() + std::chrono::seconds(5);
-    bool open = true;
-    while (open && Clock::now() < deadline) open = window_->pump(keys, 50);
-    EXPECT_FALSE(open);
-    EXPECT_FALSE(window_->pump(keys, 0));
-    EXPECT_FALSE(window_->pump(keys, -1));  // must not block either
+// Each click of the close button is one false from pump; the window stays
+// usable, so that the program can ask before it ends.
+TEST_F(SdlWindowTest, PumpIsFalseOnceForEachCloseRequest) {
+    for (int request = 0; request < 2; ++request) {
+        ASSERT_TRUE(askWindowToClose(server_.display(), windowId_));
+        Codes keys;
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        bool open = true;
+        while (open && Clock::now() < deadline) open = window_->pump(keys, 50);
+        EXPECT_FALSE(open) << request;
+        EXPECT_TRUE(window_->pump(keys, 0)) << request;
+        EXPECT_TRUE(window_->pump(keys, 100)) << request;
+    }
 }
 
 TEST(SdlWindowWithoutDisplay, IsNullAndLeavesSdlShutDown) {

@@ -125,11 +125,43 @@ TEST_F(GlymoraWindow, ShowsTheWorkingScreenAndEndsOnEscapeThenYes) {
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
-TEST_F(GlymoraWindow, ClosingTheWindowEndsTheProgram) {
+// The close button asks the exit question wherever the user is (here in the
+// glyph editor); N puts the screen back as it was and the editor goes on;
+// Y, or a second close while the question stands, ends the program.
+TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
     waitForScreen(workingScreenFrames(), "before-close");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    const std::vector<Expectation> editorLegend =
+        textPixels(" D Move down   C Clear", 22, 2, host::romFont8x14, 14, 3, 0);
+    waitForScreen(editorLegend, "glyph-editor");
+
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    waitForScreen(exitQuestion(), "close-question");
+    EXPECT_FALSE(window_.program().wait(500).has_value()) << "ended without an answer";
+    ASSERT_EQ(xdotool({"type", "n"}), 0);
+    waitForScreen(editorLegend, "close-question-no");
+    // The editor still has the keys: Space sets the glyph's top-left pixel,
+    // drawn white in its panel slot.
+    ASSERT_EQ(xdotool({"key", "space"}), 0);
+    waitForScreen({{108, 8, 15}}, "edit-after-no");
+
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    waitForScreen(exitQuestion(), "close-question-again");
     ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
     auto status = window_.program().wait(10000);
-    ASSERT_TRUE(status.has_value()) << "glymora did not end when its window was closed";
+    ASSERT_TRUE(status.has_value()) << "a second close did not end glymora";
+    EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
+}
+
+TEST_F(GlymoraWindow, ClosingTheWindowAndAnsweringYesEnds) {
+    waitForScreen(workingScreenFrames(), "before-close");
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    waitForScreen(exitQuestion(), "close-question");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"type", "y"}), 0);
+    auto status = window_.program().wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end after close, y";
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
