@@ -1,9 +1,11 @@
 # Glymora: `make` builds, `make run` opens the editor, `make test` runs every test.
 BUILD_DIR ?= build
 SAN_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps run test test-sanitize bench clean
+.PHONY: all build deps run test test-desktop test-sanitize fuzz bench clean
 
 all: build
 
@@ -24,6 +26,12 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The same tests as in a desktop terminal: DISPLAY on a live (private) X
+# server and WAYLAND_DISPLAY set; no test may open a window on them.
+test-desktop: deps
+	@$(MAKE) --no-print-directory build
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) ./scripts/test-in-desktop-session.sh
+
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGLYM_SANITIZE=ON -DGLYM_BENCHMARKS=OFF
@@ -32,9 +40,18 @@ test-sanitize: deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer harnesses (clang, AddressSanitizer, UBSan), each run for
+# FUZZ_SECONDS seconds; any finding fails.
+fuzz:
+	@./scripts/install-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DGLYM_FUZZ=ON -DGLYM_TESTS=OFF -DGLYM_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzzers.sh
+
 # Speed of the drawing users wait for (Google Benchmark).
 bench: build
 	./$(BUILD_DIR)/panel_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)

@@ -127,8 +127,7 @@ FILE* createTempFile(const SaveTarget* target, char* tempName) {
         snprintf(tempName + folder, tempNameBytes - folder, ".glymora-%lu-%lu.tmp", pid, n);
         // O_EXCL creates a new file or fails: it never opens what is already
         // there, a planted link included.
-        const int fd =
-            open(tempName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = open(tempName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return nullptr;

@@ -110,8 +110,7 @@ TEST(PlatformE2e, WithoutAnyDisplay) {
     TempDir runtime;
     std::string font(49 + 256 * 8, '\0');
     writeFile(dir / "f.fnt", font);
-    const Env noDisplay = {
-        {"XDG_RUNTIME_DIR", runtime.path().string()}};
+    const Env noDisplay = {{"XDG_RUNTIME_DIR", runtime.path().string()}};
     ProgramRun editor = runProgram(programPath("glymora"), {}, noDisplay, dir.path());
     EXPECT_EQ(editor.exitStatus, 1);
     EXPECT_EQ(editor.out, "Glymora requires an EGA or VGA display to operate\n");

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -184,9 +184,9 @@ TEST_F(FontFileTest, RefusedLoadsChangeNothing) {
         const char* name;
         long size;  // -1: no such file
     };
-    const Case cases[] = {{"empty", 0},   {"header", 49}, {"short", 304}, {"tall", 4401},
-                          {"huge", 9000}, {"absent", -1}, {"", -1},       {"dir", -2},
-                          {"fifo", -2}};
+    const Case cases[] = {{"empty", 0},   {"header", 49}, {"short", 304},
+                          {"tall", 4401}, {"huge", 9000}, {"absent", -1},
+                          {"", -1},       {"dir", -2},    {"fifo", -2}};
     mkdir("dir", 0755);
     // A pipe with no writer: opening it must not wait for one.
     ASSERT_EQ(mkfifo("fifo", 0644), 0);
@@ -274,8 +274,8 @@ TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
     ASSERT_EQ(chmod("victim", 0600), 0);
     std::vector<std::string> expected{"f", "victim"};
     for (int n = 0; n < 150; ++n) {
-        const std::string temp = ".glymora-" + std::to_string(getpid()) + "-" + std::to_string(n) +
-                                 ".tmp";
+        const std::string temp =
+            ".glymora-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
         if (n % 2 == 0)
             ASSERT_EQ(symlink("victim", temp.c_str()), 0);
         else

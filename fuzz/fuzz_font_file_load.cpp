@@ -1,0 +1,98 @@
+// The editor's F4: a typed name (any keys, then Enter) and the file behind
+// it. A load either replaces the glyph rows and the height exactly as the
+// file holds them, or changes nothing of the font at all.
+//
+// Input: byte 0 is the length n of the key part; bytes 1..n are typed at the
+// read prompt (editing keys included), then Enter; the rest is the content
+// of the file "font.fnt".
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "editor/editor.h"
+#include "fontfile/font_file.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/host/adapter.h"
+
+namespace {
+
+uint8_t store[editorStoreBytes];
+constexpr uint8_t keyAfterError = 'x';
+
+void startEditor() {
+    host::resetAdapter(host::AdapterKind::vga);
+    // Every prompt ends: when the input's keys run out, Enter comes.
+    host::setKeysExhaustedHandler([] { host::pushKey(keyEnter); });
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
+    memset(&workspace, 0, sizeof workspace);
+    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    for (int i = 0; i < glyphStoreBytes; ++i) store[i] = static_cast<uint8_t>(i * 7 + 3);
+    workspace.charHeight = 14;
+    workspace.adapterClass = adapterVgaColour;
+    workspace.boxX = 105;
+    workspace.boxY = 6;
+}
+
+// Whether the typed name (in ASCII, the only names that can reach the one
+// file here, "./font.fnt" and the like included) is the file written.
+bool namesTheFile(const char* typed) {
+    for (const char* c = typed; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80) return false;
+    struct stat named, file;
+    return typed[0] != 0 && stat(typed, &named) == 0 && stat("font.fnt", &file) == 0 &&
+           S_ISREG(named.st_mode) && named.st_ino == file.st_ino && named.st_dev == file.st_dev;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzInWorkDirectory("glymora-fuzz-load");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const size_t keyCount = data[0] < size - 1 ? data[0] : size - 1;
+    const uint8_t* typed = data + 1;
+    const uint8_t* content = typed + keyCount;
+    const size_t contentSize = size - 1 - keyCount;
+    if (!fuzzWriteFile("font.fnt", content, contentSize)) abort();
+
+    startEditor();
+    uint8_t before[glyphStoreBytes];
+    memcpy(before, store, sizeof before);
+    for (size_t i = 0; i < keyCount; ++i) host::pushKey(typed[i]);
+    host::pushKey(keyEnter);
+    host::pushKey(keyAfterError);
+    loadFontFile();
+
+    const bool namedTheFile = namesTheFile(workspace.readName);
+    const long height =
+        contentSize >= static_cast<size_t>(fontFileHeaderBytes)
+            ? static_cast<long>((contentSize - fontFileHeaderBytes) / fontFileGlyphs)
+            : 0;
+    if (namedTheFile && height >= 1 && height <= glyphStoreRows) {
+        // Loaded: every row from the file, zeros below the height.
+        if (workspace.charHeight != height) abort();
+        for (int c = 0; c < glyphCount; ++c)
+            for (int r = 0; r < glyphStoreRows; ++r) {
+                const uint8_t expected =
+                    r < height ? content[fontFileHeaderBytes + c * height + r] : 0;
+                if (store[c * glyphStoreRows + r] != expected) abort();
+            }
+        if (host::keysQueued() == 0) abort();  // no key wait after a good load
+    } else {
+        // Refused (or another name, which names no file here): nothing changes.
+        if (workspace.charHeight != 14) abort();
+        if (memcmp(before, store, sizeof before) != 0) abort();
+    }
+    return 0;
+}

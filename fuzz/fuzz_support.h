@@ -1,0 +1,14 @@
+// Helpers shared by the fuzz harnesses.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Makes a fresh directory under the temp folder the working directory, so
+// that a harness's files stay apart from everything else; it is removed at
+// exit.
+void fuzzInWorkDirectory(const char* prefix);
+// Writes `size` bytes to `name`, replacing it; false on failure.
+bool fuzzWriteFile(const char* name, const uint8_t* data, size_t size);
+// Sends standard output to /dev/null (the loader's lines would flood the log).
+void fuzzSilenceStdout();
