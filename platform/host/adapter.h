@@ -34,6 +34,15 @@ extern const uint32_t egaPalette[16];
 // font, both cursors at 0,0, page 0 shown, an empty key queue.
 void resetAdapter(AdapterKind kind);
 AdapterKind adapterKind();
+// Makes INT 10h AX=1A00h answer as a BIOS with that active display code
+// would (AL=1Ah, BL=code), as none of the emulated kinds does for most
+// codes; -1 goes back to the adapter's own answer. Reset by resetAdapter.
+void setDisplayCodeAnswer(int code);
+// How often INT 10h AH=12h BL=10h was called since resetAdapter.
+int egaInfoQueries();
+// The seconds of all pauses (sleepSeconds) asked for since resetAdapter,
+// headless ones too, which return at once.
+long pauseSecondsRequested();
 
 uint8_t currentVideoMode();
 uint8_t displayedPage();

@@ -35,6 +35,10 @@ struct AdapterState {
     int charHeight = 16;
     int rows = 25;
     std::deque<uint8_t> keys;
+    // Another BIOS's answer to AX=1A00h (AL=1Ah, BL this code), or -1.
+    int displayCodeAnswer = -1;
+    int egaInfoQueries = 0;
+    long pauseSecondsRequested = 0;
 };
 
 AdapterState& adapter();

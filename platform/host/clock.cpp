@@ -3,12 +3,14 @@
 #include <thread>
 
 #include "platform/dos.h"
+#include "platform/host/adapter_state.h"
 #include "platform/host/session.h"
 
 void sleepSeconds(int seconds) {
     using Clock = std::chrono::steady_clock;
     host::ensureDisplay();
     host::serviceSignals();
+    if (seconds > 0) host::adapter().pauseSecondsRequested += seconds;
     if (seconds <= 0 || host::sessionConfig().headless) return;
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     host::presentScreen();

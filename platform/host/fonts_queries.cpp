@@ -54,6 +54,9 @@ const uint8_t* readRomFont(uint8_t selector) {
 DisplayCombination queryDisplayCombination() {
     host::ensureDisplay();
     DisplayCombination answer{0, host::noDisplay, host::noDisplay};
+    const int code = host::adapter().displayCodeAnswer;
+    if (code >= 0)
+        return {displayCombinationSupported, static_cast<uint8_t>(code), host::noDisplay};
     switch (host::adapterKind()) {
         case host::AdapterKind::vga:
             answer = {displayCombinationSupported, host::displayCodeVgaColour, host::noDisplay};
@@ -69,6 +72,7 @@ DisplayCombination queryDisplayCombination() {
 
 EgaInfo queryEgaInfo() {
     host::ensureDisplay();
+    ++host::adapter().egaInfoQueries;
     switch (host::adapterKind()) {
         case host::AdapterKind::none:
             return {0, egaInfoRequest};

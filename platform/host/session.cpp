@@ -32,6 +32,7 @@ struct Session {
     bool interruptIgnored = false;
     bool dumped = false;
     bool askingToClose = false;
+    std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
 };
 
@@ -219,12 +220,17 @@ void markScreenChanged() {
 void adapterTick() {
     Session& s = session();
     if ((++s.operations & tickCheckMask) != 0) return;
+    if (s.drawingObserver) s.drawingObserver();
     serviceSignals();
     if (!s.window) return;
     if (Clock::now() - s.lastPresent < framePeriod) return;
     presentScreen();
     s.lastPresent = Clock::now();
     pumpWindow(0);
+}
+
+void setDrawingObserver(std::function<void()> observer) {
+    session().drawingObserver = std::move(observer);
 }
 
 void presentScreen() {

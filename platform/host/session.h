@@ -42,6 +42,9 @@ Frontend* frontend();
 // Counts adapter operations and, every few thousand, presents and pumps the
 // window when a frame's time has passed.
 void adapterTick();
+// Runs `observer` every few thousand adapter operations, in the middle of
+// long drawings (tests look at a screen while it is drawn); empty removes it.
+void setDrawingObserver(std::function<void()> observer);
 // Marks the displayed screen as changed since it was last presented.
 void markScreenChanged();
 // Shows the displayed screen now when it changed.

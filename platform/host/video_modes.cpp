@@ -65,7 +65,20 @@ void resetAdapter(AdapterKind kind) {
     AdapterState& a = adapter();
     a.kind = kind;
     a.keys.clear();
+    a.displayCodeAnswer = -1;
+    a.egaInfoQueries = 0;
+    a.pauseSecondsRequested = 0;
     enterMode(videoModeText80x25);
+}
+
+void setDisplayCodeAnswer(int code) {
+    adapter().displayCodeAnswer = code;
+}
+int egaInfoQueries() {
+    return adapter().egaInfoQueries;
+}
+long pauseSecondsRequested() {
+    return adapter().pauseSecondsRequested;
 }
 
 AdapterKind adapterKind() {

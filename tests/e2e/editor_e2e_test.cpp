@@ -24,22 +24,6 @@ std::string textAt(const host::IndexedImage& screen, int row, int column, int le
     return screenText(screen, row, column, length);
 }
 
-uint8_t cellColour(const host::IndexedImage& screen, int row, int column) {
-    for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (uint8_t p = screen.at(8 * column + x, 14 * row + y)) return p;
-    return 0;
-}
-
-bool boxAround(const host::IndexedImage& screen, int ch, uint8_t colour) {
-    const int x = 105 + 16 * (ch % 33), y = 6 + 20 * (ch / 33);
-    for (int i = 0; i <= 12; ++i)
-        if (screen.at(x + i, y) != colour || screen.at(x + i, y + 19) != colour) return false;
-    for (int j = 0; j <= 19; ++j)
-        if (screen.at(x, y + j) != colour || screen.at(x + 12, y + j) != colour) return false;
-    return true;
-}
-
 const std::string legendFirst =
     "F1 Load 8x8     F2 Load 8x14     F3 Load 8x16    F4 Load User   F5 Save As C";
 
@@ -203,10 +187,36 @@ TEST(EditorEndToEnd, FunctionKeysRunTheFileAndWholeFontCommands) {
                                 dir.path());
     ASSERT_EQ(run.exitStatus, keysRanOut) << run.err;
     EXPECT_EQ(std::filesystem::file_size(dir / "a.fnt"), 49u + 256u * 9u);
-    EXPECT_GT(std::filesystem::file_size(dir / "a.c"), 256u * 9u);
+    // The C file at height 9: glyph 0 of the 8x14 ROM font (blank) opens the
+    // array, 'A' (65) is the 66th glyph line.
+    const std::string source = readFile(dir / "a.c");
+    EXPECT_EQ(source.find("/* Character height is 9 */\r\n\r\nunsigned char data[] = { "
+                          "0,0,0,0,0,0,0,0,0,\r\n"),
+              41u);
+    EXPECT_NE(source.find("\r\n" + std::string(25, ' ') + "0,0,16,56,108,198,198,254,198,\r\n"),
+              std::string::npos);
     host::IndexedImage s = readScreen(png);
     EXPECT_EQ(textAt(s, 16, 15, 19), "CHARACTER HEIGHT 09");
     EXPECT_EQ(textAt(s, 20, 2, 76), legendFirst);
+    EXPECT_TRUE(boxAround(s, 1, 7));
+}
+
+// Arguments mean nothing to the editor: with an adapter it runs as without them.
+TEST(EditorEndToEnd, ArgumentsAreIgnored) {
+    TempDir dir;
+    writeFile(dir / "keys.txt", "Right Esc");
+    const auto png = dir / "screen.png";
+    ProgramRun run = runProgram(programPath("glymora"), {"--help", "font.fnt", "-"},
+                                {{"GLYM_VIDEO", "headless"},
+                                 {"GLYM_KEYS", (dir / "keys.txt").string()},
+                                 {"GLYM_SCREEN", png.string()}},
+                                dir.path());
+    ASSERT_EQ(run.exitStatus, keysRanOut) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    host::IndexedImage s = readScreen(png);
+    EXPECT_EQ(textAt(s, 20, 2, 20), "Exit GLYMORA? (y/N) ");
+    EXPECT_EQ(textAt(s, 14, 15, 27), "FONT NAME        EGA (8x14)");
     EXPECT_TRUE(boxAround(s, 1, 7));
 }
 

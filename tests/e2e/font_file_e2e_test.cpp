@@ -31,19 +31,6 @@ bool slotIsGrey(const host::IndexedImage& screen, int c) {
     return true;
 }
 
-// Whether the cells from (row, column) show `text` in the adapter's 8x14 set.
-bool showsText(const host::IndexedImage& screen, int row, int column, const std::string& text) {
-    for (size_t k = 0; k < text.size(); ++k)
-        for (int y = 0; y < 14; ++y) {
-            uint8_t bits = 0;
-            for (int x = 0; x < 8; ++x)
-                if (screen.at(8 * (column + static_cast<int>(k)) + x, 14 * row + y) != 0)
-                    bits |= static_cast<uint8_t>(0x80 >> x);
-            if (bits != host::romFont8x14[14 * static_cast<uint8_t>(text[k]) + y]) return false;
-        }
-    return true;
-}
-
 // Save as binary and as C, then set the top-left pixel of glyph 0.
 const std::string saveAndEdit = "F6 \"f.fnt\" Enter F5 \"f.c\" Enter Enter Space Esc";
 
@@ -72,8 +59,8 @@ TEST(FontFileE2e, SaveChangeLoadRestoresTheFont) {
 
     // The loaded font replaced the edited glyph, and the info box names the file.
     EXPECT_TRUE(slotIsGrey(screen, 0));
-    EXPECT_TRUE(showsText(screen, 14, 15, "FONT NAME        f.fnt   "));
-    EXPECT_TRUE(showsText(screen, 16, 15, "CHARACTER HEIGHT 14"));
+    EXPECT_EQ(screenText(screen, 14, 15, 25), "FONT NAME        f.fnt   ");
+    EXPECT_EQ(screenText(screen, 16, 15, 19), "CHARACTER HEIGHT 14");
 }
 
 // A save writes the height set with F7; saving again under the same name asks

@@ -89,7 +89,6 @@ TEST_P(LoaderInstallsFont, TextScreenShowsBothLinesInTheFileGlyphs) {
     const FontCase fc = GetParam();
     TempDir dir;
     const std::string bytes = fontFile(fc.height, fc.extraBytes, fc.garbageHeader);
-    ASSERT_EQ(bytes.size(), static_cast<size_t>(fontFileBytes(fc.height) + fc.extraBytes));
     writeFile(dir / "test.fnt", bytes);
 
     ProgramRun run = runLoader(dir, {"test.fnt"});
@@ -147,10 +146,8 @@ TEST(LoaderErrors, WrongNumberOfArgumentsGivesUsage) {
         EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
         EXPECT_EQ(out.rest, usageLine + "\n");
         // The power-on text screen: 25 rows of 16 scan lines.
-        if (std::filesystem::exists(dir / "screen.png")) {
-            host::IndexedImage screen = readScreen(dir / "screen.png");
-            EXPECT_EQ(screen.height, 400);
-        }
+        host::IndexedImage screen = readScreen(dir / "screen.png");
+        EXPECT_EQ(screen.height, 400);
     }
 }
 
@@ -184,10 +181,8 @@ TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
         EXPECT_EQ(out.rest.rfind("Error: odd.fnt is not a font file", 0), 0u) << out.rest;
         EXPECT_EQ(out.rest.back(), '\n');
         EXPECT_EQ(run.out.find(successLine), std::string::npos);
-        if (std::filesystem::exists(dir / "screen.png")) {
-            host::IndexedImage screen = readScreen(dir / "screen.png");
-            EXPECT_EQ(screen.height, 400) << size << " bytes";
-        }
+        host::IndexedImage screen = readScreen(dir / "screen.png");
+        EXPECT_EQ(screen.height, 400) << size << " bytes";
     }
 }
 

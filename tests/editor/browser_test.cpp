@@ -11,20 +11,6 @@ namespace {
 
 class BrowserTest : public EditorTest {
   protected:
-    static void select(int ch) {
-        workspace.selectedChar = static_cast<int16_t>(ch);
-        workspace.boxX = static_cast<int16_t>(105 + 16 * (ch % 33));
-        workspace.boxY = static_cast<int16_t>(6 + 20 * (ch / 33));
-    }
-    // True when every pixel of the box outline of character ch has the colour.
-    static bool boxIs(int ch, uint8_t colour) {
-        const int x = 105 + 16 * (ch % 33), y = 6 + 20 * (ch / 33);
-        for (int i = 0; i <= 12; ++i)
-            if (pixel(x + i, y) != colour || pixel(x + i, y + 19) != colour) return false;
-        for (int j = 0; j <= 19; ++j)
-            if (pixel(x, y + j) != colour || pixel(x + 12, y + j) != colour) return false;
-        return true;
-    }
     static int litPixelCount() {
         int lit = 0;
         for (int y = 0; y < 350; ++y)

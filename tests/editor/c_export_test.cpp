@@ -19,13 +19,6 @@ const std::string blanks25(25, ' ');
 const std::string legendRow20 =
     "F1 Load 8x8     F2 Load 8x14     F3 Load 8x16    F4 Load User   F5 Save As C";
 
-std::string readFile(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class CExportTest : public EditorTest {
   protected:
     void exportAs(const std::string& name, std::vector<uint8_t> answer = {}) {
@@ -39,30 +32,53 @@ class CExportTest : public EditorTest {
     TempWorkDir dir;
 };
 
-class CExportSizes : public CExportTest,
-                     public ::testing::WithParamInterface<std::pair<int, size_t>> {};
+struct LayoutCase {
+    int height;
+    size_t size;
+    const char* heightLine;
+    const char* values;  // one all-zero glyph's values with their commas
+    const char* last;    // glyph 255's values, the array's end
+};
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << "height " << c.height;
+}
+
+class CExportSizes : public CExportTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// An all-zero store: 259 lines that end in CR LF, then 25 blanks.
 TEST_P(CExportSizes, AllZeroStoreGivesTheExactLayout) {
-    const auto [height, size] = GetParam();
-    workspace.charHeight = static_cast<int16_t>(height);
+    const LayoutCase& c = GetParam();
+    workspace.charHeight = static_cast<int16_t>(c.height);
     exportAs("font.c");
     const std::string file = readFile("font.c");
-    EXPECT_EQ(file.size(), size);
-
-    std::string glyph;
-    for (int r = 0; r < height; ++r) glyph += "0,";
-    std::string expected = "/* Font definition data from GLYMORA */\r\n/* Character height is " +
-                           std::to_string(height) + " */\r\n\r\nunsigned char data[] = { " + glyph +
-                           "\r\n";
-    for (int c = 1; c < 255; ++c) expected += blanks25 + glyph + "\r\n";
-    expected += blanks25 + glyph.substr(0, glyph.size() - 1) + " };\r\n" + blanks25;
-    EXPECT_TRUE(file == expected) << file.substr(0, 200);
+    EXPECT_EQ(file.size(), c.size);
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 260u);
+    EXPECT_EQ(lines[0], "/* Font definition data from GLYMORA */");
+    EXPECT_EQ(lines[1], c.heightLine);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], std::string("unsigned char data[] = { ") + c.values);
+    for (size_t i = 4; i < 258; ++i) ASSERT_EQ(lines[i], blanks25 + c.values) << "line " << i + 1;
+    EXPECT_EQ(lines[258], blanks25 + c.last);
+    EXPECT_EQ(lines[259], blanks25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CExportSizes,
-                         ::testing::Values(std::pair<int, size_t>{8, 11107},
-                                           std::pair<int, size_t>{14, 14180},
-                                           std::pair<int, size_t>{16, 15204}));
+                         ::testing::Values(LayoutCase{8, 11107, "/* Character height is 8 */",
+                                                      "0,0,0,0,0,0,0,0,", "0,0,0,0,0,0,0,0 };"},
+                                           LayoutCase{14, 14180, "/* Character height is 14 */",
+                                                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,",
+                                                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0 };"},
+                                           LayoutCase{16, 15204, "/* Character height is 16 */",
+                                                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",
+                                                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0 };"}));
 
 TEST_F(CExportTest, WorkedExample) {
     workspace.charHeight = 8;
@@ -105,51 +121,6 @@ TEST_F(CExportTest, CompilesToTheGlyphRows) {
     for (int c = 0; c < glyphCount; ++c)
         for (int r = 0; r < 11; ++r) expected += static_cast<char>(*glyphRow(c, r));
     EXPECT_TRUE(bytes == expected) << bytes.size();
-}
-
-TEST_F(CExportTest, ExistingFileIsReplacedOnlyOnYes) {
-    workspace.charHeight = 8;
-    for (const auto& [answer, replaced] :
-         {std::pair<uint8_t, bool>{'n', false}, {keyEnter, false}, {'Y', true}}) {
-        {
-            std::ofstream old("old.c", std::ios::binary);
-            old << "int old;\n";
-        }
-        exportAs("old.c", {answer});
-        EXPECT_EQ(readFile("old.c").size(), replaced ? 11107u : 9u) << answer;
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"old.c"});
-    }
-}
-
-TEST_F(CExportTest, UncreatableNameShowsCreationError) {
-    bool sawError = false;
-    host::setKeysExhaustedHandler([&] {
-        sawError = textAt(22, 2, 54) == "ERROR: Creating output file. (Press A key To Continue)";
-        host::pushKey(keyEsc);
-    });
-    exportAs("nodir/x.c");
-    EXPECT_TRUE(sawError);
-    EXPECT_TRUE(dir.names().empty());
-}
-
-// A write that fails for real leaves the old file as it was.
-TEST_F(CExportTest, FailedWriteKeepsTheOldFile) {
-    {
-        std::ofstream old("old.c", std::ios::binary);
-        old << "int old;\n";
-    }
-    bool sawError = false;
-    host::setKeysExhaustedHandler([&] {
-        sawError = textAt(22, 2, 53) == "ERROR: Writing output file. (Press A key To Continue)";
-        host::pushKey('k');
-    });
-    {
-        FileSizeLimit limit(8000);
-        exportAs("old.c", {'y'});
-    }
-    EXPECT_TRUE(sawError);
-    EXPECT_EQ(readFile("old.c"), "int old;\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.c"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -15,14 +16,20 @@ namespace {
 
 struct HeightEntry {
     const char* typed;
-    int value;   // the number the text reads as
-    int height;  // the height it sets
+    int value;         // the number the text reads as
+    int height;        // the height it sets
+    const char* line;  // the info line then
 };
 
 const HeightEntry heightEntries[] = {
-    {"12", 12, 12}, {"5", 5, 8},  {"-3", -3, 8}, {"20", 20, 16}, {"99", 99, 16}, {"+9", 9, 9},
-    {" 9", 9, 9},   {"9x", 9, 9}, {"x9", 0, 8},  {"", 0, 8},     {"17", 17, 16}, {"16", 16, 16},
-    {"8", 8, 8},    {"07", 7, 8}, {"+", 0, 8},   {"-", 0, 8},
+    {"12", 12, 12, "CHARACTER HEIGHT 12"}, {"5", 5, 8, "CHARACTER HEIGHT 08"},
+    {"-3", -3, 8, "CHARACTER HEIGHT 08"},  {"20", 20, 16, "CHARACTER HEIGHT 16"},
+    {"99", 99, 16, "CHARACTER HEIGHT 16"}, {"+9", 9, 9, "CHARACTER HEIGHT 09"},
+    {" 9", 9, 9, "CHARACTER HEIGHT 09"},   {"9x", 9, 9, "CHARACTER HEIGHT 09"},
+    {"x9", 0, 8, "CHARACTER HEIGHT 08"},   {"", 0, 8, "CHARACTER HEIGHT 08"},
+    {"17", 17, 16, "CHARACTER HEIGHT 16"}, {"16", 16, 16, "CHARACTER HEIGHT 16"},
+    {"8", 8, 8, "CHARACTER HEIGHT 08"},    {"07", 7, 8, "CHARACTER HEIGHT 08"},
+    {"+", 0, 8, "CHARACTER HEIGHT 08"},    {"-", 0, 8, "CHARACTER HEIGHT 08"},
 };
 
 TEST(ParseDecimalTest, ReadsSignAndLeadingDigits) {
@@ -80,13 +87,43 @@ TEST_F(FontCommandsTest, SetHeightTakesTypedNumberClampedAndKeepsGlyphs) {
         const auto before = snapshot();
         enterHeight(e.typed);
         EXPECT_EQ(workspace.charHeight, e.height);
-        char info[32];
-        std::snprintf(info, sizeof info, "CHARACTER HEIGHT %02d", e.height);
-        EXPECT_EQ(textAt(16, 15, 19), info);
+        EXPECT_EQ(textAt(16, 15, 19), e.line);
         EXPECT_EQ(cellColour(16, 32), colourLightGrey);
         EXPECT_EQ(snapshot(), before);
         expectSlotShows(65);
     }
+}
+
+// While the new height is typed, the old digits are gone from the field.
+TEST_F(FontCommandsTest, EntryStartsOnABlankField) {
+    showFontInfo("x");
+    std::string field;
+    host::setKeysExhaustedHandler([&] {
+        field = textAt(16, 15, 19);
+        typeText("9");
+        keys({keyEnter});
+    });
+    setCharHeight();
+    EXPECT_EQ(field, "CHARACTER HEIGHT   ");
+    EXPECT_EQ(textAt(16, 15, 19), "CHARACTER HEIGHT 09");
+}
+
+// Typing the height in use changes no glyph but draws the info line, the
+// frame of the last grid row and the panel again.
+TEST_F(FontCommandsTest, SameHeightRedrawsWithoutChanges) {
+    fillStorePattern();
+    drawLitGrid();
+    const auto before = snapshot();
+    setCursor(16, 32, workPage);
+    writeText("??", colourLightGrey, workPage);
+    drawLine(16, 28 + 14 * 14, 80, 28 + 14 * 14, 0);  // the last row's bottom line
+    drawLine(108, 8, 115, 8, 0);                      // the top row of glyph 0's slot
+    enterHeight("14");
+    EXPECT_EQ(workspace.charHeight, 14);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(textAt(16, 15, 19), "CHARACTER HEIGHT 14");
+    for (int x = 16; x <= 80; ++x) ASSERT_EQ(pixel(x, 28 + 14 * 14), colourLightGrey) << x;
+    expectSlotShows(0);
 }
 
 TEST_F(FontCommandsTest, LoweredHeightHidesRowsThatRaisingShowsAgain) {
@@ -134,6 +171,7 @@ TEST_F(FontCommandsTest, RaisingFramesAddedRowsAndLeavesThemEmpty) {
 struct ShiftCase {
     int height;
     bool up;
+    std::vector<uint8_t> rows;  // every glyph's rows 0 to 15 after the shift
 };
 
 void PrintTo(const ShiftCase& c, std::ostream* os) {
@@ -142,37 +180,34 @@ void PrintTo(const ShiftCase& c, std::ostream* os) {
 
 class ShiftTest : public FontCommandsTest, public ::testing::WithParamInterface<ShiftCase> {};
 
+// Every glyph starts with rows 1, 2, ... 16; the shift moves the rows in use
+// and leaves the others.
 TEST_P(ShiftTest, MovesEveryGlyphWithinRowsInUse) {
-    const auto [height, up] = GetParam();
-    workspace.charHeight = static_cast<int16_t>(height);
+    const ShiftCase& c = GetParam();
+    workspace.charHeight = static_cast<int16_t>(c.height);
     workspace.selectedChar = 65;
-    fillStorePattern();
-    const auto before = snapshot();
-    up ? shiftFontUp() : shiftFontDown();
-    for (int c = 0; c < glyphCount; ++c)
-        for (int r = 0; r < glyphStoreRows; ++r) {
-            const uint8_t old = before[c * 16 + r];
-            uint8_t want = old;
-            if (r < height) {
-                if (up)
-                    want = r == height - 1 ? 0 : before[c * 16 + r + 1];
-                else
-                    want = r == 0 ? 0 : before[c * 16 + r - 1];
-            }
-            ASSERT_EQ(*glyphRow(c, r), want) << "character " << c << " row " << r;
-        }
-    for (int c : {0, 131, 255}) expectSlotShows(c);
+    for (int g = 0; g < glyphCount; ++g)
+        for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(g, r) = static_cast<uint8_t>(r + 1);
+    c.up ? shiftFontUp() : shiftFontDown();
+    for (int g = 0; g < glyphCount; ++g)
+        ASSERT_EQ(std::vector<uint8_t>(glyphRow(g, 0), glyphRow(g, 0) + 16), c.rows)
+            << "character " << g;
+    for (int g : {0, 131, 255}) expectSlotShows(g);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, ShiftTest,
-                         ::testing::Values(ShiftCase{8, true}, ShiftCase{8, false},
-                                           ShiftCase{14, true}, ShiftCase{14, false},
-                                           ShiftCase{16, true}, ShiftCase{16, false},
-                                           ShiftCase{1, true}, ShiftCase{1, false}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.height) +
-                                    (info.param.up ? "Up" : "Down");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Heights, ShiftTest,
+    ::testing::Values(ShiftCase{8, true, {2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11, 12, 13, 14, 15, 16}},
+                      ShiftCase{8, false, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16}},
+                      ShiftCase{14, true, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 15, 16}},
+                      ShiftCase{14, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16}},
+                      ShiftCase{16, true, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0}},
+                      ShiftCase{16, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+                      ShiftCase{1, true, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+                      ShiftCase{1, false, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}),
+    [](const auto& info) {
+        return std::to_string(info.param.height) + (info.param.up ? "Up" : "Down");
+    });
 
 TEST_F(FontCommandsTest, UpThenDownEmptiesRowZeroDownThenUpEmptiesLastRow) {
     fillStorePattern();

@@ -31,26 +31,6 @@ const std::string writingError = "ERROR: Writing output file. (Press A key To Co
 const std::string readingError =
     "ERROR: Reading file. (Press A key To Continue)                          ";
 
-std::string readFile(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& name, const std::string& content) {
-    std::ofstream f(name, std::ios::binary);
-    f << content;
-}
-
-// The font file bytes of the store at `height`, built from the glyph rows.
-std::string expectedFile(int height) {
-    std::string out = header;
-    for (int c = 0; c < glyphCount; ++c)
-        for (int r = 0; r < height; ++r) out += static_cast<char>(*glyphRow(c, r));
-    return out;
-}
-
 class FontFileTest : public EditorTest {
   protected:
     void SetUp() override {
@@ -80,6 +60,13 @@ class FontFileTest : public EditorTest {
         EXPECT_EQ(host::keysQueued(), 0u);
     }
     static void expectLegend() { EXPECT_EQ(textAt(20, 2, 76), legendRow20); }
+    // The bytes a plain save of the store gives, for tests of where saves go.
+    static std::string plainSave() {
+        save("plain");
+        const std::string bytes = readFile("plain");
+        std::remove("plain");
+        return bytes;
+    }
 
     // Everything that a refused load must leave alone.
     struct Snapshot {
@@ -104,15 +91,40 @@ class FontFileTest : public EditorTest {
     TempWorkDir dir;
 };
 
-class FontFileRoundTrip : public FontFileTest, public ::testing::WithParamInterface<int> {};
+struct RoundTripCase {
+    int height;
+    size_t size;
+    const char* heightLine;
+    std::vector<std::pair<size_t, uint8_t>> bytes;  // every nonzero byte after the header
+};
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << "height " << c.height;
+}
+
+class FontFileRoundTrip : public FontFileTest,
+                          public ::testing::WithParamInterface<RoundTripCase> {};
+
+// An all-zero store with a few rows set (the bytes a text-mode file would
+// change among them, and a row below the height that is not saved) gives a
+// file of exactly these bytes, and loads back the rows in use.
 TEST_P(FontFileRoundTrip, SavesExactBytesAndLoadsThemBack) {
-    const int height = GetParam();
-    workspace.charHeight = static_cast<int16_t>(height);
-    const std::string expected = expectedFile(height);
+    const RoundTripCase& c = GetParam();
+    std::memset(store, 0, glyphStoreBytes);
+    workspace.charHeight = static_cast<int16_t>(c.height);
+    *glyphRow(0, 0) = 0x81;
+    *glyphRow(10, 1) = 0x0A;
+    *glyphRow(10, 2) = 0x0D;
+    *glyphRow(10, 3) = 0x1A;
+    *glyphRow(13, 0) = 0x0D;
+    *glyphRow(13, 1) = 0x0A;
+    *glyphRow(255, 15) = 0xFF;
+    *glyphRow(255, c.height - 1) = 0x7E;
     save("f.fnt");
+    std::string expected = header + std::string(c.size - header.size(), '\0');
+    for (auto [offset, byte] : c.bytes) expected[offset] = static_cast<char>(byte);
     const std::string file = readFile("f.fnt");
-    EXPECT_EQ(file.size(), static_cast<size_t>(fontFileBytes(height)));
+    EXPECT_EQ(file.size(), c.size);
     EXPECT_TRUE(file == expected) << "the file differs from the glyph rows";
     EXPECT_STREQ(workspace.saveName, "f.fnt");
     expectLegend();
@@ -120,20 +132,48 @@ TEST_P(FontFileRoundTrip, SavesExactBytesAndLoadsThemBack) {
 
     std::vector<uint8_t> before(store, store + glyphStoreBytes);
     std::memset(store, 0xEE, glyphStoreBytes);
-    workspace.charHeight = height == 16 ? 8 : 16;
+    workspace.charHeight = c.height == 16 ? 8 : 16;
     load("f.fnt");
-    EXPECT_EQ(workspace.charHeight, height);
-    for (int c = 0; c < glyphCount; ++c)
+    EXPECT_EQ(workspace.charHeight, c.height);
+    for (int g = 0; g < glyphCount; ++g)
         for (int r = 0; r < glyphStoreRows; ++r)
-            ASSERT_EQ(*glyphRow(c, r), r < height ? before[c * 16 + r] : 0) << c << "/" << r;
+            ASSERT_EQ(*glyphRow(g, r), r < c.height ? before[g * 16 + r] : 0) << g << "/" << r;
     EXPECT_STREQ(workspace.readName, "f.fnt");
     EXPECT_EQ(textAt(14, 15, 22), "FONT NAME        f.fnt");
-    char heightLine[32];
-    std::snprintf(heightLine, sizeof heightLine, "CHARACTER HEIGHT %02d", height);
-    EXPECT_EQ(textAt(16, 15, 19), heightLine);
+    EXPECT_EQ(textAt(16, 15, 19), c.heightLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, FontFileRoundTrip, ::testing::Values(8, 14, 16));
+INSTANTIATE_TEST_SUITE_P(Heights, FontFileRoundTrip,
+                         ::testing::Values(RoundTripCase{8,
+                                                         2097,
+                                                         "CHARACTER HEIGHT 08",
+                                                         {{49, 0x81},
+                                                          {130, 0x0A},
+                                                          {131, 0x0D},
+                                                          {132, 0x1A},
+                                                          {153, 0x0D},
+                                                          {154, 0x0A},
+                                                          {2096, 0x7E}}},
+                                           RoundTripCase{14,
+                                                         3633,
+                                                         "CHARACTER HEIGHT 14",
+                                                         {{49, 0x81},
+                                                          {190, 0x0A},
+                                                          {191, 0x0D},
+                                                          {192, 0x1A},
+                                                          {231, 0x0D},
+                                                          {232, 0x0A},
+                                                          {3632, 0x7E}}},
+                                           RoundTripCase{16,
+                                                         4145,
+                                                         "CHARACTER HEIGHT 16",
+                                                         {{49, 0x81},
+                                                          {210, 0x0A},
+                                                          {211, 0x0D},
+                                                          {212, 0x1A},
+                                                          {257, 0x0D},
+                                                          {258, 0x0A},
+                                                          {4144, 0x7E}}}));
 
 // Whatever the header holds, the glyphs come from offset 49; up to 255 extra
 // bytes change nothing and 256 make one more row.
@@ -163,8 +203,8 @@ TEST_F(FontFileTest, LoadRedrawsTheGridFrame) {
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c)
             outlineEditCell(static_cast<int16_t>(c), static_cast<int16_t>(r));
-    writeFile("low", std::string(static_cast<size_t>(fontFileBytes(8)), '\0'));
-    writeFile("high", std::string(static_cast<size_t>(fontFileBytes(12)), '\0'));
+    writeFile("low", std::string(2097, '\0'));   // height 8
+    writeFile("high", std::string(3121, '\0'));  // height 12
     load("low");
     // The bottom edge of row 7 stays at y = 140, nothing below it.
     EXPECT_EQ(pixel(20, 28 + 14 * 8), colourLightGrey);
@@ -207,62 +247,13 @@ TEST_F(FontFileTest, RefusedLoadsChangeNothing) {
     }
 }
 
-TEST_F(FontFileTest, OverwriteQuestionDecides) {
-    struct Case {
-        std::vector<uint8_t> answer;
-        bool replaced;
-    };
-    workspace.charHeight = 8;
-    for (const Case& c : {Case{{'N'}, false}, Case{{keyEnter}, false}, Case{{'n'}, false},
-                          Case{{'q', 'y'}, true}}) {
-        writeFile("old", "old contents");
-        ASSERT_EQ(chmod("old", 0640), 0);
-        save("old", c.answer);
-        EXPECT_EQ(readFile("old"), c.replaced ? expectedFile(8) : "old contents");
-        expectLegend();
-        struct stat info;
-        ASSERT_EQ(stat("old", &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0640u);
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"old"});
-    }
-}
-
-// While the question waits for its answer, the command's saving message stands
-// over the prompt on row 20, and the question on the cleared row 22.
-TEST_F(FontFileTest, SavingMessageComesBeforeTheQuestion) {
-    struct Case {
-        void (*command)();
-        std::string message;
-    };
-    const Case cases[] = {
-        {saveFontFile, "Saving VGA font definition data as binary file. Please wait      "},
-        {saveFontAsC, "Saving VGA font definition data as C source Code. Please wait      "},
-    };
-    for (const Case& c : cases) {
-        writeFile("old", "old contents");
-        std::string row20, row22;
-        host::setKeysExhaustedHandler([&] {
-            row20 = textAt(20, 2, 76);
-            row22 = textAt(22, 2, 76);
-            host::pushKey('n');
-        });
-        typeText("old");
-        keys({keyEnter});
-        c.command();
-        EXPECT_EQ(row20, c.message + std::string(76 - c.message.size(), ' '));
-        EXPECT_EQ(row22,
-                  "File already exists! Do you want to replace it? (y/N) " + std::string(22, ' '));
-        EXPECT_EQ(readFile("old"), "old contents");
-        expectLegend();
-    }
-}
-
 // The temporary file goes next to the named one; a file that happens to have
 // the first temporary name is left alone.
 TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
     ASSERT_EQ(mkdir("sub", 0755), 0);
     save("sub/g");
-    EXPECT_EQ(readFile("sub/g"), expectedFile(14));
+    const std::string plain = plainSave();
+    EXPECT_EQ(readFile("sub/g"), plain);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"sub"});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
     std::filesystem::remove_all("sub");
@@ -285,11 +276,14 @@ TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
     std::sort(expected.begin(), expected.end());
     writeFile("f", "old");
     save("f", {'y'});
+    std::filesystem::rename("f", "saved");
+    const std::string plainBytes = plainSave();
+    std::filesystem::rename("saved", "f");
     EXPECT_EQ(readFile("victim"), "mine");
     struct stat info;
     ASSERT_EQ(stat("victim", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    EXPECT_EQ(readFile("f"), expectedFile(14));
+    EXPECT_EQ(readFile("f"), plainBytes);
     EXPECT_EQ(dir.names(), expected);
 }
 
@@ -297,6 +291,7 @@ TEST_F(FontFileTest, TemporaryFileStaysOutOfTheWay) {
 // a link put at the name afterwards (while the question waits, or while a
 // new file is written) is replaced itself, and what it points to is not.
 TEST_F(FontFileTest, LinkPutAtTheNameDuringASaveIsNotFollowed) {
+    const std::string plain = plainSave();
     writeFile("victim", "mine");
     ASSERT_EQ(mkdir("sub", 0755), 0);
     writeFile("sub/real", "old contents");
@@ -311,7 +306,7 @@ TEST_F(FontFileTest, LinkPutAtTheNameDuringASaveIsNotFollowed) {
     keys({keyEnter});
     saveFontFile();
     EXPECT_EQ(readFile("victim"), "mine");
-    EXPECT_EQ(readFile("sub/real"), expectedFile(14));
+    EXPECT_EQ(readFile("sub/real"), plain);
 
     // A new name: the link appears between the look and the write.
     SaveTarget target;
@@ -328,20 +323,22 @@ TEST_F(FontFileTest, LinkPutAtTheNameDuringASaveIsNotFollowed) {
 // Names are typed in the editor's characters; on Linux they are UTF-8 names.
 TEST_F(FontFileTest, TypedNamesAreUtf8OnDisk) {
     workspace.charHeight = 8;
+    const std::string plain = plainSave();
     save("caf\x82.fnt");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"caf\xC3\xA9.fnt"});
-    EXPECT_EQ(readFile("caf\xC3\xA9.fnt"), expectedFile(8));
+    EXPECT_EQ(readFile("caf\xC3\xA9.fnt"), plain);
     std::filesystem::rename("caf\xC3\xA9.fnt", "\xE2\x8C\x82\xC3\x9F\xE2\x96\x88");
     fillStorePattern();
     for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(7, r) = 0;
     load("\x7F\xE1\xDB");
     EXPECT_EQ(workspace.charHeight, 8);
-    EXPECT_EQ(*glyphRow(7, 0), static_cast<uint8_t>(expectedFile(8)[49 + 7 * 8]));
+    EXPECT_EQ(*glyphRow(7, 0), static_cast<uint8_t>(plain[49 + 7 * 8]));
     EXPECT_EQ(textAt(14, 32, 3), "\x7F\xE1\xDB");
 }
 
 // Saving under a link's name replaces the file it points to; the link stays.
 TEST_F(FontFileTest, SaveThroughALinkReplacesItsTarget) {
+    const std::string plain = plainSave();
     ASSERT_EQ(mkdir("sub", 0755), 0);
     writeFile("sub/real", "old contents");
     ASSERT_EQ(chmod("sub/real", 0640), 0);
@@ -350,52 +347,12 @@ TEST_F(FontFileTest, SaveThroughALinkReplacesItsTarget) {
     struct stat info;
     ASSERT_EQ(lstat("link", &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(readFile("sub/real"), expectedFile(14));
+    EXPECT_EQ(readFile("sub/real"), plain);
     ASSERT_EQ(stat("sub/real", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"link", "sub"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
     expectLegend();
-}
-
-TEST_F(FontFileTest, UncreatableNameShowsCreationError) {
-    const std::vector<uint8_t> before(store, store + glyphStoreBytes);
-    for (const char* name : {"", "nodir/f.fnt"}) {
-        bool sawError = false;
-        host::setKeysExhaustedHandler([&] {
-            sawError = textAt(22, 2, 54) == creationError;
-            host::pushKey('k');
-        });
-        save(name);
-        EXPECT_TRUE(sawError) << name;
-        expectLegend();
-        EXPECT_TRUE(dir.names().empty());
-    }
-    EXPECT_EQ(std::vector<uint8_t>(store, store + glyphStoreBytes), before);
-    EXPECT_EQ(workspace.charHeight, 14);
-}
-
-// A write that fails for real (the process may not write more than 1 KB to a
-// file) leaves the old file as it was and no temporary file behind.
-TEST_F(FontFileTest, FailedWriteKeepsTheOldFile) {
-    const std::string old(600, 'o');
-    for (int height : {8, 16}) {
-        writeFile("keep", old);
-        workspace.charHeight = static_cast<int16_t>(height);
-        bool sawError = false;
-        host::setKeysExhaustedHandler([&] {
-            sawError = textAt(22, 2, 53) == writingError;
-            host::pushKey('k');
-        });
-        {
-            FileSizeLimit limit(1024);
-            save("keep", {'y'});
-        }
-        EXPECT_TRUE(sawError) << height;
-        EXPECT_EQ(readFile("keep"), old);
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"keep"});
-        expectLegend();
-    }
 }
 
 }  // namespace

@@ -30,11 +30,6 @@ int cellY(int row) {
 
 class GlyphEditorTest : public EditorTest {
   protected:
-    void select(int c) {
-        workspace.selectedChar = static_cast<int16_t>(c);
-        workspace.boxX = static_cast<int16_t>(105 + 16 * (c % 33));
-        workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
-    }
     void setRows(const Rows& rows) {
         for (int r = 0; r < glyphStoreRows; ++r) *glyphRow(workspace.selectedChar, r) = rows[r];
     }
@@ -312,8 +307,6 @@ TEST_F(GlyphEditorTest, ShowsItsLegendInCyan) {
         "U Move up     ";
     std::string second =
         " D Move down   C Clear  V Flip vertical  H Flip horizontal     Esc Quit     ";
-    ASSERT_EQ(first.size(), 77u);
-    ASSERT_EQ(second.size(), 76u);
     EXPECT_EQ(textAt(20, 2, 77), first);
     EXPECT_EQ(textAt(22, 2, 76), second);
     EXPECT_EQ(cellColour(20, 3), colourCyan);
@@ -321,13 +314,20 @@ TEST_F(GlyphEditorTest, ShowsItsLegendInCyan) {
     EXPECT_EQ(cellColour(22, 70), colourCyan);
 }
 
+// Each of the eight preview characters redraws the preview, with the toggled
+// pixel at the top left of its own place (height 14: the lower row at y 217);
+// their neighbours do not.
 TEST_F(GlyphEditorTest, TilePreviewRedrawnOnlyForItsCharacters) {
     struct PreviewCase {
         int character;
         bool redrawn;
+        int x, y;  // the glyph's place in the preview
     };
-    const PreviewCase cases[] = {{131, true},  {164, true},  {128, true}, {127, false},
-                                 {132, false}, {160, false}, {165, false}};
+    const PreviewCase cases[] = {
+        {128, true, 597, 203}, {129, true, 605, 203}, {130, true, 613, 203}, {131, true, 621, 203},
+        {161, true, 597, 217}, {162, true, 605, 217}, {163, true, 613, 217}, {164, true, 621, 217},
+        {127, false, 0, 0},    {132, false, 0, 0},    {160, false, 0, 0},    {165, false, 0, 0},
+    };
     for (const PreviewCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character);
         SetUp();
@@ -335,19 +335,20 @@ TEST_F(GlyphEditorTest, TilePreviewRedrawnOnlyForItsCharacters) {
         select(c.character);
         push({keySpace, keyEsc});
         runEditor();
-        int lit = 0;
-        for (int y = 203; y < 203 + 2 * workspace.charHeight; ++y)
-            for (int x = 597; x < 629; ++x) lit += pixel(x, y) != 0;
+        int lit = 0, white = 0;
+        for (int y = 203; y < 231; ++y)
+            for (int x = 597; x < 629; ++x) {
+                lit += pixel(x, y) != 0;
+                white += pixel(x, y) == colourWhite;
+            }
         if (!c.redrawn) {
             EXPECT_EQ(lit, 0);
             continue;
         }
-        EXPECT_EQ(lit, 32 * 2 * workspace.charHeight);
-        const int index = c.character < 161 ? c.character - 128 : c.character - 161 + 4;
-        const int x = 597 + 8 * (index % 4);
-        const int y = 203 + workspace.charHeight * (index / 4);
-        EXPECT_EQ(pixel(x, y), colourWhite);
-        EXPECT_EQ(pixel(x + 1, y), colourLightGrey);
+        EXPECT_EQ(lit, 32 * 28);
+        EXPECT_EQ(white, 1);
+        EXPECT_EQ(pixel(c.x, c.y), colourWhite);
+        EXPECT_EQ(pixel(c.x + 1, c.y), colourLightGrey);
     }
 }
 

@@ -36,12 +36,6 @@ Keys times(const Keys& k, int n) {
     for (int i = 0; i < n; ++i) out = out + k;
     return out;
 }
-void writeFile(const char* name) {
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("old", f);
-    std::fclose(f);
-}
 
 const std::string fifty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";
 
@@ -95,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"backspace at 0", 50, 23, text("ab") + home + Keys{keyBackspace}, "ab", 0},
         EntryCase{"delete at end", 50, 23, text("ab") + del, "ab", 2},
         EntryCase{"delete last steps back", 50, 23, text("abc") + left + del, "ab", 1},
+        EntryCase{"delete last of two steps to 0", 50, 23, text("ab") + left + del, "a", 0},
         EntryCase{"delete only char", 50, 23, text("a") + left + del, "", 0},
         EntryCase{"delete inside", 50, 23, text("abc") + home + del, "bc", 0},
         EntryCase{"right stops after last", 50, 23, text("ab") + home + times(right, 3), "ab", 2},
@@ -237,32 +232,50 @@ void PrintTo(const AnswerCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class OverwriteTest : public EditorTest, public ::testing::WithParamInterface<AnswerCase> {
+class QuestionAnswerTest : public EditorTest, public ::testing::WithParamInterface<AnswerCase> {
   protected:
     TempWorkDir dir;
 };
 
 const std::string question = "File already exists! Do you want to replace it? (y/N) ";
 
-TEST_P(OverwriteTest, AsksForAnExistingName) {
-    writeFile("old");
+// Both questions take the same answers: the overwrite question at row 22
+// and the exit question, which first clears rows 20 and 22 from column 2 to
+// 77, at row 20; each echoes the answer in upper case behind it.
+TEST_P(QuestionAnswerTest, BothQuestionsTakeOnlyYOrN) {
+    const std::string echo = GetParam().yes ? "Y" : "N";
+    writeFile("old", "old");
     host::pushKeys(GetParam().keys);
     SaveTarget target;
     EXPECT_EQ(confirmOverwrite("old", &target), GetParam().yes);
     EXPECT_EQ(host::keysQueued(), 0u);
-    EXPECT_EQ(textAt(22, 2, 55), question + (GetParam().yes ? "Y" : "N"));
+    EXPECT_EQ(textAt(22, 2, 55), question + echo);
     EXPECT_EQ(textAt(22, 57, 1), " ");
+
+    for (int row : {20, 22}) {
+        setCursor(static_cast<uint8_t>(row), 0, workPage);
+        writeText(std::string(80, '#').c_str(), colourGreen, workPage);
+    }
+    host::pushKeys(GetParam().keys);
+    EXPECT_EQ(confirmExit(), GetParam().yes ? 1 : 0);
+    EXPECT_EQ(host::keysQueued(), 0u);
+    EXPECT_EQ(textAt(20, 0, 80), "##Exit GLYMORA? (y/N) " + echo + std::string(55, ' ') + "##");
+    EXPECT_EQ(textAt(22, 0, 80), "##" + std::string(76, ' ') + "##");
+    EXPECT_EQ(cellColour(20, 2), colourLightGrey);
+    EXPECT_EQ(cellColour(20, 22), colourLightGrey);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, OverwriteTest,
-    ::testing::Values(AnswerCase{"Y", {'Y'}, true}, AnswerCase{"y", {'y'}, true},
-                      AnswerCase{"N", {'N'}, false}, AnswerCase{"n", {'n'}, false},
-                      AnswerCase{"Enter", {keyEnter}, false},
-                      AnswerCase{"others_then_y",
-                                 {keyEsc, '1', 'q', ' ', 0, scanF1, 0, scanUp, 0, 'y', 'y'},
-                                 true},
-                      AnswerCase{"extended_Y_is_no_answer", {0, 'Y', keyBackspace, 'n'}, false}),
+    Answers, QuestionAnswerTest,
+    ::testing::Values(
+        AnswerCase{"Y", {'Y'}, true}, AnswerCase{"y", {'y'}, true}, AnswerCase{"N", {'N'}, false},
+        AnswerCase{"n", {'n'}, false}, AnswerCase{"Enter", {keyEnter}, false},
+        AnswerCase{
+            "others_then_y", {keyEsc, '1', 'q', ' ', 0, scanF1, 0, scanUp, 0, 'y', 'y'}, true},
+        AnswerCase{"extended_Y_is_no_answer", {0, 'Y', keyBackspace, 'n'}, false},
+        AnswerCase{"controls_then_y", {keyTab, keyBackspace, keyCtrlC, 'y'}, true},
+        AnswerCase{
+            "extended_then_enter", {0, scanF1, 0, scanUp, 0, 'N', 0, scanDel, keyEnter}, false}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.what); });
 
 using OverwriteQuestionTest = EditorTest;

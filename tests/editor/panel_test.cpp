@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/bios.h"
+#include "platform/host/session.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -155,9 +156,25 @@ TEST_F(PanelTest, LegendDimsF3OnAnEga) {
     }
 }
 
+// The WORKING banner stands in the help area for the whole redraw: looked
+// at while the glyph slots are being drawn (the first drawn, the last not
+// yet), rows 20 and 22 show the banner; the legend follows at the end.
 TEST_F(PanelTest, FullRedrawEndsWithTheLegendAndTheStartUpSlots) {
     loadRom8x14();
+    showBrowserHelp();
+    int midDraw = 0;
+    std::string row20, row22;
+    host::setDrawingObserver([&] {
+        if (pixel(108, 8) == 0 || pixel(492, 148) != 0) return;
+        ++midDraw;
+        row20 = textAt(20, 2, 76);
+        row22 = textAt(22, 2, 76);
+    });
     drawFontPanel();
+    host::setDrawingObserver(nullptr);
+    EXPECT_GT(midDraw, 0);
+    EXPECT_EQ(row20, std::string(23, ' ') + "WORKING. Please Wait...." + std::string(29, ' '));
+    EXPECT_EQ(row22, std::string(76, ' '));
     EXPECT_EQ(textAt(20, 2, 76), legendFirst);
     EXPECT_EQ(textAt(22, 2, 77), legendSecond);
     // 'A' (65) sits in panel row 1, column 32.

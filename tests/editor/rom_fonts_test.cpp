@@ -65,12 +65,14 @@ TEST_F(RomFontsTest, EachLoadFillsAllRowsOfTheStoreAndKeepsTheSelection) {
 }
 
 TEST_F(RomFontsTest, HeightLineHasTwoDigits) {
-    for (int height : {1, 8, 10, 16}) {
+    const std::pair<int, const char*> cases[] = {{1, "CHARACTER HEIGHT 01 "},
+                                                 {8, "CHARACTER HEIGHT 08 "},
+                                                 {10, "CHARACTER HEIGHT 10 "},
+                                                 {16, "CHARACTER HEIGHT 16 "}};
+    for (auto [height, line] : cases) {
         workspace.charHeight = static_cast<int16_t>(height);
         showFontInfo("x");
-        char expected[32];
-        std::snprintf(expected, sizeof expected, "CHARACTER HEIGHT %02d", height);
-        EXPECT_EQ(textAt(16, 15, 20), std::string(expected) + " ");
+        EXPECT_EQ(textAt(16, 15, 20), line);
     }
 }
 

@@ -1,6 +1,7 @@
 // Adapter detection, the title screen, the working screen's set-up and the
 // exit question.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,25 +18,27 @@ TEST_F(StartupTest, DetectAdapterClassifiesEveryEmulatedAdapter) {
     struct Case {
         host::AdapterKind kind;
         int16_t expected;
+        int egaQueries;  // a VGA BIOS answers AX=1A00h, so no second query
     };
-    for (Case c : {Case{host::AdapterKind::vga, adapterVgaColour},
-                   Case{host::AdapterKind::vgaMono, adapterVgaMono},
-                   Case{host::AdapterKind::ega, adapterEgaColour},
-                   Case{host::AdapterKind::egaMono, adapterEgaMono},
-                   Case{host::AdapterKind::none, adapterNone}}) {
+    for (Case c : {Case{host::AdapterKind::vga, 4, 0}, Case{host::AdapterKind::vgaMono, 3, 0},
+                   Case{host::AdapterKind::ega, 2, 1}, Case{host::AdapterKind::egaMono, 1, 1},
+                   Case{host::AdapterKind::none, 0, 1}}) {
         host::resetAdapter(c.kind);
         EXPECT_EQ(detectAdapter(), c.expected) << static_cast<int>(c.kind);
+        EXPECT_EQ(host::egaInfoQueries(), c.egaQueries) << static_cast<int>(c.kind);
     }
 }
 
-TEST(AdapterCodes, OnlyTheEgaAndVgaDisplayCodesCount) {
+// A BIOS that answers AX=1A00h decides alone: any display code but the four
+// of an EGA or VGA gives 0, even when an EGA would answer the second query.
+TEST_F(StartupTest, DisplayCombinationAnswerIsFinal) {
+    const std::map<int, int16_t> counted = {{0x04, 2}, {0x05, 1}, {0x07, 3}, {0x08, 4}};
     for (int code = 0; code < 256; ++code) {
-        int16_t expected = adapterNone;
-        if (code == 0x04) expected = adapterEgaColour;
-        if (code == 0x05) expected = adapterEgaMono;
-        if (code == 0x07) expected = adapterVgaMono;
-        if (code == 0x08) expected = adapterVgaColour;
-        EXPECT_EQ(adapterFromDisplayCode(static_cast<uint8_t>(code)), expected) << code;
+        host::resetAdapter(host::AdapterKind::ega);
+        host::setDisplayCodeAnswer(code);
+        const auto found = counted.find(code);
+        EXPECT_EQ(detectAdapter(), found == counted.end() ? 0 : found->second) << code;
+        EXPECT_EQ(host::egaInfoQueries(), 0) << code;
     }
 }
 
@@ -55,28 +58,48 @@ TEST_F(StartupTest, TitleShowsTheShadowedNameAndItsTwoLinesOnPageZero) {
     EXPECT_EQ(workspace.glyphStore, nullptr);
     EXPECT_EQ(workspace.romFont8x8, readRomFont(romFont8x8Selector));
 
-    // Cell model of the big name: light red over the blue shadow one cell
-    // lower and to the right; each letter 8 cells wide, 9 apart.
-    auto bigBit = [](int row, int column, int top, int left) {
-        const char* name = "GLYMORA";
-        int j = row - top;
-        if (j < 0 || j > 7 || column < left) return false;
-        int letter = (column - left) / 9, k = (column - left) % 9;
-        if (letter >= 7 || k == 8) return false;
-        uint8_t bits = host::romFont8x8[8 * static_cast<uint8_t>(name[letter]) + j];
-        return (bits & (0x80 >> k)) != 0;
+    // The first three big letters (the 8x8 "G", "L" and "Y", one cell a
+    // pixel, 9 cells apart) in light red from row 4, column 10, over their
+    // blue shadow one cell lower and to the right.
+    const char* picture[] = {
+        "..####...####.....##..##..",  // row 4
+        ".##..##...##......##..##..",  //
+        "##........##......##..##..",  //
+        "##........##.......####...",  //
+        "##..###...##...#....##....",  //
+        ".##..##...##..##....##....",  //
+        "..#####..#######...####...",  //
+        "..........................",  // row 11
     };
-    for (int row = 0; row < 25; ++row) {
-        if (row == 18 || row == 20) continue;
-        for (int column = 0; column < 80; ++column) {
+    auto named = [&](int row, int column) {
+        const int j = row - 4, k = column - 10;
+        return j >= 0 && j < 8 && k >= 0 && k < 26 && picture[j][k] == '#';
+    };
+    for (int row = 3; row <= 13; ++row)
+        for (int column = 9; column <= 36; ++column) {
             uint8_t expected = 0;
-            if (bigBit(row, column, 5, 11)) expected = colourBlue;
-            if (bigBit(row, column, 4, 10)) expected = colourLightRed;
+            if (named(row - 1, column - 1)) expected = colourBlue;
+            if (named(row, column)) expected = colourLightRed;
             ASSERT_EQ(cellColour(row, column, 0), expected) << row << "," << column;
             if (expected != 0) {
                 ASSERT_EQ(textAt(row, column, 1, 0), "\xDB");
             }
         }
+    // The other four letters stand in columns 37 to 72, rows 4 to 12; the
+    // rest of the page is blank apart from the two lines below.
+    for (int row = 0; row < 25; ++row) {
+        if (row == 18 || row == 20) continue;
+        for (int column = 0; column < 80; ++column) {
+            const bool inName = row >= 4 && row <= 12 && column >= 10 && column <= 72;
+            if (!inName) ASSERT_EQ(cellColour(row, column, 0), 0) << row << "," << column;
+        }
+    }
+    for (int letter = 3; letter < 7; ++letter) {
+        int lit = 0;
+        for (int row = 4; row <= 11; ++row)
+            for (int column = 10 + 9 * letter; column < 18 + 9 * letter; ++column)
+                lit += cellColour(row, column, 0) == colourLightRed;
+        EXPECT_GT(lit, 10) << "letter " << letter;
     }
     EXPECT_EQ(textAt(18, 0, 80, 0), std::string(34, ' ') + "Version 3.0" + std::string(35, ' '));
     EXPECT_EQ(cellColour(18, 34, 0), colourLightBlue);
@@ -87,6 +110,9 @@ TEST_F(StartupTest, TitleShowsTheShadowedNameAndItsTwoLinesOnPageZero) {
     EXPECT_EQ(cellColour(20, 25, 0), colourLightBlue);
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(pixel(x, y), 0) << "page 1 must stay blank";
+    // The title stands for two seconds (a headless pause returns at once, so
+    // the seconds asked for are counted).
+    EXPECT_EQ(host::pauseSecondsRequested(), 2);
 }
 
 // Runs the editor from set-up to a confirmed exit and checks what it left on
@@ -146,40 +172,6 @@ TEST_F(StartupTest, ANoAtTheExitQuestionGoesBackToTheBrowser) {
     EXPECT_EQ(host::keysQueued(), 0u);
     EXPECT_EQ(workspace.selectedChar, 2);
     EXPECT_EQ(workspace.boxX, 137);
-}
-
-struct ExitCase {
-    std::vector<uint8_t> keys;
-    int answer;
-};
-
-TEST_F(StartupTest, ExitQuestionTakesOnlyYOrNAndEchoesTheAnswer) {
-    const ExitCase cases[] = {
-        {{'y'}, 1},
-        {{'Y'}, 1},
-        {{'n'}, 0},
-        {{'N'}, 0},
-        {{keyEnter}, 0},
-        {{'x', '1', keySpace, keyEsc, keyTab, keyBackspace, keyCtrlC, 'y'}, 1},
-        {{0, scanF1, 0, scanUp, 0, 'Y', 0, 'N', 0, scanDel, keyEnter}, 0},
-    };
-    for (const ExitCase& c : cases) {
-        setVideoMode(videoModeEga640x350);
-        setDisplayPage(workPage);
-        setCursor(20, 0, workPage);
-        writeText(std::string(80, '#').c_str(), colourGreen, workPage);
-        setCursor(22, 0, workPage);
-        writeText(std::string(80, '#').c_str(), colourGreen, workPage);
-        host::pushKeys(c.keys);
-
-        EXPECT_EQ(confirmExit(), c.answer);
-        EXPECT_EQ(host::keysQueued(), 0u);
-        std::string echo = c.answer ? "Y" : "N";
-        EXPECT_EQ(textAt(20, 0, 80), "##Exit GLYMORA? (y/N) " + echo + std::string(55, ' ') + "##");
-        EXPECT_EQ(textAt(22, 0, 80), "##" + std::string(76, ' ') + "##");
-        EXPECT_EQ(cellColour(20, 2), colourLightGrey);
-        EXPECT_EQ(cellColour(20, 22), colourLightGrey);
-    }
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ TEST(GlyphHeightFromSize, FollowsTheSizeRule) {
 }
 
 TEST(FontFileLayout, HeaderIsIdentificationTextAndEndByte) {
-    EXPECT_EQ(std::strlen(fontFileIdText), 48u);
     EXPECT_EQ(std::memcmp(fontFileIdText, "GLYMORA definition file ", 24), 0);
     for (int i = 24; i < 48; ++i) EXPECT_TRUE(fontFileIdText[i] >= 32 && fontFileIdText[i] < 127);
     EXPECT_EQ(fontFileEndOfText, 0x1A);

@@ -62,9 +62,9 @@ std::string fontBytes(int height, size_t size) {
 TEST_F(LoaderTest, RefusalsLeaveTheVideoModeAlone) {
     std::filesystem::create_directory(dir_ / "folder");
     writeBytes("short.fnt", fontBytes(0, 304));
-    writeBytes("tall.fnt", fontBytes(33, fontFileBytes(33)));
+    writeBytes("tall.fnt", fontBytes(33, 8497));
     writeBytes("wrapping.fnt", fontBytes(0, 65585));
-    writeBytes("good.fnt", fontBytes(8, fontFileBytes(8)));
+    writeBytes("good.fnt", fontBytes(8, 2097));
     const std::vector<std::vector<std::string>> cases = {
         {},
         {path("good.fnt"), path("good.fnt")},

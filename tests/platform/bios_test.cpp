@@ -153,24 +153,38 @@ TEST_F(BiosTest, DisplayPageSelectsWhatIsRendered) {
     EXPECT_EQ(host::displayedPage(), 1);
 }
 
+// Each table holds 256 glyphs back to back at its height: a letter and the
+// full block (DBh, from the upper half) at their places, and for the 8x8
+// set, selector 4 gives the upper half that follows the lower one directly.
 TEST_F(BiosTest, RomFontTablesAreLaidOutGlyphAfterGlyph) {
     const struct {
         uint8_t selector;
-        const uint8_t* table;
-        size_t size;
+        int height;
+        char letter;
+        std::vector<uint8_t> rows;
     } cases[] = {
-        {romFont8x14Selector, host::romFont8x14, sizeof host::romFont8x14},
-        {romFont8x8Selector, host::romFont8x8, sizeof host::romFont8x8},
-        {romFont8x16Selector, host::romFont8x16, sizeof host::romFont8x16},
+        {romFont8x8Selector, 8, 'G', {0x3C, 0x66, 0xC0, 0xC0, 0xCE, 0x66, 0x3E, 0x00}},
+        {romFont8x14Selector,
+         14,
+         'A',
+         {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00}},
+        {romFont8x16Selector,
+         16,
+         'A',
+         {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00,
+          0x00}},
     };
-    for (auto c : cases) {
-        const uint8_t* got = readRomFont(c.selector);
-        ASSERT_NE(got, nullptr);
-        EXPECT_EQ(std::memcmp(got, c.table, c.size), 0) << "selector " << int(c.selector);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.selector));
+        const uint8_t* table = readRomFont(c.selector);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(
+            std::vector<uint8_t>(table + c.letter * c.height, table + (c.letter + 1) * c.height),
+            c.rows);
+        EXPECT_EQ(std::vector<uint8_t>(table + 0xDB * c.height, table + 0xDC * c.height),
+                  std::vector<uint8_t>(static_cast<size_t>(c.height), 0xFF));
     }
-    EXPECT_EQ(sizeof host::romFont8x8, 256u * 8);
-    EXPECT_EQ(sizeof host::romFont8x14, 256u * 14);
-    EXPECT_EQ(sizeof host::romFont8x16, 256u * 16);
+    EXPECT_EQ(readRomFont(4), readRomFont(romFont8x8Selector) + 128 * 8);
 }
 
 TEST_F(BiosTest, AdapterQueriesAnswerAsTheConfiguredAdapter) {

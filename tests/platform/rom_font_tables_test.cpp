@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,7 +168,18 @@ class RomFontGenerator : public ::testing::Test {
 TEST_F(RomFontGenerator, WritesTheTablesFromTheInstalledFonts) {
     std::string output;
     EXPECT_EQ(run("", "", output), 0) << output;
-    EXPECT_TRUE(std::filesystem::exists(out_));
+    std::ifstream in(out_);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    // The three tables, with the 8x8 "G" and the 8x14 "A" among their lines.
+    for (const char* line :
+         {"const uint8_t romFont8x8[256 * 8] = {", "const uint8_t romFont8x14[256 * 14] = {",
+          "const uint8_t romFont8x16[256 * 16] = {",
+          "    0x3C, 0x66, 0xC0, 0xC0, 0xCE, 0x66, 0x3E, 0x00,  // 47h\n",
+          "    0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE, 0xC6, 0xC6, "
+          "0xC6, 0x00, 0x00, 0x00,  // 41h\n"})
+        EXPECT_NE(source.find(line), std::string::npos) << line;
 }
 
 TEST_F(RomFontGenerator, RefusesMissingOrUnfitSources) {

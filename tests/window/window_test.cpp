@@ -165,6 +165,32 @@ TEST_F(GlymoraWindow, ClosingTheWindowAndAnsweringYesEnds) {
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
+// In a window, a key script is typed first and the keyboard takes over when
+// it is used up: the script moves the box to character 2, the user's keys
+// move it on and end the editor.
+TEST(GlymoraWindowWithKeys, KeyboardTakesOverAfterTheScript) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    writeFile(dir / "keys.txt", "Right Right");
+    ProgramWindow window;
+    ASSERT_TRUE(
+        window.start(dir, "glymora", {}, "GLYMORA", {"GLYM_KEYS=" + (dir / "keys.txt").string()}));
+    // The box around character 2 (x 137) in light grey, the one around 0 erased.
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight},
+                                     {{137, 6, lightGrey}, {149, 25, lightGrey}, {105, 6, 0}},
+                                     "after-script"));
+    ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "Right"}), 0);
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight},
+                                     {{153, 6, lightGrey}, {137, 6, 0}}, "after-right"));
+    ASSERT_EQ(window.xdotool({"key", "Escape"}), 0);
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, exitQuestion(), "question"));
+    ASSERT_EQ(window.xdotool({"type", "y"}), 0);
+    auto status = window.program().wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end after Esc, y";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err.txt");
+}
+
 TEST(GlymoraWithoutDisplay, RefusesToRun) {
     TempDir dir;
     Child program;

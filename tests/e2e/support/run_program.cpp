@@ -192,3 +192,21 @@ std::string screenText(const host::IndexedImage& screen, int row, int column, in
     }
     return out;
 }
+
+uint8_t cellColour(const host::IndexedImage& screen, int row, int column) {
+    for (int y = 0; y < host::graphicsCellHeight; ++y)
+        for (int x = 0; x < host::cellWidth; ++x)
+            if (uint8_t p =
+                    screen.at(host::cellWidth * column + x, host::graphicsCellHeight * row + y))
+                return p;
+    return 0;
+}
+
+bool boxAround(const host::IndexedImage& screen, int ch, uint8_t colour) {
+    const int x = 105 + 16 * (ch % 33), y = 6 + 20 * (ch / 33);
+    for (int i = 0; i <= 12; ++i)
+        if (screen.at(x + i, y) != colour || screen.at(x + i, y + 19) != colour) return false;
+    for (int j = 0; j <= 19; ++j)
+        if (screen.at(x, y + j) != colour || screen.at(x + 12, y + j) != colour) return false;
+    return true;
+}

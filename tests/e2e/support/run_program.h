@@ -63,3 +63,10 @@ EditorRun runEditorScript(const TempDir& dir, const std::string& script,
 // matching each cell against the adapter's 8x14 set; an empty cell reads as a
 // blank, a cell that matches nothing as '?'.
 std::string screenText(const host::IndexedImage& screen, int row, int column, int length);
+
+// The colour of the first lit pixel of a text cell (0 for an empty cell).
+uint8_t cellColour(const host::IndexedImage& screen, int row, int column);
+
+// True when every pixel of the browser's selection box outline around
+// character ch has the colour.
+bool boxAround(const host::IndexedImage& screen, int ch, uint8_t colour);

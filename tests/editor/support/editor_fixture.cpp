@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/bios.h"
 #include "platform/host/rom_fonts.h"
@@ -27,6 +29,33 @@ void EditorTest::SetUp() {
     workspace.boxX = 105;
     workspace.boxY = 6;
     workspace.selectedChar = 0;
+}
+
+void EditorTest::select(int ch) {
+    workspace.selectedChar = static_cast<int16_t>(ch);
+    workspace.boxX = static_cast<int16_t>(105 + 16 * (ch % 33));
+    workspace.boxY = static_cast<int16_t>(6 + 20 * (ch / 33));
+}
+
+bool EditorTest::boxIs(int ch, uint8_t colour) {
+    const int x = 105 + 16 * (ch % 33), y = 6 + 20 * (ch / 33);
+    for (int i = 0; i <= 12; ++i)
+        if (pixel(x + i, y) != colour || pixel(x + i, y + 19) != colour) return false;
+    for (int j = 0; j <= 19; ++j)
+        if (pixel(x, y + j) != colour || pixel(x + 12, y + j) != colour) return false;
+    return true;
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& name, const std::string& content) {
+    std::ofstream f(name, std::ios::binary);
+    f << content;
 }
 
 void EditorTest::keys(std::initializer_list<uint8_t> codes) {

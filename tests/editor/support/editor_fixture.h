@@ -31,9 +31,18 @@ class EditorTest : public ::testing::Test {
     // Sets every row of every glyph in the store to a value made from its
     // character code and row, so moved or lost rows show.
     static void fillStorePattern();
+    // Puts the browser's selection on character ch (selectedChar, boxX, boxY).
+    static void select(int ch);
+    // True when every pixel of the selection box outline around character ch
+    // has the colour.
+    static bool boxIs(int ch, uint8_t colour);
 
     uint8_t store[editorStoreBytes] = {};
 };
+
+// A file's bytes (empty when it cannot be read), and a file written whole.
+std::string readFile(const std::string& name);
+void writeFile(const std::string& name, const std::string& content);
 
 // A fresh directory under the system's temp folder that is the working
 // directory while the object lives, so that tests use short relative file

@@ -61,13 +61,15 @@ int mismatches(const RgbImage& window, ScreenSize screen, const std::vector<Expe
 
 testing::AssertionResult ProgramWindow::start(const TempDir& dir, const std::string& program,
                                               const std::vector<std::string>& args,
-                                              const std::string& title) {
+                                              const std::string& title,
+                                              const std::vector<std::string>& env) {
     dir_ = &dir;
     if (!server_.start()) return testing::AssertionFailure() << "Xvfb did not start";
     std::vector<std::string> argv{programPath(program).string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    if (!program_.start(argv, cleanEnvironment({"DISPLAY=" + server_.display()}), dir / "out.txt",
-                        dir / "err.txt"))
+    std::vector<std::string> settings{"DISPLAY=" + server_.display()};
+    settings.insert(settings.end(), env.begin(), env.end());
+    if (!program_.start(argv, cleanEnvironment(settings), dir / "out.txt", dir / "err.txt"))
         return testing::AssertionFailure() << "cannot start " << program;
     CommandResult found = runXClient(
         server_.display(),

@@ -40,10 +40,11 @@ int mismatches(const RgbImage& window, ScreenSize screen, const std::vector<Expe
 class ProgramWindow {
   public:
     // Starts Xvfb and then `program` (a name in the build directory) with
-    // `args` on it, its output in `dir`, and waits for its window titled
-    // `title`.
+    // `args` and the `env` settings (NAME=value) on it, its output in `dir`,
+    // and waits for its window titled `title`.
     testing::AssertionResult start(const TempDir& dir, const std::string& program,
-                                   const std::vector<std::string>& args, const std::string& title);
+                                   const std::vector<std::string>& args, const std::string& title,
+                                   const std::vector<std::string>& env = {});
 
     int xdotool(std::vector<std::string> args);
 
