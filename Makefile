@@ -1,16 +1,17 @@
 # Glymora: `make` builds, `make run` opens the editor, `make test` runs every test.
 BUILD_DIR ?= build
+DOS_DIR ?= build-dos
 SAN_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps run test test-desktop test-sanitize fuzz bench clean
+.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run bench clean
 
 all: build
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh test dos
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,11 +35,22 @@ test-desktop: deps
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGLYM_SANITIZE=ON -DGLYM_BENCHMARKS=OFF
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DGLYM_SANITIZE=ON -DGLYM_BENCHMARKS=OFF -DGLYM_DOS_TESTS=OFF
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ASAN_OPTIONS=detect_leaks=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# The DOS programs: $(DOS_DIR)/GLYMORA.COM and $(DOS_DIR)/GLYMLOAD.COM.
+dos:
+	@./scripts/install-deps.sh dos
+	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DGLYM_DOS=ON \
+		-DCMAKE_BUILD_TYPE=Release
+	cmake --build $(DOS_DIR) -j $(JOBS)
+
+# GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:.
+dos-run: dos
+	dosbox -c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "GLYMORA"
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UBSan), each run for
 # FUZZ_SECONDS seconds; any finding fails.
@@ -54,4 +66,4 @@ bench: build
 	./$(BUILD_DIR)/panel_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR) $(DOS_DIR)

@@ -52,6 +52,8 @@ void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page);
 // AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
 // AX=1130h, BH=selector: address of a ROM font table, glyphs back to back.
+// On DOS the table lies outside the program's segment and is copied into a
+// buffer of the program's: the address stays valid until the next call.
 const uint8_t* readRomFont(uint8_t selector);
 // AX=1A00h: read display combination code.
 DisplayCombination queryDisplayCombination();

@@ -1,15 +1,18 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing Glymora
-# need, when some are missing. Without apt-get it names them and stops.
-# "install-deps.sh fuzz" adds what the fuzz harnesses need (clang and its
-# fuzzer runtime).
+# Installs the Debian packages that Glymora needs, when some are missing.
+# Without apt-get it names them and stops. With no arguments: what building
+# and running the programs needs. Groups add to that: "test" (the test
+# suites and the window tests), "dos" (the DOS programs and DOSBox to run
+# them), "fuzz" (clang and its fuzzer runtime).
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
-libgtest-dev libgmock-dev libbenchmark-dev console-data fonts-pc console-setup-linux
-xvfb xauth xdotool x11-apps x11-xkb-utils"
+console-data fonts-pc console-setup-linux"
 for group in "$@"; do
     case "$group" in
+        test) PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+x11-apps x11-xkb-utils" ;;
+        dos) PACKAGES="$PACKAGES clang lld llvm dosbox" ;;
         fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
         *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
     esac

@@ -25,4 +25,5 @@ until [ -e "/tmp/.X11-unix/X${display#:}" ]; do
     sleep 0.1
 done
 cd "$BUILD"
-DISPLAY=$display WAYLAND_DISPLAY=wayland-glymora-test ctest --output-on-failure -j "$JOBS" --timeout 120
+# The DOS cases run in DOSBox, which never looks at the display.
+DISPLAY=$display WAYLAND_DISPLAY=wayland-glymora-test ctest --output-on-failure -j "$JOBS" --timeout 120 -LE dos

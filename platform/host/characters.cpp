@@ -76,7 +76,7 @@ void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t 
     uint8_t* cell = adapter().pages[page].data() +
                     static_cast<size_t>(row) * graphicsCellHeight * graphicsWidth +
                     column * cellWidth;
-    const uint8_t* glyph = romFont8x14 + character * graphicsCellHeight;
+    const uint8_t* glyph = romFonts().font8x14 + character * graphicsCellHeight;
     for (int y = 0; y < graphicsCellHeight; ++y, cell += graphicsWidth) {
         uint8_t bits = glyph[y];
         for (int x = 0; x < cellWidth; ++x) {

@@ -39,13 +39,13 @@ const uint8_t* readRomFont(uint8_t selector) {
     host::ensureDisplay();
     switch (selector) {
         case romFont8x14Selector:
-            return host::romFont8x14;
+            return host::romFonts().font8x14;
         case romFont8x8Selector:
-            return host::romFont8x8;
+            return host::romFonts().font8x8;
         case host::romFont8x8UpperSelector:
-            return host::romFont8x8 + 128 * 8;
+            return host::romFonts().font8x8 + 128 * 8;
         case romFont8x16Selector:
-            return host::romFont8x16;
+            return host::romFonts().font8x16;
         default:
             return nullptr;
     }

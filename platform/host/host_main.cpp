@@ -9,6 +9,7 @@
 #include "platform/host/frontend.h"
 #include "platform/host/key_script.h"
 #include "platform/host/linux_console.h"
+#include "platform/host/rom_fonts.h"
 #include "platform/host/session.h"
 #include "platform/host/settings.h"
 #include "platform/program.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (!host::readSettings([](const char* variable) { return std::getenv(variable); }, &settings,
                             &error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        return settingsErrorStatus;
+    }
+    if (!settings.romFontsPath.empty() && !host::loadRomFontsFile(settings.romFontsPath, &error)) {
+        std::fprintf(stderr, "%s: GLYM_ROM_FONTS: %s\n", name, error.c_str());
         return settingsErrorStatus;
     }
     std::vector<uint8_t> script;

@@ -53,6 +53,7 @@ bool readSettings(const std::function<const char*(const char*)>& lookup, Setting
         return false;
     if (const char* keys = lookup("GLYM_KEYS")) read.keysPath = keys;
     if (const char* screen = lookup("GLYM_SCREEN")) read.screenPath = screen;
+    if (const char* fonts = lookup("GLYM_ROM_FONTS")) read.romFontsPath = fonts;
     *settings = std::move(read);
     return true;
 }

@@ -15,6 +15,7 @@ struct Settings {
     AdapterKind adapter = AdapterKind::vga;
     std::string keysPath;    // GLYM_KEYS, empty when unset
     std::string screenPath;  // GLYM_SCREEN, empty when unset
+    std::string romFontsPath;  // GLYM_ROM_FONTS, empty when unset
 };
 
 // Reads the settings through `lookup` (getenv in the programs; null for an

@@ -34,12 +34,12 @@ void enterMode(uint8_t mode) {
     if (isEga(a.kind)) {
         a.charHeight = egaRomCharHeight;
         for (int c = 0; c < 256; ++c)
-            std::memcpy(a.textFont + c * maxCharHeight, romFont8x14 + c * egaRomCharHeight,
+            std::memcpy(a.textFont + c * maxCharHeight, romFonts().font8x14 + c * egaRomCharHeight,
                         egaRomCharHeight);
     } else {
         a.charHeight = vgaRomCharHeight;
         for (int c = 0; c < 256; ++c)
-            std::memcpy(a.textFont + c * maxCharHeight, romFont8x16 + c * vgaRomCharHeight,
+            std::memcpy(a.textFont + c * maxCharHeight, romFonts().font8x16 + c * vgaRomCharHeight,
                         vgaRomCharHeight);
     }
     a.rows = mode == videoModeEga640x350 ? graphicsTextRows : textScanLines(a.kind) / a.charHeight;

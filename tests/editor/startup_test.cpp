@@ -91,7 +91,9 @@ TEST_F(StartupTest, TitleShowsTheShadowedNameAndItsTwoLinesOnPageZero) {
         if (row == 18 || row == 20) continue;
         for (int column = 0; column < 80; ++column) {
             const bool inName = row >= 4 && row <= 12 && column >= 10 && column <= 72;
-            if (!inName) ASSERT_EQ(cellColour(row, column, 0), 0) << row << "," << column;
+            if (!inName) {
+                ASSERT_EQ(cellColour(row, column, 0), 0) << row << "," << column;
+            }
         }
     }
     for (int letter = 3; letter < 7; ++letter) {

@@ -1,0 +1,33 @@
+# The DOS programs GLYMORA.COM and GLYMLOAD.COM (and ROMDUMP.COM, which the
+# DOS tests use), from the same core as the host programs with the
+# platform/dos layer and its small C library.
+set(CMAKE_CXX_STANDARD 20)
+add_library(dos_flags INTERFACE)
+target_compile_options(dos_flags INTERFACE -Wall -Wextra)
+target_include_directories(dos_flags INTERFACE ${CMAKE_SOURCE_DIR}
+                                               ${CMAKE_SOURCE_DIR}/platform/dos/include)
+
+file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/dos/*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/dos/libc/*.cpp)
+add_library(dos_platform STATIC ${DOS_PLATFORM_SOURCES})
+target_link_libraries(dos_platform PUBLIC dos_flags)
+
+file(GLOB FONTFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fontfile/*.cpp)
+file(GLOB EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/editor/*.cpp)
+file(GLOB LOADER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/loader/*.cpp)
+
+function(glym_dos_program name)
+  add_executable(${name}.elf ${ARGN} ${FONTFILE_SOURCES})
+  target_link_libraries(${name}.elf PRIVATE dos_flags dos_platform)
+  set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS
+                        ${CMAKE_SOURCE_DIR}/platform/dos/dos.ld)
+  add_custom_command(TARGET ${name}.elf POST_BUILD
+    COMMAND ${GLYM_OBJCOPY} -O binary ${name}.elf ${name}.COM
+    COMMAND ${CMAKE_COMMAND} -E echo "${name}.COM: built"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    BYPRODUCTS ${CMAKE_BINARY_DIR}/${name}.COM)
+endfunction()
+
+glym_dos_program(GLYMORA ${EDITOR_SOURCES})
+glym_dos_program(GLYMLOAD ${LOADER_SOURCES})
+glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)

@@ -1,0 +1,18 @@
+/* A .COM program: one segment, loaded at offset 100h, code first. */
+ENTRY(_start)
+SECTIONS {
+  . = 0x100;
+  .text : { *(.text.start) *(.text .text.*) }
+  .rodata : { *(.rodata .rodata.*) }
+  .data : { *(.data .data.*) }
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    *(.bss .bss.*) *(COMMON)
+    __bss_end = .;
+  }
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) }
+}
+/* The heap needs room for the glyph stores and the stack its 8 KB, in the
+   same 64 KB as the program. */
+ASSERT(__bss_end + 0x3800 + 0x2000 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the heap (14 KB) and the stack (8 KB)")

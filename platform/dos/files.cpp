@@ -1,0 +1,110 @@
+// The programs' file operations on DOS. Names are 8.3 names in the editor's
+// own character set, as DOS takes them. A save writes GLYMnnnn.TMP beside the
+// target; DOS cannot rename over a file, so the old file is renamed aside
+// first and deleted only once the new one stands in its place.
+#include "platform/files.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/dos/libc/dos_io.h"
+#include "platform/dos/libc/libc.h"
+
+namespace {
+
+constexpr int tempNameTries = 10000;
+
+size_t folderLength(const char* path) {
+    size_t length = 0;
+    for (size_t i = 0; path[i]; ++i)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':') length = i + 1;
+    return length;
+}
+
+// A name GLYMnnnn.<extension> beside `path` that names nothing yet.
+bool freeNameBeside(const char* path, const char* extension, char* name, size_t bytes) {
+    const size_t folder = folderLength(path);
+    if (folder + 13 > bytes) return false;
+    memcpy(name, path, folder);
+    for (int n = 0; n < tempNameTries; ++n) {
+        snprintf(name + folder, bytes - folder, "GLYM%04d.%s", n, extension);
+        if (dosio::attributes(name) < 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool systemFileName(const char* typed, char* name, size_t nameBytes) {
+    const size_t length = strlen(typed);
+    if (length + 1 > nameBytes) return false;
+    memcpy(name, typed, length + 1);
+    return true;
+}
+
+bool fileExists(const char* name) {
+    return dosio::attributes(name) >= 0;
+}
+
+FILE* openFileForReading(const char* name) {
+    FILE* file = fopen(name, "rb");
+    // A device (CON, AUX, PRN, ...) opens like a file on DOS; it is refused.
+    if (file && dosio::isDevice(fileno(file)) != 0) {
+        fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void findSaveTarget(const char* name, SaveTarget* target) {
+    target->path[0] = 0;
+    target->exists = false;
+    target->usable = false;
+    target->mode = 0;
+    const size_t length = strlen(name);
+    if (length == 0 || length + 1 > sizeof target->path) return;
+    memcpy(target->path, name, length + 1);
+    const int attributes = dosio::attributes(name);
+    if (attributes < 0) {
+        target->usable = true;
+        return;
+    }
+    target->exists = true;
+    target->mode = static_cast<unsigned>(attributes);
+    target->usable = (attributes & (dosio::attributeReadOnly | dosio::attributeDirectory)) == 0;
+}
+
+FILE* createTempFile(const SaveTarget* target, char* tempName) {
+    if (!target->usable) return nullptr;
+    const size_t folder = folderLength(target->path);
+    memcpy(tempName, target->path, folder);
+    for (int n = 0; n < tempNameTries; ++n) {
+        snprintf(tempName + folder, tempNameBytes - folder, "GLYM%04d.TMP", n);
+        const int handle = dosio::createNew(tempName);
+        if (handle < 0) continue;
+        FILE* file = dosc::fdopen(handle, false);
+        if (!file) {
+            dosio::close(handle);
+            dosio::remove(tempName);
+        }
+        return file;
+    }
+    return nullptr;
+}
+
+bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) {
+    bool ok = fflush(file) == 0 && dosio::commit(fileno(file)) == 0;
+    if (fclose(file) != 0) ok = false;
+    if (!ok) return false;
+    if (!target->exists) return dosio::rename(tempName, target->path) == 0;
+    char aside[savePathBytes];
+    if (!freeNameBeside(target->path, "OLD", aside, sizeof aside)) return false;
+    if (dosio::rename(target->path, aside) != 0) return false;
+    if (dosio::rename(tempName, target->path) != 0) {
+        dosio::rename(aside, target->path);  // the old file goes back in place
+        return false;
+    }
+    dosio::setAttributes(target->path, static_cast<uint16_t>(target->mode));
+    dosio::remove(aside);
+    return true;
+}

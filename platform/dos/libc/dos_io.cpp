@@ -1,0 +1,118 @@
+// The DOS file services as INT 21h calls.
+#include "platform/dos/libc/dos_io.h"
+
+#include "platform/dos/dos_calls.h"
+
+namespace dosio {
+
+namespace {
+
+int handleOrFailure(const dos::Registers& r) {
+    return r.carry ? -1 : r.ax;
+}
+
+int nameCall(uint16_t ax, const char* name, uint16_t cx = 0) {
+    dos::Registers r;
+    r.ax = ax;
+    r.cx = cx;
+    r.dx = dos::offsetOf(name);
+    dos::int21(r);
+    return handleOrFailure(r);
+}
+
+}  // namespace
+
+int open(const char* name, uint8_t access) {
+    return nameCall(static_cast<uint16_t>(0x3D00 | access), name);
+}
+
+int create(const char* name) {
+    return nameCall(0x3C00, name, 0);
+}
+
+int createNew(const char* name) {
+    return nameCall(0x5B00, name, 0);
+}
+
+int read(int handle, void* data, uint16_t count) {
+    dos::Registers r;
+    r.ax = 0x3F00;
+    r.bx = static_cast<uint16_t>(handle);
+    r.cx = count;
+    r.dx = dos::offsetOf(data);
+    dos::int21(r);
+    return handleOrFailure(r);
+}
+
+int write(int handle, const void* data, uint16_t count) {
+    dos::Registers r;
+    r.ax = 0x4000;
+    r.bx = static_cast<uint16_t>(handle);
+    r.cx = count;
+    r.dx = dos::offsetOf(data);
+    dos::int21(r);
+    return handleOrFailure(r);
+}
+
+long seek(int handle, long offset, uint8_t whence) {
+    dos::Registers r;
+    r.ax = static_cast<uint16_t>(0x4200 | whence);
+    r.bx = static_cast<uint16_t>(handle);
+    r.cx = static_cast<uint16_t>(static_cast<unsigned long>(offset) >> 16);
+    r.dx = static_cast<uint16_t>(offset);
+    dos::int21(r);
+    if (r.carry) return -1;
+    return static_cast<long>((static_cast<unsigned long>(r.dx) << 16) | r.ax);
+}
+
+int close(int handle) {
+    dos::Registers r;
+    r.ax = 0x3E00;
+    r.bx = static_cast<uint16_t>(handle);
+    dos::int21(r);
+    return r.carry ? -1 : 0;
+}
+
+int commit(int handle) {
+    dos::Registers r;
+    r.ax = 0x6800;
+    r.bx = static_cast<uint16_t>(handle);
+    dos::int21(r);
+    return r.carry ? -1 : 0;
+}
+
+int remove(const char* name) {
+    return nameCall(0x4100, name) < 0 ? -1 : 0;
+}
+
+int rename(const char* from, const char* to) {
+    dos::Registers r;
+    r.ax = 0x5600;
+    r.dx = dos::offsetOf(from);
+    r.di = dos::offsetOf(to);  // ES:DI, and ES is the program's segment
+    dos::int21(r);
+    return r.carry ? -1 : 0;
+}
+
+int attributes(const char* name) {
+    dos::Registers r;
+    r.ax = 0x4300;
+    r.dx = dos::offsetOf(name);
+    dos::int21(r);
+    return r.carry ? -1 : r.cx;
+}
+
+int setAttributes(const char* name, uint16_t attributes) {
+    return nameCall(0x4301, name, attributes) < 0 ? -1 : 0;
+}
+
+int isDevice(int handle) {
+    dos::Registers r;
+    r.ax = 0x4400;
+    r.bx = static_cast<uint16_t>(handle);
+    dos::int21(r);
+    if (r.carry) return -1;
+    return (r.dx & 0x80) ? 1 : 0;
+}
+
+}  // namespace dosio

@@ -1,0 +1,26 @@
+// The DOS layer's own start-up and end, and the automation that tests use:
+// GLYM_KEYS names a file of key codes typed before any real key, GLYM_SCREEN
+// the file that receives the displayed screen whenever the program ends.
+#pragma once
+
+#include <stdint.h>
+
+namespace dos {
+
+// Reads GLYM_KEYS and GLYM_SCREEN from the environment.
+void startAutomation();
+// True while a key script was given (pauses are skipped then).
+bool scripted();
+// The next scripted key; when the script is used up, the screen is written
+// and the program ends with exit status 3.
+uint8_t nextScriptedKey();
+// True while scripted keys remain; ends the program like nextScriptedKey
+// when none do.
+bool scriptedKeyWaiting();
+// Writes the screen dump (when GLYM_SCREEN is set) and ends with `status`.
+[[noreturn]] void endProgram(int status);
+// The value of an environment variable, copied into `value`; false when
+// it is not set or does not fit.
+bool environment(const char* name, char* value, uint16_t bytes);
+
+}  // namespace dos

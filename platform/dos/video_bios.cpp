@@ -1,0 +1,132 @@
+// The video BIOS operations as INT 10h calls.
+#include "platform/bios.h"
+#include "platform/dos/dos_calls.h"
+
+namespace {
+
+// The largest ROM table (8x16), copied into the program's segment.
+constexpr uint16_t romTableBytes = 256 * 16;
+uint8_t romTable[romTableBytes];
+
+// AX=1130h, BH=selector: ES:BP of the table, copied from there.
+void copyRomTable(uint8_t selector, uint8_t* to, uint16_t bytes) {
+    uint16_t segment, offset;
+    uint16_t ax = 0x1130;
+    uint16_t bx = static_cast<uint16_t>(selector) << 8;
+    uint16_t cx, dx;
+    asm volatile(
+        "pushl %%ebp\n\t"
+        "push %%es\n\t"
+        "int $0x10\n\t"
+        "mov %%es, %%si\n\t"
+        "mov %%bp, %%di\n\t"
+        "pop %%es\n\t"
+        "popl %%ebp"
+        : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx), "=S"(segment), "=D"(offset)
+        :
+        : "memory", "cc");
+    for (uint16_t i = 0; i < bytes; ++i)
+        to[i] = dos::peekFar(segment, static_cast<uint16_t>(offset + i));
+}
+
+}  // namespace
+
+void setVideoMode(uint8_t mode) {
+    dos::Registers r;
+    r.ax = mode;
+    dos::int10(r);
+}
+
+void setDisplayPage(uint8_t page) {
+    dos::Registers r;
+    r.ax = static_cast<uint16_t>(0x0500 | page);
+    dos::int10(r);
+}
+
+void setCursor(uint8_t row, uint8_t column, uint8_t page) {
+    dos::Registers r;
+    r.ax = 0x0200;
+    r.bx = static_cast<uint16_t>(page << 8);
+    r.dx = static_cast<uint16_t>(row << 8 | column);
+    dos::int10(r);
+}
+
+void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
+    dos::Registers r;
+    r.ax = 0x0300;
+    r.bx = static_cast<uint16_t>(page << 8);
+    dos::int10(r);
+    *row = static_cast<uint8_t>(r.dx >> 8);
+    *column = static_cast<uint8_t>(r.dx);
+}
+
+void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
+    dos::Registers r;
+    r.ax = static_cast<uint16_t>(0x0900 | character);
+    r.bx = static_cast<uint16_t>(page << 8 | colour);
+    r.cx = 1;
+    dos::int10(r);
+}
+
+void plotPixel(int16_t x, int16_t y, uint8_t colour) {
+    dos::Registers r;
+    r.ax = static_cast<uint16_t>(0x0C00 | colour);
+    r.bx = 0x0100;
+    r.cx = static_cast<uint16_t>(x);
+    r.dx = static_cast<uint16_t>(y);
+    dos::int10(r);
+}
+
+const uint8_t* readRomFont(uint8_t selector) {
+    switch (selector) {
+        case romFont8x14Selector:
+            copyRomTable(selector, romTable, 256 * 14);
+            break;
+        case romFont8x16Selector:
+            copyRomTable(selector, romTable, 256 * 16);
+            break;
+        case romFont8x8Selector:
+            // An EGA's ROM holds characters 0 to 127 there; 128 to 255 are
+            // where selector 4 (the INT 1Fh table) points.
+            copyRomTable(selector, romTable, 128 * 8);
+            copyRomTable(4, romTable + 128 * 8, 128 * 8);
+            break;
+        default:
+            copyRomTable(selector, romTable, 256 * 8);
+            break;
+    }
+    return romTable;
+}
+
+DisplayCombination queryDisplayCombination() {
+    dos::Registers r;
+    r.ax = 0x1A00;
+    dos::int10(r);
+    return {static_cast<uint8_t>(r.ax), static_cast<uint8_t>(r.bx),
+            static_cast<uint8_t>(r.bx >> 8)};
+}
+
+EgaInfo queryEgaInfo() {
+    dos::Registers r;
+    r.ax = 0x1200;
+    r.bx = egaInfoRequest;
+    dos::int10(r);
+    return {static_cast<uint8_t>(r.bx >> 8), static_cast<uint8_t>(r.bx)};
+}
+
+void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
+                  uint8_t height) {
+    uint16_t ax = 0x1110;
+    uint16_t bx = static_cast<uint16_t>(height << 8 | block);
+    uint16_t cx = count, dx = first;
+    uint16_t bp = dos::offsetOf(table);
+    // ES is the program's segment already; BP carries the table's offset.
+    asm volatile(
+        "pushl %%ebp\n\t"
+        "mov %w[table], %%bp\n\t"
+        "int $0x10\n\t"
+        "popl %%ebp"
+        : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+        : [table] "S"(bp)
+        : "memory", "cc", "edi");
+}

@@ -1,0 +1,43 @@
+// Which ROM font tables the emulated BIOS uses: the built-in ones or those
+// of a file (another adapter's, so that screens can be compared exactly).
+#include <cstdio>
+#include <vector>
+
+#include "platform/host/rom_fonts.h"
+
+namespace host {
+
+namespace {
+
+constexpr size_t bytes8x8 = 256 * 8, bytes8x14 = 256 * 14, bytes8x16 = 256 * 16;
+
+RomFonts& chosen() {
+    static RomFonts fonts{romFont8x8, romFont8x14, romFont8x16};
+    return fonts;
+}
+
+}  // namespace
+
+const RomFonts& romFonts() {
+    return chosen();
+}
+
+bool loadRomFontsFile(const std::string& path, std::string* error) {
+    static std::vector<uint8_t> tables(bytes8x8 + bytes8x14 + bytes8x16);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "cannot read the ROM fonts " + path;
+        return false;
+    }
+    const size_t got = std::fread(tables.data(), 1, tables.size(), file);
+    const bool longer = std::fgetc(file) != EOF;
+    std::fclose(file);
+    if (got != tables.size() || longer) {
+        *error = "the ROM fonts " + path + " are not 9728 bytes (8x8, 8x14 and 8x16 sets)";
+        return false;
+    }
+    chosen() = {tables.data(), tables.data() + bytes8x8, tables.data() + bytes8x8 + bytes8x14};
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,194 @@
+// GLYMORA.COM and GLYMLOAD.COM in DOSBox, whose video BIOS nobody here
+// wrote, against the host build on the same key scripts: every screen pixel,
+// every file byte and every exit status the same. The host draws with the
+// ROM fonts that DOSBox's BIOS gives (GLYM_ROM_FONTS), so that the
+// comparison can be exact.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/key_script.h"
+#include "tests/dos/support/dosbox_session.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+std::vector<uint8_t> keys(const std::string& script) {
+    std::vector<uint8_t> codes;
+    std::string error;
+    EXPECT_TRUE(host::parseKeyScript(script, &codes, &error)) << error;
+    return codes;
+}
+
+// A font file of `height` rows whose every glyph differs from the others.
+std::string fontFile(int height) {
+    std::string bytes = "GLYMORA definition file Made by the Glymora team\x1a";
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < height; ++r) bytes += static_cast<char>(c ^ (r * 37 + 11));
+    return bytes;
+}
+
+struct EditorCase {
+    const char* name;  // also the DOS folder: 8 characters at most
+    const char* script;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> written;  // files the run writes, compared byte for byte
+};
+
+const std::vector<EditorCase> editorCases = {
+    {"WORKING", "", {}, {}},
+    {"BROWSE", "Right Right Down Down Left Up F10 x Tab Ctrl+C Right", {}, {}},
+    {"GLYPH", "Down Enter Space Right Space Down I U D C Space V H Right Space", {}, {}},
+    {"GLYPH2", "Right Enter Space Down Space H V Esc Right Enter I Enter", {}, {}},
+    {"ROM8", "F1", {}, {}},
+    {"ROM16", "F3", {}, {}},
+    {"ROM14", "F1 F2", {}, {}},
+    {"HEIGHT", "F7 \"9\" Enter F8 F9 F9 F7 \"16\" Enter", {}, {}},
+    {"SAVE", "F7 \"12\" Enter Space F6 \"A.FNT\" Enter F5 \"A.C\" Enter", {}, {"A.FNT", "A.C"}},
+    {"ASK", "F6 \"B.FNT\" Enter", {{"B.FNT", "old"}}, {"B.FNT"}},
+    {"REPLACE", "F6 \"B.FNT\" Enter y", {{"B.FNT", "old"}}, {"B.FNT"}},
+    {"KEEP", "F5 \"B.C\" Enter n", {{"B.C", "old"}}, {"B.C"}},
+    {"LOAD", "Right Right F4 \"C.FNT\" Enter Enter", {{"C.FNT", fontFile(10)}}, {}},
+    {"LOADERR", "F4 \"NONE.FNT\" Enter", {}, {}},
+    {"BADNAME", "F6 \"NODIR/A.FNT\" Enter", {}, {}},
+    {"QUESTION", "Esc", {}, {}},
+    {"EXITNO", "Esc x n Right", {}, {}},
+    {"EXIT", "Esc y", {}, {}},
+};
+
+class DosEditor : public ::testing::TestWithParam<std::string> {
+  protected:
+    struct Session {
+        TempDir dir;
+        std::vector<DosResult> results;
+    };
+    // One DOSBox session per machine runs every case.
+    static Session& session(const std::string& machine) {
+        static std::map<std::string, std::unique_ptr<Session>> sessions;
+        auto& s = sessions[machine];
+        if (!s) {
+            s = std::make_unique<Session>();
+            std::vector<DosCase> cases;
+            for (const EditorCase& c : editorCases)
+                cases.push_back({c.name, "GLYMORA", "", keys(c.script), true, c.files});
+            s->results = runInDosBox(s->dir.path(), machine, cases);
+        }
+        return *s;
+    }
+    void SetUp() override {
+        if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    }
+};
+
+TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
+    const std::string machine = GetParam();
+    Session& s = session(machine);
+    const std::string romFonts = (s.dir.path() / "ROMFONTS.BIN").string();
+    ASSERT_EQ(readFile(romFonts).size(), 9728u) << "ROMDUMP wrote no ROM fonts";
+    for (size_t i = 0; i < editorCases.size(); ++i) {
+        const EditorCase& c = editorCases[i];
+        SCOPED_TRACE(std::string(c.name) + " on " + machine);
+        const DosResult& dos = s.results[i];
+        // The same case on the host, in a folder of its own.
+        const auto hostDir = s.dir.path() / (std::string("host-") + c.name);
+        std::filesystem::create_directories(hostDir);
+        for (const auto& [name, content] : c.files) writeFile(hostDir / name, content);
+        writeFile(hostDir / "keys.txt", c.script);
+        ProgramRun host = runProgram(programPath("glymora"), {},
+                                     {{"GLYM_VIDEO", "headless"},
+                                      {"GLYM_ADAPTER", machine == "ega" ? "ega" : "vga"},
+                                      {"GLYM_KEYS", (hostDir / "keys.txt").string()},
+                                      {"GLYM_SCREEN", (hostDir / "screen.png").string()},
+                                      {"GLYM_ROM_FONTS", romFonts}},
+                                     hostDir);
+        EXPECT_EQ(dos.exitStatus, host.exitStatus) << host.err;
+        DosScreen screen;
+        ASSERT_TRUE(readDosScreen(dos.folder / "SCREEN.SCR", &screen)) << "no screen dump";
+        if (host.exitStatus == 0) {
+            // A confirmed exit leaves text mode 3 behind, cleared.
+            EXPECT_EQ(screen.mode, 3);
+            EXPECT_EQ(screen.rows, 25);
+            for (size_t k = 0; k < screen.cells.size(); k += 2)
+                ASSERT_EQ(screen.cells[k], ' ') << "cell " << k / 2;
+            continue;
+        }
+        ASSERT_EQ(screen.mode, 0x10);
+        const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
+        ASSERT_EQ(hostScreen.width, 640);
+        ASSERT_EQ(hostScreen.height, 350);
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (screen.pixels.at(x, y) != hostScreen.at(x, y) && differing++ == 0)
+                    first = "(" + std::to_string(x) + "," + std::to_string(y) + ") DOS " +
+                            std::to_string(screen.pixels.at(x, y)) + ", host " +
+                            std::to_string(hostScreen.at(x, y));
+        EXPECT_EQ(differing, 0) << "first: " << first;
+        for (const std::string& name : c.written) {
+            const std::string written = readFile(dos.folder / name);
+            EXPECT_FALSE(written.empty()) << name;
+            EXPECT_TRUE(written == readFile(hostDir / name)) << name << " differs";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DosEditor, ::testing::Values("vgaonly", "ega"));
+
+// The loader: the character generator holds the file's rows for all 256
+// codes, the text rows follow the height, the two lines stand at the top;
+// and its two errors.
+TEST(DosLoader, InstallsFontsAndReportsErrors) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const int heights[] = {8, 14, 16, 32};
+    std::vector<DosCase> cases;
+    // On the screen (standard output not redirected), the two lines stand at
+    // the top in the new font.
+    for (int h : heights)
+        cases.push_back({"H" + std::to_string(h),
+                         "GLYMLOAD",
+                         "F.FNT",
+                         {},
+                         false,
+                         {{"F.FNT", fontFile(h)}},
+                         false});
+    cases.push_back({"USAGE", "GLYMLOAD", "", {}, false, {}});
+    cases.push_back({"MISSING", "GLYMLOAD", "NONE.FNT", {}, false, {}});
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    const std::string banner = "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers\n";
+    for (size_t i = 0; i < std::size(heights); ++i) {
+        const int h = heights[i];
+        SCOPED_TRACE(h);
+        EXPECT_EQ(results[i].exitStatus, 0);
+        DosScreen screen;
+        ASSERT_TRUE(readDosScreen(results[i].folder / "SCREEN.SCR", &screen));
+        EXPECT_EQ(screen.mode, 3);
+        EXPECT_EQ(screen.charHeight, h);
+        EXPECT_EQ(screen.rows, 400 / h);
+        const std::string file = fontFile(h);
+        int wrong = 0;
+        for (int c = 0; c < 256; ++c)
+            for (int r = 0; r < h; ++r)
+                wrong += screen.font[c * 32 + r] != static_cast<uint8_t>(file[49 + c * h + r]);
+        EXPECT_EQ(wrong, 0) << "glyph rows that differ from the file";
+        ASSERT_GE(screen.cells.size(), 160u);
+        const std::string success =
+            "Your new font is now in effect until a screen MODE command is issued";
+        for (size_t k = 0; k + 1 < banner.size(); ++k)
+            ASSERT_EQ(screen.cells[2 * k], static_cast<uint8_t>(banner[k])) << k;
+        for (size_t k = 0; k < success.size(); ++k)
+            ASSERT_EQ(screen.cells[160 + 2 * k], static_cast<uint8_t>(success[k])) << k;
+    }
+    EXPECT_EQ(results[4].exitStatus, 1);
+    EXPECT_EQ(results[4].out, banner + "Error: Usage is GLYMLOAD <file>\n");
+    EXPECT_EQ(results[5].exitStatus, 1);
+    EXPECT_EQ(results[5].out, banner + "Error: Unable to read NONE.FNT");
+    // Redirected, the lines go to the file with DOS line ends.
+    EXPECT_EQ(readFile(results[4].folder / "OUT.TXT"),
+              "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers\r\n"
+              "Error: Usage is GLYMLOAD <file>\r\n");
+}
+
+}  // namespace

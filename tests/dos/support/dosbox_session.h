@@ -1,0 +1,51 @@
+// Runs DOS programs in DOSBox, headless, as a batch of cases in one session,
+// and reads back what they leave: exit statuses, files and screen dumps.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host/adapter.h"
+
+// The folder with GLYMORA.COM, GLYMLOAD.COM and ROMDUMP.COM.
+std::filesystem::path dosBuildDir();
+// Why DOSBox cannot run here (not installed, programs not built), or empty.
+std::string dosMissing();
+
+// One program run inside the session, in a folder of its own (C:\<folder>).
+struct DosCase {
+    std::string folder;                        // 8 characters at most
+    std::string program;                       // GLYMORA or GLYMLOAD
+    std::string arguments;                     // the command tail
+    std::vector<uint8_t> keys;                 // GLYM_KEYS, as key codes; none: no script
+    bool scripted = true;                      // set GLYM_KEYS even when keys is empty
+    std::map<std::string, std::string> files;  // files put in the folder first
+    bool captureOutput = true;                 // standard output to OUT.TXT, not the screen
+};
+
+struct DosResult {
+    int exitStatus = -1;
+    std::string out;  // standard output, CR LF made LF
+    std::filesystem::path folder;
+};
+
+// A decoded GLYM_SCREEN dump: the mode, the pixels of a mode 10h page, or the
+// text cells and the character generator's glyphs in text mode.
+struct DosScreen {
+    int mode = -1;
+    int page = 0;
+    host::IndexedImage pixels;     // mode 10h
+    int rows = 0, charHeight = 0;  // text mode
+    std::vector<uint8_t> cells;    // character, attribute, row after row
+    std::vector<uint8_t> font;     // 256 glyphs of 32 bytes (plane 2)
+};
+bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
+
+// Runs every case in one DOSBox session on `machine` (vgaonly, ega) in a
+// fresh copy of the programs under `root`; ROMDUMP writes the BIOS's ROM
+// fonts to <root>/ROMFONTS.BIN first. Fails the test when DOSBox does not
+// finish.
+std::vector<DosResult> runInDosBox(const std::filesystem::path& root, const std::string& machine,
+                                   const std::vector<DosCase>& cases);
