@@ -6,7 +6,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run bench clean
+.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench bench clean
 
 all: build
 
@@ -51,6 +51,15 @@ dos:
 # GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:.
 dos-run: dos
 	dosbox -c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "GLYMORA"
+
+# The panel redraw on DOS, timed in BIOS ticks in DOSBox at fixed cycles.
+DOS_BENCH_CYCLES ?= 3000
+dos-bench: dos
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -exit \
+		-c "config -set cpu cycles=fixed $(DOS_BENCH_CYCLES)" -c "config -set cpu core=normal" \
+		-c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "PANELBEN > PANELBEN.TXT" -c "exit" \
+		>/dev/null 2>&1
+	@cat $(DOS_DIR)/PANELBEN.TXT
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UBSan), each run for
 # FUZZ_SECONDS seconds; any finding fails.

@@ -31,3 +31,8 @@ endfunction()
 glym_dos_program(GLYMORA ${EDITOR_SOURCES})
 glym_dos_program(GLYMLOAD ${LOADER_SOURCES})
 glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)
+
+# The panel redraw's benchmark: the editor without its program entry.
+set(EDITOR_PARTS ${EDITOR_SOURCES})
+list(FILTER EDITOR_PARTS EXCLUDE REGEX "editor/main\\.cpp$")
+glym_dos_program(PANELBEN ${EDITOR_PARTS} ${CMAKE_SOURCE_DIR}/tools/dosbench/main.cpp)

@@ -1,0 +1,161 @@
+// The DOS build's C library, built for the host over a fake of the DOS file
+// services: formatting, the heap and the buffered streams.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/libc/libc.h"
+#include "tests/doslibc/support/fake_dos_io.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* f, ...) {
+    char out[200];
+    va_list args;
+    va_start(args, f);
+    const int length = dosc::vsnprintf(out, sizeof out, f, args);
+    va_end(args);
+    EXPECT_EQ(length, static_cast<int>(std::string(out).size()));
+    return out;
+}
+
+// The formats the programs use, as the host's C library writes them.
+TEST(DosFormat, WritesWhatTheProgramsFormat) {
+    EXPECT_EQ(format("%-*.*s|", 5, 5, "ab"), "ab   |");
+    EXPECT_EQ(format("%-*.*s|", 3, 3, "abcdef"), "abc|");
+    EXPECT_EQ(format("CHARACTER HEIGHT %02d", 9), "CHARACTER HEIGHT 09");
+    EXPECT_EQ(format("%02d", 16), "16");
+    EXPECT_EQ(format("FONT NAME        %-40s|", "x.fnt"),
+              "FONT NAME        x.fnt" + std::string(35, ' ') + "|");
+    EXPECT_EQ(format("%-4s|", "toolong"), "toolong|");
+    EXPECT_EQ(format("%c%c", 17, 'A'), "\x11" "A");
+    EXPECT_EQ(format("%d,%d,%d", 0, 255, -32768), "0,255,-32768");
+    EXPECT_EQ(format("%ld %ld", 2147483647L, -2147483647L - 1), "2147483647 -2147483648");
+    EXPECT_EQ(format("%5d|%-5d|%05d", 42, 42, -42), "   42|42   |-0042");
+    EXPECT_EQ(format("%u %x %X %04X", 65535u, 255u, 255u, 0x1Au), "65535 ff FF 001A");
+    EXPECT_EQ(format("%s %s", "a", "%d"), "a %d");
+    EXPECT_EQ(format("100%%"), "100%");
+    EXPECT_EQ(format("%*d|%-*d|", 4, 7, 3, 7), "   7|7  |");
+}
+
+TEST(DosFormat, CutsAtTheBufferAndCountsTheWhole) {
+    char out[6];
+    EXPECT_EQ(dosc::snprintf(out, sizeof out, "%s-%d", "abcdef", 12), 9);
+    EXPECT_STREQ(out, "abcde");
+    EXPECT_EQ(dosc::snprintf(out, 1, "xyz"), 3);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(dosc::snprintf(nullptr, 0, "%d", 1234), 4);
+}
+
+TEST(DosHeap, FirstFitSplitsAndMergesBack) {
+    alignas(16) static unsigned char arena[4096];
+    dosc::heapInit(arena, sizeof arena);
+    const size_t whole = dosc::heapFreeBytes();
+    EXPECT_GT(whole, 4000u);
+    void* a = dosc::malloc(1000);
+    void* b = dosc::malloc(1000);
+    void* c = dosc::malloc(1000);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a < b && b < c);
+    EXPECT_EQ(dosc::malloc(2000), nullptr) << "more than is left";
+    dosc::memset(b, 0x55, 1000);
+    dosc::free(b);
+    // The freed block is the first that fits.
+    void* d = dosc::malloc(500);
+    EXPECT_EQ(d, b);
+    dosc::free(a);
+    dosc::free(c);
+    dosc::free(d);
+    dosc::free(nullptr);
+    EXPECT_EQ(dosc::heapFreeBytes(), whole) << "the blocks merged back into one";
+    void* all = dosc::malloc(whole);
+    EXPECT_EQ(all, static_cast<void*>(arena + (static_cast<unsigned char*>(a) - arena)));
+    dosc::free(all);
+    // The editor's stores: 5000 bytes and 4096 bytes do not fit in 4 KB.
+    EXPECT_EQ(dosc::malloc(5000), nullptr);
+}
+
+class DosStreams : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        fakeDosFailWritesAfter(-1);
+    }
+    void TearDown() override {
+        fakeDosFailWritesAfter(-1);
+        std::filesystem::current_path(previous_);
+    }
+    TempDir dir_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(DosStreams, BinaryWritesAreBufferedAndReadBack) {
+    std::string data;
+    for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
+    DosFile* f = dosc::fopen("A.BIN", "wb+");
+    ASSERT_NE(f, nullptr);
+    const int callsBefore = fakeDosWriteCalls();
+    for (char c : data) ASSERT_EQ(dosc::fwrite(&c, 1, 1, f), 1u);
+    EXPECT_LT(fakeDosWriteCalls() - callsBefore, 15) << "one DOS write a buffer, not a byte";
+    EXPECT_EQ(dosc::ftell(f), 3000);
+    ASSERT_EQ(dosc::fclose(f), 0);
+    EXPECT_TRUE(readFile(dir_ / "A.BIN") == data);
+
+    f = dosc::fopen("A.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dosc::fseek(f, 0, SEEK_END_DOS), 0);
+    EXPECT_EQ(dosc::ftell(f), 3000);
+    ASSERT_EQ(dosc::fseek(f, 49, SEEK_SET_DOS), 0);
+    std::string back;
+    for (int c; (c = dosc::fgetc(f)) != EOF_DOS;) {
+        back += static_cast<char>(c);
+        if (back.size() == 300) {
+            EXPECT_EQ(dosc::ftell(f), 349);
+        }
+    }
+    EXPECT_TRUE(back == data.substr(49));
+    EXPECT_EQ(dosc::ferror(f), 0);
+    EXPECT_EQ(dosc::fclose(f), 0);
+}
+
+TEST_F(DosStreams, TextModeWritesLineFeedsAsCrLf) {
+    DosFile* f = dosc::fopen("T.TXT", "w+");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dosc::fputs("one\ntwo\n\n", f), 0);
+    ASSERT_EQ(dosc::fclose(f), 0);
+    EXPECT_EQ(readFile(dir_ / "T.TXT"), "one\r\ntwo\r\n\r\n");
+    f = dosc::fopen("T.TXT", "wb");
+    dosc::fputs("a\nb", f);
+    dosc::fclose(f);
+    EXPECT_EQ(readFile(dir_ / "T.TXT"), "a\nb");
+}
+
+TEST_F(DosStreams, FailuresShow) {
+    EXPECT_EQ(dosc::fopen("NONE.BIN", "rb"), nullptr);
+    EXPECT_EQ(dosc::fopen("X.BIN", "a"), nullptr);
+    // A write that fails is reported by the write, the flush or the close.
+    DosFile* f = dosc::fopen("F.BIN", "wb+");
+    ASSERT_NE(f, nullptr);
+    fakeDosFailWritesAfter(300);
+    std::string data(1000, 'x');
+    const size_t written = dosc::fwrite(data.data(), 1, data.size(), f);
+    EXPECT_LT(written, data.size());
+    EXPECT_EQ(dosc::ferror(f), 1);
+    EXPECT_NE(dosc::fclose(f), 0);
+    // Four streams at a time.
+    fakeDosFailWritesAfter(-1);
+    std::vector<DosFile*> open;
+    for (int i = 0; i < 4; ++i) {
+        open.push_back(dosc::fopen(("S" + std::to_string(i)).c_str(), "wb"));
+        ASSERT_NE(open.back(), nullptr);
+    }
+    EXPECT_EQ(dosc::fopen("S4", "wb"), nullptr);
+    for (DosFile* s : open) EXPECT_EQ(dosc::fclose(s), 0);
+    EXPECT_NE(dosc::fopen("S4", "wb"), nullptr);
+}
+
+}  // namespace
