@@ -85,9 +85,18 @@ void installSignalHandlers() {
     sigaction(SIGALRM, &action, nullptr);
 }
 
+// At the program's end the window is left to the process exit, which closes
+// the display connections and with them the window. Taking it down by hand
+// races the window library's own wake-up messages, which travel over a second
+// connection: one that reaches the server after the window is gone fails
+// there, and the display library then ends the process with status 1.
+void leaveWindowToProcessExit() {
+    static_cast<void>(session().window.release());
+}
+
 void atProgramExit() {
     writeScreenDumpOnce();
-    session().window.reset();
+    leaveWindowToProcessExit();
 }
 
 void takeIncomingKeys(Session& s) {
@@ -289,7 +298,7 @@ void serviceSignals() {
     int sig = pendingSignal;
     if (!sig) return;
     writeScreenDumpOnce();
-    session().window.reset();
+    leaveWindowToProcessExit();
     signal(sig, SIG_DFL);
     raise(sig);
     _exit(128 + sig);
