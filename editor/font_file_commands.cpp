@@ -83,18 +83,30 @@ void loadFontFile() {
     writeText(readingMessage, colourLightGrey, workPage);
 
     char systemName[systemNameBytes(fileNameMaxLength)];
-    FILE* file = name[0] != 0 && systemFileName(name, systemName, sizeof systemName)
-                     ? openFileForReading(systemName)
-                     : nullptr;
-    if (file == nullptr) {
+    if (name[0] == 0 || !systemFileName(name, systemName, sizeof systemName)) {
         showReadingError();
         return;
     }
-    const int16_t height = readGlyphs(file);
-    fclose(file);
-    if (height == 0) {
+    // A font of another tool's format is read as such; any other file as a font file.
+    int16_t height = 0;
+    const ForeignFontRead foreign =
+        readForeignFont(systemName, scratch, glyphStoreRows, maxFileHeight, &height);
+    if (foreign == foreignFontUnusable) {
         showReadingError();
         return;
+    }
+    if (foreign == foreignFontNone) {
+        FILE* file = openFileForReading(systemName);
+        if (file == nullptr) {
+            showReadingError();
+            return;
+        }
+        height = readGlyphs(file);
+        fclose(file);
+        if (height == 0) {
+            showReadingError();
+            return;
+        }
     }
 
     memcpy(workspace.glyphStore, scratch, sizeof scratch);

@@ -2,6 +2,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "fontfile/font_file.h"
 #include "platform/bios.h"
@@ -54,6 +55,54 @@ bool readGlyphRows(FILE* file, uint8_t* table, long count) {
     return true;
 }
 
+// The error for a font of a height that cannot be loaded.
+int refuseHeight(const char* name, long height) {
+    writeBanner();
+    consoleWrite("Error: %s is not a font file (glyph height %ld; %d to %d rows can be loaded)\n",
+                 name, height, smallestGlyphHeight, largestGlyphHeight);
+    return 1;
+}
+
+// Loads `height`-row glyphs from `table` (256 x height bytes) and says so.
+int install(const uint8_t* table, int16_t height) {
+    setVideoMode(videoModeText80x25);
+    loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
+    writeBanner();
+    consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
+    return 0;
+}
+
+// A font of another tool's format: `status` gets the program's end, true
+// when the file was one.
+bool installForeignFont(const char* name, int* status) {
+    constexpr long slotBytes = static_cast<long>(fontGlyphCount) * largestGlyphHeight;
+    uint8_t* table = static_cast<uint8_t*>(malloc(static_cast<size_t>(slotBytes)));
+    if (table == nullptr) {
+        writeBanner();
+        consoleWrite("Error: Not enough memory to load %s\n", name);
+        *status = 1;
+        return true;
+    }
+    int16_t height = 0;
+    const ForeignFontRead read =
+        readForeignFont(name, table, largestGlyphHeight, largestGlyphHeight, &height);
+    if (read == foreignFontNone) {
+        free(table);
+        return false;
+    }
+    if (read == foreignFontUnusable) {
+        free(table);
+        *status = height > largestGlyphHeight ? refuseHeight(name, height) : refuseUnreadable(name);
+        return true;
+    }
+    // Glyph after glyph, `height` rows each, as the font file's rows come.
+    for (int c = 1; c < fontGlyphCount; ++c)
+        memmove(table + c * height, table + c * largestGlyphHeight, static_cast<size_t>(height));
+    *status = install(table, height);
+    free(table);
+    return true;
+}
+
 }  // namespace
 
 int programMain(int argc, char** argv) {
@@ -63,6 +112,8 @@ int programMain(int argc, char** argv) {
         return 1;
     }
     const char* name = argv[1];
+    int status = 0;
+    if (installForeignFont(name, &status)) return status;
     FILE* file = openFileForReading(name);
     if (file == nullptr) return refuseUnreadable(name);
 
@@ -75,11 +126,7 @@ int programMain(int argc, char** argv) {
     // taken, so that no size can wrap into an acceptable height.
     if (size < smallestFontFileBytes || size > largestFontFileBytes) {
         fclose(file);
-        writeBanner();
-        consoleWrite(
-            "Error: %s is not a font file (glyph height %ld; %d to %d rows can be loaded)\n", name,
-            (size - fontFileHeaderBytes) / fontFileGlyphs, smallestGlyphHeight, largestGlyphHeight);
-        return 1;
+        return refuseHeight(name, (size - fontFileHeaderBytes) / fontFileGlyphs);
     }
     int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
 
@@ -100,10 +147,7 @@ int programMain(int argc, char** argv) {
         return refuseUnreadable(name);
     }
 
-    setVideoMode(videoModeText80x25);
-    loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
+    status = install(table, height);
     free(table);
-    writeBanner();
-    consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
-    return 0;
+    return status;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 
 // Names typed in the editor are in its own character set (code page 437);
@@ -50,3 +51,18 @@ FILE* createTempFile(const SaveTarget* target, char* tempName);
 // the target's path. False on any failure; the file is closed then and
 // `tempName` is still there for the caller to remove.
 bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target);
+
+// Fonts kept in the formats of other tools (a console font, an X bitmap
+// font, an image sheet), recognised by what the file holds.
+enum ForeignFontRead {
+    foreignFontNone,      // the file holds none of them; the caller reads it its own way
+    foreignFontRead,      // the glyphs are read
+    foreignFontUnusable,  // one of them, but broken or of glyphs that cannot be used here
+};
+// When the file `name` holds a font of one of those formats, reads its 256
+// glyphs: glyph c's row r goes to rows[c * rowsPerGlyph + r], rows from the
+// height on are zero, and `height` gets the height. Glyphs must be 8 pixels
+// wide and 1 to `maxHeight` (at most rowsPerGlyph) rows high. An unusable
+// font leaves `height` at its height when it is known, else 0.
+ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyph, int maxHeight,
+                                int16_t* height);

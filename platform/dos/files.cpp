@@ -108,3 +108,8 @@ bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) 
     dosio::remove(aside);
     return true;
 }
+
+// DOS programs read only their own font files.
+ForeignFontRead readForeignFont(const char*, uint8_t*, int, int, int16_t*) {
+    return foreignFontNone;
+}

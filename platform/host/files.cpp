@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host/cp437.h"
+#include "fontfile/formats/cp437.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     size_t out = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(typed); *c; ++c) {
         char utf8[4];
-        const size_t length = host::cp437ToUtf8(*c, utf8);
+        const size_t length = fontformats::cp437ToUtf8(*c, utf8);
         if (out + length + 1 > nameBytes) return false;
         memcpy(name + out, utf8, length);
         out += length;

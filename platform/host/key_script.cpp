@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/host/cp437.h"
+#include "fontfile/formats/cp437.h"
 
 namespace host {
 
@@ -89,7 +89,7 @@ bool decodeUtf8(std::string_view text, size_t* at, char32_t* character) {
 bool typeCharacter(std::string_view text, size_t* at, std::vector<uint8_t>* keys) {
     char32_t character;
     if (!decodeUtf8(text, at, &character)) return false;
-    int code = unicodeToCp437(character);
+    int code = fontformats::unicodeToCp437(character);
     if (code <= 0) return false;
     keys->push_back(static_cast<uint8_t>(code));
     return true;

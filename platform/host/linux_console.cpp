@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fontfile/formats/cp437.h"
+#include "fontfile/formats/font.h"
 #include "platform/host/linux_console_seam.h"
 
 namespace host {
@@ -52,6 +54,26 @@ bool writeAll(const char* data, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// The console shows a Unicode character with the glyph its map names. A
+// font of 256 glyphs is in code page 437 order, so the map becomes that code
+// page's: each code's own character and its usual equivalents. Without it a
+// UTF-8 console would go on showing characters through the old font's map.
+bool setCp437UnicodeMap() {
+    std::vector<unipair> pairs;
+    for (int code = 0; code < fontformats::glyphCount; ++code)
+        pairs.push_back({static_cast<unsigned short>(fontformats::cp437ToUnicode[code]),
+                         static_cast<unsigned short>(code)});
+    for (size_t i = 0; i < fontformats::cp437EquivalentCount; ++i)
+        pairs.push_back({static_cast<unsigned short>(fontformats::cp437Equivalents[i].character),
+                         fontformats::cp437Equivalents[i].code});
+    unimapinit clear{};
+    if (calls.ioctl(consoleDescriptor, PIO_UNIMAPCLR, &clear) != 0) return false;
+    unimapdesc map{};
+    map.entry_ct = static_cast<unsigned short>(pairs.size());
+    map.entries = pairs.data();
+    return calls.ioctl(consoleDescriptor, PIO_UNIMAP, &map) == 0;
 }
 
 }  // namespace
@@ -100,6 +122,10 @@ bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* e
     request.data = slots.data();
     if (calls.ioctl(consoleDescriptor, KDFONTOP, &request) != 0) {
         std::snprintf(error, errorSize, "%s", std::strerror(errno));
+        return false;
+    }
+    if (count == fontformats::glyphCount && !setCp437UnicodeMap()) {
+        std::snprintf(error, errorSize, "cannot set its Unicode map: %s", std::strerror(errno));
         return false;
     }
     return true;

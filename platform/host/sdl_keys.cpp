@@ -1,6 +1,6 @@
 #include "platform/host/sdl_keys.h"
 
-#include "platform/host/cp437.h"
+#include "fontfile/formats/cp437.h"
 
 namespace host {
 
@@ -145,7 +145,7 @@ void appendCp437Text(const char* text, std::vector<uint8_t>& keys) {
         long character;
         s += decodeUtf8(s, &character);
         if (character <= 0) continue;
-        int byte = unicodeToCp437(static_cast<char32_t>(character));
+        int byte = fontformats::unicodeToCp437(static_cast<char32_t>(character));
         // Byte 0 would read as the start of an extended key.
         if (byte > 0) keys.push_back(static_cast<uint8_t>(byte));
     }

@@ -97,4 +97,35 @@ TEST(FontFileE2e, TypedNamesAreUtf8Names) {
     EXPECT_EQ(screenText(loaded.screen, 14, 32, 5), "\x81.fnt");
 }
 
+// F4 reads a console font as one: the glyphs saved again with F6 are those
+// the converter takes from it. A console font of glyphs the editor cannot
+// hold gives the reading error and leaves the font as it was.
+TEST(FontFileE2e, F4ReadsConsoleFontsThroughTheirTable) {
+    const std::string console = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz";
+    TempDir dir;
+    ProgramRun converted =
+        runProgram(programPath("glymconv"), {console, "want.fnt"}, {}, dir.path());
+    ASSERT_EQ(converted.exitStatus, 0) << converted.err;
+    const EditorRun loaded =
+        runEditorScript(dir, "F4 \"" + console + "\" Enter F6 \"got.fnt\" Enter\n");
+    EXPECT_EQ(loaded.run.exitStatus, 3) << loaded.run.err;
+    EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 16");
+    EXPECT_EQ(readFile(dir / "got.fnt"), readFile(dir / "want.fnt"));
+
+    // 8 x 18 is taller than the editor holds; 16 x 32 is too wide.
+    for (const std::string unusable : {"/usr/share/consolefonts/Lat15-Fixed18.psf.gz",
+                                       "/usr/share/consolefonts/Lat15-Terminus32x16.psf.gz"}) {
+        const EditorRun refused = runEditorScript(
+            dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");
+        EXPECT_EQ(refused.run.exitStatus, 3) << refused.run.err;
+        EXPECT_EQ(readFile(dir / "kept.fnt").substr(49),
+                  std::string(reinterpret_cast<const char*>(host::romFont8x14), 256 * 14))
+            << unusable;
+        const EditorRun error = runEditorScript(dir, "F4 \"" + unusable + "\" Enter\n");
+        EXPECT_EQ(screenText(error.screen, 22, 2, 46),
+                  "ERROR: Reading file. (Press A key To Continue)")
+            << unusable;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fontfile/font_file.h"
+#include "fontfile/formats/font.h"
 #include "tests/e2e/support/run_program.h"
 
 namespace {
@@ -183,6 +184,72 @@ TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
         EXPECT_EQ(run.out.find(successLine), std::string::npos);
         host::IndexedImage screen = readScreen(dir / "screen.png");
         EXPECT_EQ(screen.height, 400) << size << " bytes";
+    }
+}
+
+// Console fonts, X fonts and sheets are read as what they are: a gzipped
+// PSF2 whose table keeps the glyphs in reverse order still shows each
+// character with its own glyph. A font that cannot be loaded is refused
+// before the mode set.
+TEST(LoaderOtherFormats, GzippedConsoleFontIsInstalledByItsTable) {
+    fontformats::Font font;
+    font.height = 16;
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < 16; ++r) font.glyphs[c][r] = glyphRow(c, r);
+    std::vector<uint8_t> psf;
+    fontformats::writePsf(font, false, psf);
+    // Reverse the glyphs and the table's entries, as a font of another order.
+    const size_t glyphsEnd = 32 + 256 * 16;
+    std::vector<std::vector<uint8_t>> entries(1);
+    for (size_t i = glyphsEnd; i < psf.size(); ++i) {
+        entries.back().push_back(psf[i]);
+        if (psf[i] == 0xFF && entries.size() < 256) entries.emplace_back();
+    }
+    std::vector<uint8_t> reversed(psf.begin(), psf.begin() + 32);
+    for (int g = 255; g >= 0; --g)
+        reversed.insert(reversed.end(), psf.begin() + 32 + g * 16, psf.begin() + 32 + g * 16 + 16);
+    for (int g = 255; g >= 0; --g) reversed.insert(reversed.end(), entries[g].begin(), entries[g].end());
+    std::vector<uint8_t> packed;
+    ASSERT_EQ(fontformats::gzip(reversed, packed), "");
+    TempDir dir;
+    writeFile(dir / "cp437.psf.gz", std::string(packed.begin(), packed.end()));
+
+    ProgramRun run = runLoader(dir, {"cp437.psf.gz"});
+    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(splitBanner(run.out).rest, successLine + "\n");
+    host::IndexedImage screen = readScreen(dir / "screen.png");
+    ASSERT_EQ(screen.height, 400);
+    const std::string banner = splitBanner(run.out).banner;
+    for (int column = 0; column < static_cast<int>(banner.size()); ++column)
+        ASSERT_EQ(cellDifference(screen, 16, 0, column, static_cast<uint8_t>(banner[column])), "");
+}
+
+TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
+    std::vector<uint8_t> psf;
+    fontformats::Font font;
+    font.height = 16;
+    fontformats::writePsf(font, false, psf);
+    std::vector<uint8_t> wide = psf;
+    wide[28] = 12;  // 12 pixels wide
+    std::vector<uint8_t> tall = psf;
+    tall[20] = tall[24] = 40;  // 40 rows a glyph
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string says;
+    };
+    for (const Case& c : {Case{"wide.psf", wide, "Error: Unable to read wide.psf"},
+                          Case{"tall.psf", tall,
+                               "Error: tall.psf is not a font file (glyph height 40; 1 to 32 "
+                               "rows can be loaded)\n"},
+                          Case{"cut.psf", std::vector<uint8_t>(psf.begin(), psf.begin() + 500),
+                               "Error: Unable to read cut.psf"}}) {
+        TempDir dir;
+        writeFile(dir / c.name, std::string(c.bytes.begin(), c.bytes.end()));
+        ProgramRun run = runLoader(dir, {c.name});
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+        EXPECT_EQ(splitBanner(run.out).rest, c.says);
+        EXPECT_EQ(readScreen(dir / "screen.png").height, 400) << c.name;
     }
 }
 

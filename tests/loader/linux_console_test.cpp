@@ -24,12 +24,14 @@ struct Recorded {
     bool terminal = true;
     int kbTypeErrno = 0;  // 0: KDGKBTYPE answers
     int fontOpErrno = 0;  // 0: KDFONTOP succeeds
+    int unimapErrno = 0;  // 0: PIO_UNIMAP succeeds
+    std::vector<unipair> unimap;
     std::vector<unsigned long> requests;
     std::vector<int> descriptors;
     console_font_op fontOp{};
     std::vector<unsigned char> fontData;  // copied at the call, as the kernel does
     std::string written;
-    std::vector<std::string> events;  // "write" and "font", in call order
+    std::vector<std::string> events;  // "write", "font", "clear map", "map", in call order
 };
 Recorded rec;
 
@@ -59,7 +61,28 @@ int fakeIoctl(int fd, unsigned long request, void* argument) {
         }
         return 0;
     }
+    if (request == PIO_UNIMAPCLR) {
+        rec.events.push_back("clear map");
+        return 0;
+    }
+    if (request == PIO_UNIMAP) {
+        rec.events.push_back("map");
+        const auto* map = static_cast<unimapdesc*>(argument);
+        rec.unimap.assign(map->entries, map->entries + map->entry_ct);
+        if (rec.unimapErrno != 0) {
+            errno = rec.unimapErrno;
+            return -1;
+        }
+        return 0;
+    }
     errno = ENOTTY;
+    return -1;
+}
+
+// The glyph the recorded map shows `character` with, or -1.
+int mappedGlyph(unsigned short character) {
+    for (const unipair& p : rec.unimap)
+        if (p.unicode == character) return p.fontpos;
     return -1;
 }
 
@@ -102,9 +125,9 @@ TEST_P(ConsoleFontHeight, SetsAll256GlyphsInZeroPadded32RowSlots) {
     ASSERT_TRUE(host::loadVirtualConsoleFont(table.data(), 256, height, error, sizeof error))
         << error;
 
-    ASSERT_EQ(rec.requests.size(), 1u);
-    EXPECT_EQ(rec.requests[0], static_cast<unsigned long>(KDFONTOP));
-    EXPECT_EQ(rec.descriptors[0], 1);
+    const std::vector<unsigned long> requests = {KDFONTOP, PIO_UNIMAPCLR, PIO_UNIMAP};
+    EXPECT_EQ(rec.requests, requests) << "the font, then a fresh code page 437 map";
+    EXPECT_EQ(rec.descriptors, std::vector<int>(3, 1));
     EXPECT_EQ(rec.fontOp.op, static_cast<unsigned>(KD_FONT_OP_SET));
     EXPECT_EQ(rec.fontOp.flags, 0u);
     EXPECT_EQ(rec.fontOp.width, 8u);
@@ -118,6 +141,25 @@ TEST_P(ConsoleFontHeight, SetsAll256GlyphsInZeroPadded32RowSlots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ConsoleFontHeight, ::testing::Values(1, 8, 14, 16, 32));
+
+TEST_F(LinuxConsoleTest, TheMapShowsEachCharacterWithItsCodePage437Glyph) {
+    std::vector<uint8_t> table = makeTable(16);
+    char error[128] = "";
+    ASSERT_TRUE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error)) << error;
+    struct Pair {
+        unsigned short character;
+        int glyph;
+    };
+    for (Pair p : {Pair{'A', 0x41}, Pair{0x263A, 0x01}, Pair{0x2302, 0x7F}, Pair{0x00C7, 0x80},
+                   Pair{0x2500, 0xC4}, Pair{0x00DF, 0xE1}, Pair{0x03B2, 0xE1}, Pair{0x00A0, 0xFF},
+                   Pair{0x20AC, -1}})
+        EXPECT_EQ(mappedGlyph(p.character), p.glyph) << std::hex << p.character;
+
+    rec = Recorded{};
+    rec.unimapErrno = EPERM;
+    EXPECT_FALSE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error));
+    EXPECT_EQ(std::string(error), std::string("cannot set its Unicode map: ") + std::strerror(EPERM));
+}
 
 TEST_F(LinuxConsoleTest, KernelRefusalGivesItsReason) {
     std::vector<uint8_t> table = makeTable(16);
@@ -225,8 +267,9 @@ TEST_F(LoaderOnVirtualConsole, ClearsThenSetsTheFileFontThenReports) {
             ASSERT_EQ(rec.fontData[c * 32 + r], r < 14 ? table[c * 14 + r] : 0)
                 << "glyph " << c << " row " << r;
     // The clear is written, completely, before the font goes in.
-    ASSERT_FALSE(rec.events.empty());
-    EXPECT_EQ(rec.events.back(), "font");
+    const std::vector<std::string> last = {"font", "clear map", "map"};
+    ASSERT_GE(rec.events.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(rec.events.end() - 3, rec.events.end()), last);
     EXPECT_EQ(rec.written, "\033[0m\033[H\033[2J");
     EXPECT_EQ(out.rfind("GLYMLOAD ", 0), 0u) << out;
     EXPECT_NE(out.find("\nYour new font is now in effect until a screen MODE command is issued\n"),

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/cp437.h"
+#include "fontfile/formats/cp437.h"
 #include "tools/romfontgen/outline_font.h"
 #include "tools/romfontgen/psf_font.h"
 
@@ -86,7 +86,7 @@ bool fail(const std::string& message) {
 std::string codeName(int code) {
     char text[32];
     std::snprintf(text, sizeof text, "code %02Xh (U+%04X)", code,
-                  static_cast<unsigned>(host::cp437ToUnicode[code]));
+                  static_cast<unsigned>(fontformats::cp437ToUnicode[code]));
     return text;
 }
 
@@ -116,7 +116,7 @@ bool buildFromConsoleFont(const char* path, std::vector<uint8_t>& table) {
     // 437, or this is a font in some other order.
     if (font.hasUnicodeTable) {
         for (int code = 1; code < kGlyphCount; ++code) {
-            int glyph = font.glyphFor(host::cp437ToUnicode[code]);
+            int glyph = font.glyphFor(fontformats::cp437ToUnicode[code]);
             if (glyph >= 0 && glyph != code && !isBlankCode(code))
                 return fail(std::string(path) + ": not in code page 437 order: " + codeName(code) +
                             " is glyph " + std::to_string(glyph));
@@ -147,7 +147,7 @@ bool buildFromOutlineFont(const char* outlinePath, int pixelsPerEm, const char* 
     table.assign(kGlyphCount * height, 0);
     for (int code = 0; code < kGlyphCount; ++code) {
         if (isBlankCode(code)) continue;
-        char32_t character = host::cp437ToUnicode[code];
+        char32_t character = fontformats::cp437ToUnicode[code];
         uint8_t* cell = &table[code * height];
         OutlineFont::Result result = outline.renderCell(character, height, cell, error);
         if (result == OutlineFont::Result::Failed) return fail(error);

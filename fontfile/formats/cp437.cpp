@@ -1,6 +1,6 @@
-#include "platform/host/cp437.h"
+#include "fontfile/formats/cp437.h"
 
-namespace host {
+namespace fontformats {
 
 // clang-format off
 const char32_t cp437ToUnicode[256] = {
@@ -46,6 +46,32 @@ int unicodeToCp437(char32_t character) {
     return -1;
 }
 
+// clang-format off
+const Cp437Equivalent cp437Equivalents[] = {
+    {0x22, 0x201C}, {0x22, 0x201D},  // curly double quotes
+    {0x27, 0x2018}, {0x27, 0x2019},  // curly single quotes
+    {0x2D, 0x2010}, {0x2D, 0x2011}, {0x2D, 0x2212},  // hyphens, minus sign
+    {0xE1, 0x03B2},  // sharp s as Greek beta
+    {0xE4, 0x2211},  // capital sigma as the summation sign
+    {0xE6, 0x03BC},  // micro sign as Greek mu
+    {0xEA, 0x2126},  // capital omega as the ohm sign
+    {0xEB, 0x00F0},  // delta as eth
+    {0xED, 0x03D5}, {0xED, 0x2205}, {0xED, 0x00F8},  // phi as phi symbol, empty set, o slash
+    {0xEE, 0x2208},  // epsilon as element of
+    {0xFA, 0x2027},  // middle dot as hyphenation point
+    {0xFE, 0x25AA},  // small black square
+};
+// clang-format on
+const size_t cp437EquivalentCount = sizeof cp437Equivalents / sizeof cp437Equivalents[0];
+
+int cp437GlyphFor(char32_t character) {
+    const int code = unicodeToCp437(character);
+    if (code >= 0) return code;
+    for (const Cp437Equivalent& e : cp437Equivalents)
+        if (e.character == character) return e.code;
+    return -1;
+}
+
 size_t cp437ToUtf8(uint8_t code, char out[4]) {
     const char32_t c = cp437ToUnicode[code];
     if (c < 0x80) {
@@ -63,4 +89,4 @@ size_t cp437ToUtf8(uint8_t code, char out[4]) {
     return 3;
 }
 
-}  // namespace host
+}  // namespace fontformats

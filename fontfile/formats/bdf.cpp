@@ -1,0 +1,319 @@
+// X's Bitmap Distribution Format, version 2.1. Read: any font whose cell is
+// at most 8 pixels wide and 1 to 32 rows high, each glyph placed at its
+// bounding box; by Unicode character when the font is ISO10646, by its
+// encoding otherwise. Written: the whole 8 x H cell for each glyph, encoded
+// by Unicode character, so X shows the characters the glyphs stand for.
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "fontfile/formats/cp437.h"
+#include "fontfile/formats/font.h"
+
+namespace fontformats {
+
+namespace {
+
+// Far more glyphs than any font has; a file that says more is refused.
+constexpr long mostGlyphs = 1 << 20;
+// Offsets beyond this are no font's.
+constexpr long farthestOffset = 1024;
+
+class Lines {
+  public:
+    explicit Lines(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    // The next line without its line end; false at the end of the file.
+    bool next(std::string_view* line) {
+        if (at_ >= bytes_.size()) return false;
+        const char* start = reinterpret_cast<const char*>(bytes_.data()) + at_;
+        size_t length = 0;
+        while (at_ + length < bytes_.size() && start[length] != '\n') ++length;
+        at_ += length + 1;
+        ++number_;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        *line = std::string_view(start, length);
+        return true;
+    }
+    long number() const { return number_; }
+
+  private:
+    std::span<const uint8_t> bytes_;
+    size_t at_ = 0;
+    long number_ = 0;
+};
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> list;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) list.push_back(line.substr(start, i - start));
+    }
+    return list;
+}
+
+bool number(std::string_view word, long* value) {
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), *value);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+// The words after the keyword as numbers; false unless there are `count` of them.
+bool numbers(const std::vector<std::string_view>& w, size_t count, long* values) {
+    if (w.size() < count + 1) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!number(w[i + 1], &values[i])) return false;
+    return true;
+}
+
+std::string unquoted(std::string_view line, std::string_view keyword) {
+    std::string_view rest = line.substr(keyword.size());
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    std::string text;
+    for (char c : rest) text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+struct Glyph {
+    long encoding = -1;
+    long bbx[4] = {0, 0, 0, 0};  // width, height, x offset, y offset
+    bool hasBbx = false;
+    std::vector<uint8_t> rows;
+};
+
+}  // namespace
+
+ReadResult readBdf(std::span<const uint8_t> bytes) {
+    ReadResult result;
+    Lines lines(bytes);
+    std::string_view line;
+    auto fail = [&](const std::string& what) {
+        result.error = "line " + std::to_string(lines.number()) + ": " + what;
+        return result;
+    };
+    if (!lines.next(&line) || words(line).empty() || words(line)[0] != "STARTFONT")
+        return fail("not a BDF font (no STARTFONT)");
+    result.info.format = "BDF";
+    if (words(line).size() > 1) result.info.format += " " + std::string(words(line)[1]);
+
+    long box[4] = {0, 0, 0, 0};
+    bool hasBox = false;
+    long ascent = 0, descent = 0;
+    bool hasAscent = false, hasDescent = false;
+    bool unicode = false;
+    std::vector<Glyph> glyphList;
+    Glyph glyph;
+    bool inChar = false, inBitmap = false, ended = false;
+
+    while (lines.next(&line)) {
+        const auto w = words(line);
+        if (w.empty()) continue;
+        const std::string_view key = w[0];
+        if (inBitmap) {
+            if (key == "ENDCHAR") {
+                if (static_cast<long>(glyph.rows.size()) != glyph.bbx[1])
+                    return fail("the bitmap has " + std::to_string(glyph.rows.size()) +
+                                " rows, BBX says " + std::to_string(glyph.bbx[1]));
+                glyphList.push_back(glyph);
+                inChar = inBitmap = false;
+                continue;
+            }
+            if (static_cast<long>(glyph.rows.size()) >= glyph.bbx[1])
+                return fail("the bitmap has more rows than BBX says");
+            if (key.size() < 2 || hexDigit(key[0]) < 0 || hexDigit(key[1]) < 0)
+                return fail("a bitmap row is not hexadecimal");
+            glyph.rows.push_back(static_cast<uint8_t>(hexDigit(key[0]) << 4 | hexDigit(key[1])));
+            continue;
+        }
+        if (key == "ENDFONT") {
+            ended = true;
+            break;
+        }
+        if (inChar) {
+            if (key == "ENCODING") {
+                if (!numbers(w, 1, &glyph.encoding)) return fail("ENCODING needs a number");
+                // "ENCODING -1 n": not in the standard encoding; n is the font's own code.
+                long own;
+                if (glyph.encoding == -1 && w.size() > 2 && number(w[2], &own) && !unicode)
+                    glyph.encoding = own;
+            } else if (key == "BBX") {
+                if (!numbers(w, 4, glyph.bbx)) return fail("BBX needs four numbers");
+                if (glyph.bbx[0] > glyphWidth)
+                    return fail("glyphs are " + std::to_string(glyph.bbx[0]) +
+                                " pixels wide; only 8 can be used");
+                if (glyph.bbx[0] < 0 || glyph.bbx[1] < 0 || glyph.bbx[1] > maxHeight ||
+                    glyph.bbx[2] < -farthestOffset || glyph.bbx[2] > farthestOffset ||
+                    glyph.bbx[3] < -farthestOffset || glyph.bbx[3] > farthestOffset)
+                    return fail("BBX " + std::to_string(glyph.bbx[0]) + " " +
+                                std::to_string(glyph.bbx[1]) + " is no glyph of an 8 x 32 cell");
+                glyph.hasBbx = true;
+            } else if (key == "BITMAP") {
+                if (!glyph.hasBbx) return fail("BITMAP before BBX");
+                inBitmap = true;
+            }
+            continue;
+        }
+        if (key == "FONTBOUNDINGBOX") {
+            if (!numbers(w, 4, box)) return fail("FONTBOUNDINGBOX needs four numbers");
+            if (box[0] > glyphWidth) {
+                result.info.width = static_cast<int>(box[0]);
+                result.info.height = static_cast<int>(box[1]);
+                result.shapeRefused = true;
+                return fail("glyphs are " + std::to_string(box[0]) + " pixels wide; only 8 can be used");
+            }
+            if (box[0] < 1 || box[1] < 1 || box[1] > maxHeight || box[2] < -farthestOffset ||
+                box[2] > farthestOffset || box[3] < -farthestOffset || box[3] > farthestOffset)
+                return fail("FONTBOUNDINGBOX " + std::to_string(box[0]) + " " +
+                            std::to_string(box[1]) + " is no 8 x 1 to 32 cell");
+            hasBox = true;
+        } else if (key == "FONT_ASCENT") {
+            hasAscent = numbers(w, 1, &ascent);
+        } else if (key == "FONT_DESCENT") {
+            hasDescent = numbers(w, 1, &descent);
+        } else if (key == "CHARSET_REGISTRY") {
+            unicode = unquoted(line, key) == "ISO10646";
+        } else if (key == "CHARS") {
+            long count;
+            if (!numbers(w, 1, &count) || count < 0 || count > mostGlyphs)
+                return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") + " is no glyph count");
+        } else if (key == "STARTCHAR") {
+            if (!hasBox) return fail("STARTCHAR before FONTBOUNDINGBOX");
+            if (static_cast<long>(glyphList.size()) >= mostGlyphs) return fail("too many glyphs");
+            glyph = Glyph{};
+            inChar = true;
+        }
+    }
+    if (!ended) return fail("the font ends before ENDFONT");
+
+    // The cell: the font's ascent and descent where it gives them, else its bounding box.
+    if (!hasAscent || !hasDescent || ascent < 0 || descent < 0 || ascent + descent < 1 ||
+        ascent + descent > maxHeight) {
+        ascent = box[1] + box[3];
+        descent = -box[3];
+    }
+    const int height = static_cast<int>(ascent + descent);
+    if (height < 1 || height > maxHeight) {
+        result.error = "glyphs of " + std::to_string(height) + " rows; 1 to 32 can be used";
+        result.info.height = height;
+        result.shapeRefused = true;
+        return result;
+    }
+    result.font.height = height;
+    result.info.width = static_cast<int>(box[0]);
+    result.info.height = height;
+    result.info.glyphCount = static_cast<int>(glyphList.size());
+    result.info.unicodeTable = unicode;
+
+    Cp437Placement placement(result.font);
+    std::array<bool, glyphCount> placed{};
+    int provided = 0;
+    for (const Glyph& g : glyphList) {
+        GlyphRows rows{};
+        const long shift = g.bbx[2] - box[2];
+        for (long i = 0; i < g.bbx[1]; ++i) {
+            const long row = ascent - (g.bbx[3] + g.bbx[1]) + i;
+            if (row < 0 || row >= height) continue;
+            const unsigned bits = g.rows[i] & (0xFF00u >> g.bbx[0]);
+            rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
+                                             : shift >= 0 ? bits >> shift
+                                                          : bits << -shift);
+        }
+        if (unicode) {
+            if (g.encoding >= 0) placement.offer(static_cast<char32_t>(g.encoding), rows);
+        } else if (g.encoding >= 0 && g.encoding < glyphCount && !placed[g.encoding]) {
+            placed[g.encoding] = true;
+            ++provided;
+            result.font.glyphs[g.encoding] = rows;
+        }
+    }
+    if (unicode) {
+        result.info.cp437Provided = placement.provided();
+        warnAboutMissing(placement, result);
+    } else {
+        result.info.cp437Provided = provided;
+    }
+    return result;
+}
+
+namespace {
+
+void line(std::vector<uint8_t>& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back('\n');
+}
+
+// A name fit for the family field of an X font name: letters, digits, blanks.
+std::string familyName(std::string_view name) {
+    std::string family;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') family += c;
+    return family.empty() ? "Glymora" : family;
+}
+
+}  // namespace
+
+void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out) {
+    out.clear();
+    const int h = font.height;
+    const int descent = h / 4;
+    const int ascent = h - descent;
+    const std::string family = familyName(name);
+    // At 72 dots an inch a point is a pixel: the point size is the height.
+    const std::string xlfd = "-Glymora-" + family + "-Medium-R-Normal--" + std::to_string(h) + "-" +
+                             std::to_string(h * 10) + "-72-72-C-80-ISO10646-1";
+    const std::string swidth = std::to_string((glyphWidth * 1000 + h / 2) / h);
+    line(out, "STARTFONT 2.1");
+    line(out, "FONT " + xlfd);
+    line(out, "SIZE " + std::to_string(h) + " 72 72");
+    line(out, "FONTBOUNDINGBOX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
+    line(out, "STARTPROPERTIES 19");
+    line(out, "FOUNDRY \"Glymora\"");
+    line(out, "FAMILY_NAME \"" + family + "\"");
+    line(out, "WEIGHT_NAME \"Medium\"");
+    line(out, "SLANT \"R\"");
+    line(out, "SETWIDTH_NAME \"Normal\"");
+    line(out, "ADD_STYLE_NAME \"\"");
+    line(out, "PIXEL_SIZE " + std::to_string(h));
+    line(out, "POINT_SIZE " + std::to_string(h * 10));
+    line(out, "RESOLUTION_X 72");
+    line(out, "RESOLUTION_Y 72");
+    line(out, "SPACING \"C\"");
+    line(out, "AVERAGE_WIDTH 80");
+    line(out, "CHARSET_REGISTRY \"ISO10646\"");
+    line(out, "CHARSET_ENCODING \"1\"");
+    line(out, "FONT_ASCENT " + std::to_string(ascent));
+    line(out, "FONT_DESCENT " + std::to_string(descent));
+    line(out, "DEFAULT_CHAR 32");
+    line(out, "COPYRIGHT \"\"");
+    line(out, "FONT_VERSION \"1\"");
+    line(out, "ENDPROPERTIES");
+    line(out, "CHARS 256");
+    char text[16];
+    for (int code = 0; code < glyphCount; ++code) {
+        const unsigned u = static_cast<unsigned>(cp437ToUnicode[code]);
+        std::snprintf(text, sizeof text, "uni%04X", u);
+        line(out, std::string("STARTCHAR ") + text);
+        line(out, "ENCODING " + std::to_string(u));
+        line(out, "SWIDTH " + swidth + " 0");
+        line(out, "DWIDTH 8 0");
+        line(out, "BBX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
+        line(out, "BITMAP");
+        for (int r = 0; r < h; ++r) {
+            std::snprintf(text, sizeof text, "%02X", font.glyphs[code][r]);
+            line(out, text);
+        }
+        line(out, "ENDCHAR");
+    }
+    line(out, "ENDFONT");
+}
+
+}  // namespace fontformats

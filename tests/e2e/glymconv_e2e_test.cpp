@@ -1,0 +1,263 @@
+// glymconv run as a user runs it, and what it writes read back by the tools
+// that use those formats: kbd's psfxtable, bdftopcf, FreeType, libpng and
+// the C compiler. The system's own console fonts are the inputs.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fontfile/font_file.h"
+#include "platform/host/rom_fonts.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+const std::string consoleFonts = "/usr/share/consolefonts/";
+// The console's own code page 437 font, 8 x 16.
+const std::string vgaFont = consoleFonts + "default8x16.psf.gz";
+
+ProgramRun conv(const TempDir& dir, const std::vector<std::string>& args) {
+    return runProgram(programPath("glymconv"), args, {}, dir.path());
+}
+
+ProgramRun shell(const TempDir& dir, const std::string& command) {
+    return runProgram("/bin/sh", {"-c", command}, {{"GLYMCONV", programPath("glymconv").string()}},
+                      dir.path());
+}
+
+// Row r of glyph c in a font file.
+uint8_t fontRow(const std::string& file, int height, int c, int r) {
+    return static_cast<uint8_t>(file[fontFileHeaderBytes + c * height + r]);
+}
+
+// The ROM-like 8x14 set as a font file: a known font to convert.
+std::string romFontFile() {
+    std::string bytes(fontFileIdText, fontFileIdBytes);
+    bytes += static_cast<char>(fontFileEndOfText);
+    bytes.append(reinterpret_cast<const char*>(host::romFont8x14), 256 * 14);
+    return bytes;
+}
+
+TEST(GlymconvConsoleFonts, GlyphsLandAtTheirCodePage437Codes) {
+    TempDir dir;
+    // Lat15 keeps Latin-1 order; its box line U+2500 belongs at C4h, its
+    // e acute (E9h in Latin-1) at 82h.
+    ProgramRun lat = conv(dir, {consoleFonts + "Lat15-Fixed16.psf.gz", "lat.fnt"});
+    ASSERT_EQ(lat.exitStatus, 0) << lat.err;
+    EXPECT_NE(lat.err.find("warning: 40 characters of code page 437 not in the font"),
+              std::string::npos)
+        << lat.err;
+    const std::string file = readFile(dir / "lat.fnt");
+    ASSERT_EQ(file.size(), static_cast<size_t>(fontFileBytes(16)));
+    int fullRows = 0, emptyRows = 0;
+    for (int r = 0; r < 16; ++r) {
+        fullRows += fontRow(file, 16, 0xC4, r) == 0xFF;
+        emptyRows += fontRow(file, 16, 0xC4, r) == 0;
+    }
+    EXPECT_EQ(fullRows + emptyRows, 16) << "a horizontal line at C4h";
+    EXPECT_GE(fullRows, 1);
+    // 'A' stays at 41h; 82h (e acute) has an accent above an e: lit rows.
+    EXPECT_NE(fontRow(file, 16, 'A', 8), 0);
+    int lit = 0;
+    for (int r = 0; r < 16; ++r) lit += fontRow(file, 16, 0x82, r) != 0;
+    EXPECT_GE(lit, 6);
+
+    // A 512-glyph font: every code page 437 character but the NUL it leaves out.
+    ProgramRun uni = conv(dir, {"--info", consoleFonts + "Uni2-VGA16.psf.gz"});
+    EXPECT_EQ(uni.exitStatus, 0) << uni.err;
+    EXPECT_NE(uni.out.find("glyphs: 512\n"), std::string::npos) << uni.out;
+}
+
+TEST(GlymconvInfo, TellsFormatSizeCountTableAndCoverage) {
+    TempDir dir;
+    ProgramRun run = conv(dir, {"--info", vgaFont});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, vgaFont +
+                           ": PSF1\nglyph size: 8 x 16\nglyphs: 256\nUnicode table: yes\n"
+                           "code page 437 characters: 255 of 256\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(GlymconvPeers, KbdReadsThePsfAndItsTable) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    ASSERT_EQ(conv(dir, {"rom.fnt", "rom.psf"}).exitStatus, 0);
+    ProgramRun table = shell(dir, "psfxtable -i rom.psf -ot table.txt");
+    ASSERT_EQ(table.exitStatus, 0) << table.err;
+    const std::string text = readFile(dir / "table.txt");
+    for (const char* line : {"0x041\tU+0041", "0x0c4\tU+2500", "0x0e1\tU+00df U+03b2", "0x07f\tU+2302"})
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+    // kbd writes the glyphs back unchanged (and the table in its own form).
+    ProgramRun copy = shell(dir, "psfxtable -i rom.psf -o copy.psf -nt");
+    ASSERT_EQ(copy.exitStatus, 0) << copy.err;
+    ASSERT_EQ(conv(dir, {"copy.psf", "copy.fnt"}).exitStatus, 0);
+    EXPECT_EQ(readFile(dir / "copy.fnt"), romFontFile());
+}
+
+TEST(GlymconvPeers, BdftopcfAndFreeTypeReadTheBdf) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    ASSERT_EQ(conv(dir, {"rom.fnt", "rom.bdf"}).exitStatus, 0);
+    ProgramRun pcf = shell(dir, "bdftopcf -o rom.pcf rom.bdf");
+    EXPECT_EQ(pcf.exitStatus, 0) << pcf.err;
+    EXPECT_GT(std::filesystem::file_size(dir / "rom.pcf"), 256u * 14 / 8);
+
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const char* name : {"rom.bdf", "rom.pcf"}) {
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(library, (dir / name).c_str(), 0, &face), 0) << name;
+        EXPECT_GE(face->num_glyphs, 256) << name;
+        ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0) << name;
+        ASSERT_EQ(face->num_fixed_sizes, 1);
+        EXPECT_EQ(face->available_sizes[0].height, 14);
+        ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 14), 0);
+        // U+263A is the smiling face at 01h, U+2588 the full block at DBh.
+        for (auto [character, code] : {std::pair{0x263Au, 0x01}, std::pair{0x2588u, 0xDB},
+                                       std::pair{0x41u, 0x41}}) {
+            ASSERT_EQ(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+            const FT_Bitmap& b = face->glyph->bitmap;
+            const int top = 11 - face->glyph->bitmap_top;  // ascent 11
+            for (int r = 0; r < 14; ++r) {
+                uint8_t row = 0;
+                if (r >= top && r < top + static_cast<int>(b.rows))
+                    row = static_cast<uint8_t>(b.buffer[(r - top) * b.pitch] >>
+                                               face->glyph->bitmap_left);
+                EXPECT_EQ(row, host::romFont8x14[code * 14 + r])
+                    << name << " U+" << std::hex << character << " row " << std::dec << r;
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}
+
+TEST(GlymconvPeers, LibpngReadsTheSheet) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    ASSERT_EQ(conv(dir, {"rom.fnt", "sheet.png"}).exitStatus, 0);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "sheet.png").c_str()));
+    ASSERT_EQ(image.width, 128u);
+    ASSERT_EQ(image.height, 16u * 14);
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    // 'A' (41h) is at column 1, row 4 of the sheet, white on black.
+    for (int r = 0; r < 14; ++r)
+        for (int x = 0; x < 8; ++x) {
+            const bool lit = host::romFont8x14['A' * 14 + r] & (0x80 >> x);
+            ASSERT_EQ(pixels[(4 * 14 + r) * 128 + 8 + x], lit ? 255 : 0) << r << "," << x;
+        }
+}
+
+TEST(GlymconvPeers, TheCompilerTakesTheCSource) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    ASSERT_EQ(conv(dir, {"rom.fnt", "font.c"}).exitStatus, 0);
+    writeFile(dir / "main.c",
+              "#include <stdio.h>\n#include \"font.c\"\n"
+              "int main(void) { printf(\"%u %u\\n\", (unsigned)sizeof data, data[65 * 14 + 5]); "
+              "return 0; }\n");
+    ProgramRun build = shell(dir, "cc -Wall -Werror -o main main.c && ./main");
+    ASSERT_EQ(build.exitStatus, 0) << build.err;
+    EXPECT_EQ(build.out, "3584 " + std::to_string(host::romFont8x14[65 * 14 + 5]) + "\n");
+    // The same text as the editor's F5 writes.
+    const EditorRun f5 = runEditorScript(dir, "F5 \"f5.c\" Enter\n");
+    EXPECT_EQ(readFile(dir / "font.c"), readFile(dir / "f5.c"));
+}
+
+TEST(GlymconvCommandLine, StandardStreamsRawHeightsAndOverrides) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    // Through a pipe both ways; the formats given, as names can't tell them.
+    ProgramRun piped = shell(dir,
+                             "$GLYMCONV rom.fnt - --to psf | $GLYMCONV --from psf - - --to raw "
+                             "> rom.raw && $GLYMCONV --height 14 rom.raw back.fnt");
+    ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+    EXPECT_EQ(readFile(dir / "back.fnt"), romFontFile());
+    // A raw file of 4096 bytes reads as 256 x 16, or as the first 256 of 8 rows.
+    writeFile(dir / "rom.f08", std::string(reinterpret_cast<const char*>(host::romFont8x8), 2048) +
+                                   std::string(2048, '\x55'));
+    ProgramRun eight = conv(dir, {"rom.f08", "eight.fnt"});
+    ASSERT_EQ(eight.exitStatus, 0) << eight.err;
+    EXPECT_EQ(readFile(dir / "eight.fnt").size(), static_cast<size_t>(fontFileBytes(8)));
+    EXPECT_NE(eight.err.find("warning: only the first 2048 of 4096 bytes are used"),
+              std::string::npos);
+    ASSERT_EQ(conv(dir, {"--from", "raw", "rom.f08", "--to=fnt", "sixteen.out"}).exitStatus, 0);
+    EXPECT_EQ(readFile(dir / "sixteen.out").size(), static_cast<size_t>(fontFileBytes(16)));
+    // .psf.gz output is gzipped; PSF1 when asked.
+    ASSERT_EQ(conv(dir, {"--psf1", "rom.fnt", "rom.PSF.GZ"}).exitStatus, 0);
+    ProgramRun magic = shell(dir, "gzip -dc rom.PSF.GZ | head -c 4 | od -An -tx1");
+    EXPECT_EQ(magic.out, " 36 04 02 0e\n");
+}
+
+TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    writeFile(dir / "bad.psf", "\x72\xB5\x4A\x86 short");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // the start of standard error
+    };
+    const Case cases[] = {
+        {{}, 2, "glymconv: give INPUT and OUTPUT\n"},
+        {{"rom.fnt"}, 2, "glymconv: give INPUT and OUTPUT\n"},
+        {{"--bogus", "rom.fnt", "a.psf"}, 2, "glymconv: unknown option --bogus\n"},
+        {{"-x", "rom.fnt", "a.psf"}, 2, "glymconv: unknown option -x\n"},
+        {{"--to", "tga", "rom.fnt", "a.psf"}, 2, "glymconv: unknown format tga\n"},
+        {{"--height", "33", "rom.fnt", "a.psf"}, 2, "glymconv: --height takes 1 to 32, not 33\n"},
+        {{"-", "a.psf"}, 2, "glymconv: reading standard input needs --from\n"},
+        {{"rom.fnt", "a.txt"}, 2, "glymconv: cannot tell the format of a.txt from its name"},
+        {{"a.c", "b.fnt"}, 2, "glymconv: C source cannot be read, only written\n"},
+        {{"--psf1", "rom.fnt", "a.bdf"}, 2, "glymconv: --psf1 is for PSF output\n"},
+        {{"missing.psf", "a.fnt"}, 1, "glymconv: missing.psf: No such file or directory\n"},
+        {{"bad.psf", "a.fnt"}, 1, "glymconv: bad.psf: PSF header ends early\n"},
+        {{".", "a.fnt", "--from", "psf"}, 1, "glymconv: .: is a folder\n"},
+        {{"rom.fnt", "no/such/dir/a.psf"}, 1, "glymconv: no/such/dir/a.psf: cannot create"},
+        {{"--info", consoleFonts + "Lat15-Terminus32x16.psf.gz"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = conv(dir, c.args);
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        EXPECT_EQ(run.exitStatus, c.status) << line << run.err;
+        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << line << "\n" << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.fnt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.psf"));
+
+    ProgramRun help = conv(dir, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    for (const char* word : {".fnt", ".psf.gz", ".bdf", ".png", ".c, .h", ".fNN", "--from", "--to",
+                             "--height", "--psf1", "--info", "--help", "--version"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    ProgramRun version = conv(dir, {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("glymconv (Glymora) 3.0\n", 0), 0u) << version.out;
+}
+
+TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    writeFile(dir / "out.png", "old picture");
+    // Files may not grow past 1 KB; the sheet is larger.
+    ProgramRun run = shell(dir, "trap '' XFSZ; ulimit -f 1; exec $GLYMCONV rom.fnt out.png");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind("glymconv: out.png: ", 0), 0u) << run.err;
+    EXPECT_EQ(readFile(dir / "out.png"), "old picture");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "no temporary file is left";
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The readers and writers of other tools' font formats: every format keeps
+// every glyph at every height, tables put glyphs at their code page 437
+// codes, and bad input gets an error rather than a crash or a huge allocation.
+#include "fontfile/formats/font.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fontformats::Font;
+using fontformats::Format;
+using fontformats::ReadResult;
+
+// A font whose every row differs from its neighbours', so that a shifted,
+// swapped or cut glyph shows.
+Font patternFont(int height) {
+    Font font;
+    font.height = height;
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < height; ++r) font.glyphs[c][r] = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+    return font;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+struct RoundTrip {
+    Format format;
+    bool psf1, gzip;
+    const char* name;
+};
+
+class FontFormatRoundTrip : public ::testing::TestWithParam<std::tuple<RoundTrip, int>> {};
+
+TEST_P(FontFormatRoundTrip, KeepsEveryGlyphAndTheHeight) {
+    const auto [trip, height] = GetParam();
+    const Font font = patternFont(height);
+    fontformats::WriteOptions options;
+    options.psf1 = trip.psf1;
+    options.gzip = trip.gzip;
+    options.name = "pattern";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(fontformats::writeFont(trip.format, font, options, bytes), "");
+    const ReadResult read = fontformats::readFont(trip.format, bytes, {});
+    ASSERT_EQ(read.error, "");
+    EXPECT_TRUE(read.warnings.empty()) << read.warnings[0];
+    EXPECT_EQ(read.font.height, height);
+    EXPECT_EQ(read.info.cp437Provided, 256);
+    for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c], font.glyphs[c]) << "glyph " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, FontFormatRoundTrip,
+    ::testing::Combine(::testing::Values(RoundTrip{Format::fontFile, false, false, "fnt"},
+                                         RoundTrip{Format::psf, false, false, "psf2"},
+                                         RoundTrip{Format::psf, true, false, "psf1"},
+                                         RoundTrip{Format::psf, false, true, "psf2gz"},
+                                         RoundTrip{Format::bdf, false, false, "bdf"},
+                                         RoundTrip{Format::png, false, false, "png"},
+                                         RoundTrip{Format::raw, false, false, "raw"}),
+                       ::testing::Values(1, 8, 14, 16, 32)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_h" +
+               std::to_string(std::get<1>(info.param));
+    });
+
+TEST(Psf2Writer, HeaderAndUnicodeTableAsTheConsoleReadsThem) {
+    std::vector<uint8_t> bytes;
+    fontformats::writePsf(patternFont(14), false, bytes);
+    const std::vector<uint8_t> header = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+                                         0,    1,    0,    0,    14, 0, 0, 0, 14, 0, 0, 0, 8, 0, 0, 0};
+    ASSERT_GT(bytes.size(), 32u + 256 * 14);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32), header);
+    // The table: one entry a glyph, each closed by FFh; E1h is the sharp s and beta.
+    std::vector<std::vector<uint8_t>> entries(1);
+    for (size_t i = 32 + 256 * 14; i < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF) entries.emplace_back();
+        else entries.back().push_back(bytes[i]);
+    }
+    ASSERT_EQ(entries.size(), 257u) << "256 entries and nothing after the last";
+    EXPECT_EQ(entries[0x41], bytesOf("A"));
+    EXPECT_EQ(entries[0xC4], bytesOf("\xE2\x94\x80"));          // U+2500
+    EXPECT_EQ(entries[0xE1], bytesOf("\xC3\x9F\xCE\xB2"));      // U+00DF U+03B2
+    EXPECT_EQ(entries[0x7F], bytesOf("\xE2\x8C\x82"));          // U+2302
+}
+
+// A PSF2 of `count` glyphs of height 2; glyph g's rows are {g, g >> 8} and
+// its table entry is `table[g]` (UTF-8 text), an empty table meaning none.
+std::vector<uint8_t> psf2(uint32_t count, const std::vector<std::string>& table) {
+    std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86};
+    for (uint32_t v : {0u, 32u, table.empty() ? 0u : 1u, count, 2u, 2u, 8u})
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (uint32_t g = 0; g < count; ++g) {
+        b.push_back(static_cast<uint8_t>(g));
+        b.push_back(static_cast<uint8_t>(g >> 8));
+    }
+    for (const std::string& entry : table) {
+        b.insert(b.end(), entry.begin(), entry.end());
+        b.push_back(0xFF);
+    }
+    return b;
+}
+
+TEST(PsfReader, PlacesTabledGlyphsByCharacterWhateverTheirOrder) {
+    // 512 glyphs: glyph 300 is U+2500, glyph 5 an equivalent of E1h (beta),
+    // glyph 400 E1h's own sharp s, which wins though it comes later; glyph
+    // 7 is a sequence (A with a combining ring), which stands for nothing.
+    std::vector<std::string> table(512);
+    table[300] = "\xE2\x94\x80";
+    table[5] = "\xCE\xB2";
+    table[400] = "\xC3\x9F";
+    table[7] = "\xFE" "A\xCC\x8A";
+    table[65] = "A";
+    const ReadResult read = fontformats::readPsf(psf2(512, table));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.info.glyphCount, 512);
+    EXPECT_TRUE(read.info.unicodeTable);
+    EXPECT_EQ(read.info.cp437Provided, 3);
+    EXPECT_EQ(read.font.glyphs[0xC4][0], 300 & 0xFF);
+    EXPECT_EQ(read.font.glyphs[0xC4][1], 1);
+    EXPECT_EQ(read.font.glyphs[0xE1][0], 400 & 0xFF);
+    EXPECT_EQ(read.font.glyphs[0x41][0], 65);
+    EXPECT_EQ(read.font.glyphs[0x00], fontformats::GlyphRows{}) << "missing codes stay blank";
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(read.warnings[0].rfind("253 characters of code page 437 not in the font", 0), 0u)
+        << read.warnings[0];
+}
+
+TEST(PsfReader, WithoutATableTakesTheFirst256GlyphsInOrder) {
+    const ReadResult read = fontformats::readPsf(psf2(512, {}));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.glyphs[255][0], 255);
+    EXPECT_EQ(read.info.cp437Provided, 256);
+    EXPECT_TRUE(read.warnings.empty());
+}
+
+TEST(BdfReader, PlacesEachGlyphAtItsBoundingBox) {
+    // A 6 x 10 cell (ascent 8, descent 2): 'A' is 3 pixels wide at x 1,
+    // 4 rows from y 0 up; 'g' hangs 2 rows below the baseline.
+    const std::string bdf =
+        "STARTFONT 2.1\nFONT -x-test-medium-r-normal--10-100-75-75-c-60-iso10646-1\n"
+        "SIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 4\nFONT_ASCENT 8\n"
+        "FONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+        "CHARS 2\nSTARTCHAR A\nENCODING 65\nSWIDTH 600 0\nDWIDTH 6 0\nBBX 3 4 1 0\nBITMAP\n"
+        "40\nA0\nE0\nA0\nENDCHAR\nSTARTCHAR g\nENCODING 103\nBBX 2 3 0 -2\nBITMAP\nC0\n40\r\nC0\n"
+        "ENDCHAR\nENDFONT\n";
+    const ReadResult read = fontformats::readBdf(bytesOf(bdf));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.height, 10);
+    EXPECT_EQ(read.info.width, 6);
+    const fontformats::GlyphRows a = {0, 0, 0, 0, 0x20, 0x50, 0x70, 0x50, 0, 0};
+    const fontformats::GlyphRows g = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x40, 0xC0};
+    EXPECT_EQ(read.font.glyphs['A'], a);
+    EXPECT_EQ(read.font.glyphs['g'], g);
+}
+
+TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
+    std::vector<uint8_t> bytes;
+    fontformats::writeBdf(patternFont(14), "My Font-1", bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* line :
+         {"STARTFONT 2.1\n", "FONT -Glymora-My Font1-Medium-R-Normal--14-140-72-72-C-80-ISO10646-1\n",
+          "FONTBOUNDINGBOX 8 14 0 -3\n", "FONT_ASCENT 11\n", "FONT_DESCENT 3\n",
+          "CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n", "CHARS 256\n",
+          "STARTCHAR uni2500\nENCODING 9472\n", "ENDFONT\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+struct BadInput {
+    const char* what;
+    Format format;
+    std::vector<uint8_t> bytes;
+    const char* says;  // a part of the error text
+};
+
+std::vector<uint8_t> gzipped(const std::vector<uint8_t>& plain) {
+    std::vector<uint8_t> packed;
+    fontformats::gzip(plain, packed);
+    return packed;
+}
+
+std::vector<uint8_t> truncated(std::vector<uint8_t> b, size_t size) {
+    b.resize(size);
+    return b;
+}
+
+std::vector<uint8_t> withWord(std::vector<uint8_t> b, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    return b;
+}
+
+// A grey PNG of the given size, all black.
+std::vector<uint8_t> blackPng(unsigned width, unsigned height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(width * height);
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr);
+    std::vector<uint8_t> png(size);
+    png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr);
+    png.resize(size);
+    return png;
+}
+
+std::vector<BadInput> badInputs() {
+    const std::vector<uint8_t> good = psf2(256, std::vector<std::string>(256, "A"));
+    std::vector<uint8_t> twelveWide = withWord(good, 28, 12);
+    std::vector<uint8_t> psf1 = {0x36, 0x04, 0x00, 0x10};
+    psf1.resize(4 + 256 * 16);
+    std::vector<uint8_t> psf1Tabled = psf1;
+    psf1Tabled[2] = 0x02;
+    return {
+        {"empty PSF2 header", Format::psf, {0x72, 0xB5, 0x4A, 0x86, 0}, "header ends early"},
+        {"PSF2 glyphs cut", Format::psf, truncated(good, 32 + 100), "glyphs end early"},
+        {"PSF2 table cut", Format::psf, truncated(good, good.size() - 3), "table ends early"},
+        {"PSF2 claims 2^32-1 glyphs", Format::psf, withWord(good, 16, 0xFFFFFFFF), "header"},
+        {"PSF2 header size past the end", Format::psf, withWord(good, 8, 0x7FFFFFFF), "header"},
+        {"PSF2 12 pixels wide", Format::psf, twelveWide, "12 pixels wide"},
+        {"PSF2 40 rows", Format::psf, withWord(withWord(good, 24, 40), 20, 40), "40 rows"},
+        {"PSF1 glyphs cut", Format::psf, truncated(psf1, 1000), "glyphs end early"},
+        {"PSF1 table missing", Format::psf, psf1Tabled, "table ends early"},
+        {"PSF1 zero rows", Format::psf, {0x36, 0x04, 0x00, 0x00}, "0 rows"},
+        {"gzip cut short", Format::psf, truncated(gzipped(good), 40), "gzip"},
+        {"gzip bomb", Format::psf, gzipped(std::vector<uint8_t>(5 * 1024 * 1024, 0)), "4 MB"},
+        {"not a PSF", Format::psf, bytesOf("hello"), "not a PSF"},
+        {"BDF without ENDFONT", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 1\n"), "ENDFONT"},
+        {"BDF absurd CHARS", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 99999999999\nENDFONT\n"),
+         "CHARS"},
+        {"BDF 12 wide cell", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 12 16 0 -4\nENDFONT\n"), "12 pixels wide"},
+        {"BDF huge BBX", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTCHAR a\nENCODING 97\n"
+                 "BBX 8 100000 0 0\nBITMAP\n"),
+         "BBX"},
+        {"BDF bitmap longer than BBX", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTCHAR a\nENCODING 97\n"
+                 "BBX 8 1 0 0\nBITMAP\nFF\nFF\nENDCHAR\nENDFONT\n"),
+         "more rows"},
+        {"BDF bitmap not hex", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTCHAR a\nENCODING 97\n"
+                 "BBX 8 1 0 0\nBITMAP\nZZ\nENDCHAR\nENDFONT\n"),
+         "hexadecimal"},
+        {"not a BDF", Format::bdf, bytesOf("hello\n"), "STARTFONT"},
+        {"PNG of random bytes", Format::png, bytesOf("\x89PNG\r\n\x1A\nrubbish"), "PNG"},
+        {"PNG 100 x 100", Format::png, blackPng(100, 100), "not 100 x 100"},
+        {"PNG 128 x 520 (H 32.5)", Format::png, blackPng(128, 520), "not 128 x 520"},
+        {"PNG 128 x 528 (H 33)", Format::png, blackPng(128, 528), "not 128 x 528"},
+        {"raw of 1000 bytes", Format::raw, std::vector<uint8_t>(1000), "256 x H"},
+        {"font file too short", Format::fontFile, std::vector<uint8_t>(100), "not a font file"},
+    };
+}
+
+TEST(FontFormatReaders, RefuseBadInputWithAReason) {
+    for (const BadInput& bad : badInputs()) {
+        const ReadResult read = fontformats::readFont(bad.format, bad.bytes, {});
+        EXPECT_NE(read.error.find(bad.says), std::string::npos)
+            << bad.what << ": \"" << read.error << "\"";
+    }
+}
+
+TEST(FormatNames, ComeFromTheExtensionInAnyCase) {
+    struct Case {
+        const char* name;
+        std::optional<Format> format;
+        int height;
+        bool gzip;
+    };
+    const Case cases[] = {{"a.FNT", Format::fontFile, 0, false}, {"x/a.psf", Format::psf, 0, false},
+                          {"a.Psf.GZ", Format::psf, 0, true},   {"a.bdf", Format::bdf, 0, false},
+                          {"a.png", Format::png, 0, false},     {"a.h", Format::cSource, 0, false},
+                          {"rom.F14", Format::raw, 14, false},  {"a.f08", Format::raw, 8, false},
+                          {"a.bin", Format::raw, 0, false},     {"a.txt", std::nullopt, 0, false},
+                          {"a.tar.gz", std::nullopt, 0, true},  {"fnt", std::nullopt, 0, false}};
+    for (const Case& c : cases) {
+        int height = -1;
+        bool gzip = false;
+        EXPECT_EQ(fontformats::formatFromName(c.name, &height, &gzip), c.format) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+        EXPECT_EQ(gzip, c.gzip) << c.name;
+    }
+}
+
+}  // namespace
