@@ -19,6 +19,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/host/adapter.h"
 
 namespace {
@@ -75,17 +76,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadFontFile();
 
     const bool namedTheFile = namesTheFile(workspace.readName);
-    const long height =
-        contentSize >= static_cast<size_t>(fontFileHeaderBytes)
-            ? static_cast<long>((contentSize - fontFileHeaderBytes) / fontFileGlyphs)
-            : 0;
-    if (namedTheFile && height >= 1 && height <= glyphStoreRows) {
+    // A font of another format is loaded as its reader gives it, or not at
+    // all; any other content as a font file.
+    static uint8_t foreignRows[glyphStoreBytes];
+    int16_t foreignHeight = 0;
+    const ForeignFontRead foreign =
+        readForeignFont("font.fnt", foreignRows, glyphStoreRows, glyphStoreRows, &foreignHeight);
+    long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
+                      ? static_cast<long>((contentSize - fontFileHeaderBytes) / fontFileGlyphs)
+                      : 0;
+    if (foreign == foreignFontRead) height = foreignHeight;
+    const bool loads = foreign == foreignFontRead ||
+                       (foreign == foreignFontNone && height >= 1 && height <= glyphStoreRows);
+    if (namedTheFile && loads) {
         // Loaded: every row from the file, zeros below the height.
         if (workspace.charHeight != height) abort();
         for (int c = 0; c < glyphCount; ++c)
             for (int r = 0; r < glyphStoreRows; ++r) {
                 const uint8_t expected =
-                    r < height ? content[fontFileHeaderBytes + c * height + r] : 0;
+                    foreign == foreignFontRead ? foreignRows[c * glyphStoreRows + r]
+                    : r < height               ? content[fontFileHeaderBytes + c * height + r]
+                                               : 0;
                 if (store[c * glyphStoreRows + r] != expected) abort();
             }
         if (host::keysQueued() == 0) abort();  // no key wait after a good load

@@ -15,6 +15,7 @@
 #include "platform/bios.h"
 #include "platform/host/adapter.h"
 #include "platform/host/adapter_state.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 // The harness is linked with --wrap for these calls, so that the loader's
@@ -74,9 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int status = programMain(2, argv);
     failure = noFailure;
 
-    const long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
-                            ? static_cast<long>((contentSize - fontFileHeaderBytes) / 256)
-                            : 0;
+    // A font of another format is installed as its reader gives it, or
+    // refused; any other content is taken as a font file.
+    static uint8_t foreignRows[256 * 32];
+    int16_t foreignHeight = 0;
+    const ForeignFontRead foreign = readForeignFont("font.fnt", foreignRows, 32, 32, &foreignHeight);
+    long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
+                      ? static_cast<long>((contentSize - fontFileHeaderBytes) / 256)
+                      : 0;
+    if (foreign != foreignFontNone) height = foreign == foreignFontRead ? foreignHeight : 0;
     if (!struck && height >= 1 && height <= 32) {
         if (status != 0 || host::currentVideoMode() != videoModeText80x25) abort();
         if (host::textCharHeight() != height) abort();
@@ -84,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int c = 0; c < 256; ++c)
             for (int r = 0; r < height; ++r)
                 if (a.textFont[c * host::maxCharHeight + r] !=
-                    content[fontFileHeaderBytes + c * height + r])
+                    (foreign == foreignFontRead ? foreignRows[c * 32 + r]
+                                                : content[fontFileHeaderBytes + c * height + r]))
                     abort();
     } else {
         if (status != 1 || host::currentVideoMode() != videoModeEga640x350) abort();
