@@ -33,7 +33,21 @@ void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
 }
 
-void runExtendedKey(uint8_t scan) {
+// The function keys that change the font; each is one step of the history.
+bool runFontCommand(uint8_t scan) {
+    switch (scan) {
+        case scanF1:
+        case scanF2:
+        case scanF3:
+        case scanF4:
+        case scanF7:
+        case scanF8:
+        case scanF9:
+            break;
+        default:
+            return false;
+    }
+    beginStep(true);
     switch (scan) {
         case scanF1:
             loadRom8x8();
@@ -54,20 +68,28 @@ void runExtendedKey(uint8_t scan) {
             loadFontFile();
             drawFontPanel();
             break;
-        case scanF5:
-            saveFontAsC();
-            break;
-        case scanF6:
-            saveFontFile();
-            break;
         case scanF7:
             setCharHeight();
             break;
         case scanF8:
             shiftFontUp();
             break;
-        case scanF9:
+        default:
             shiftFontDown();
+            break;
+    }
+    endStep(nullptr);
+    return true;
+}
+
+void runExtendedKey(uint8_t scan) {
+    if (runFontCommand(scan)) return;
+    switch (scan) {
+        case scanF5:
+            saveFontAsC();
+            break;
+        case scanF6:
+            saveFontFile();
             break;
         case scanLeft:
             if (workspace.boxX > boxFirstX) moveBox(-boxStepX, 0, -1);
@@ -97,6 +119,10 @@ int16_t browseFont() {
         uint8_t key = readKey();
         if (key != keyExtended) {
             if (key == keyEnter || key == keyEsc) return key;
+            if (key == keyUndo) undoStep(nullptr);
+            if (key == keyRedo) redoStep(nullptr);
+            if (key == keyCopy) copyGlyph();
+            if (key == keyPaste) pasteGlyph(nullptr);
             continue;
         }
         runExtendedKey(readKey());

@@ -77,8 +77,54 @@ void outlineGridRow(int16_t row);
 // Blanks the grid's text rows from grid row `height` down to text row 18,
 // columns 2 to 10: the cells below the height and the frame lines they hold.
 void blankGridBelow(int16_t height);
+// Draws glyph `character` at real size in its panel slot and, when it is one
+// of them, the tile preview.
+void redrawGlyph(int16_t character);
+// The grid after the height changed from `shown` rows to charHeight: the
+// rows below blanked, the rows that come back outlined (with the pixels of
+// the glyph the grid shows when `withPixels`).
+void showGridHeight(int16_t shown, bool withPixels);
 // The row byte with its bits in reverse order (bit k becomes bit 7 - k).
 uint8_t reverseBits(uint8_t value);
+
+// Undo, redo, copy and paste: Ctrl+Z, Ctrl+Y, Ctrl+C, Ctrl+V.
+constexpr uint8_t keyUndo = 26;
+constexpr uint8_t keyRedo = 25;
+constexpr uint8_t keyCopy = 3;
+constexpr uint8_t keyPaste = 22;
+
+// --- history.cpp: undo, redo and the one-glyph clipboard --------------------
+// The glyph editor's cursor place.
+struct EditPlace {
+    int16_t column;
+    int16_t row;
+};
+// Takes the history's memory (as much as there is, up to 1 MB) and empties
+// the history and the clipboard; endHistory gives the memory back.
+void startHistory();
+void endHistory();
+// What the info box shows as the font's name, kept with each step.
+void noteShownFontName(const char* name);
+// A change is made between beginStep and endStep: glyphs, each noted with
+// noteGlyph just before it changes (and not again before the next is noted),
+// the height and the name. `wholeFont` marks the commands on the whole font.
+// `place` is the glyph editor's cursor when the change is made there, else
+// null. A change that changes nothing is no step. Outside a step noteGlyph
+// does nothing.
+void beginStep(bool wholeFont);
+void noteGlyph(int16_t character);
+void endStep(const EditPlace* place);
+// Undo or redo the last step and redraw what shows it; `place` is the glyph
+// editor's cursor (moved back to where a step on its glyph was made), null
+// in the browser. False when there is nothing to undo or redo.
+bool undoStep(EditPlace* place);
+bool redoStep(EditPlace* place);
+// The selected glyph's 16 rows to the clipboard; the clipboard into the
+// selected glyph as a step of its own (false with nothing copied).
+void copyGlyph();
+bool pasteGlyph(const EditPlace* place);
+// Steps that can be undone.
+uint16_t historySteps();
 
 // --- font_commands.cpp: whole-font commands ---------------------------------
 void setCharHeight();

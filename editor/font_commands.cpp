@@ -58,6 +58,7 @@ void setCharHeight() {
 void shiftFontUp() {
     const int16_t height = workspace.charHeight;
     for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
         for (int16_t r = 1; r < height; ++r) *glyphRow(c, r - 1) = *glyphRow(c, r);
         *glyphRow(c, height - 1) = 0;
     }
@@ -67,6 +68,7 @@ void shiftFontUp() {
 void shiftFontDown() {
     const int16_t height = workspace.charHeight;
     for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
         for (int16_t r = height - 1; r >= 1; --r) *glyphRow(c, r) = *glyphRow(c, r - 1);
         *glyphRow(c, 0) = 0;
     }

@@ -109,7 +109,10 @@ void loadFontFile() {
         }
     }
 
-    memcpy(workspace.glyphStore, scratch, sizeof scratch);
+    for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
+        memcpy(glyphRow(c, 0), scratch + c * glyphStoreRows, glyphStoreRows);
+    }
     workspace.charHeight = height;
     blankGridBelow(height);
     for (int16_t row = 0; row < height; ++row) outlineGridRow(row);

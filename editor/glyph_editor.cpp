@@ -33,6 +33,9 @@ constexpr int16_t tilePreviewChars[] = {128, 129, 130, 131, 161, 162, 163, 164};
 constexpr char fullBlockText[] = {static_cast<char>(fullBlockChar), 0};
 constexpr char blankText[] = " ";
 
+// The glyph whose pixels the grid shows: the selected one when the grid was last drawn.
+int16_t gridChar = 0;
+
 uint8_t* selectedRow(int16_t row) {
     return glyphRow(workspace.selectedChar, row);
 }
@@ -144,7 +147,26 @@ uint8_t reverseBits(uint8_t value) {
     return result;
 }
 
+void showGridHeight(int16_t shown, bool withPixels) {
+    const int16_t height = workspace.charHeight;
+    blankGridBelow(height);
+    for (int16_t row = shown; row < height; ++row) {
+        if (!withPixels) {
+            outlineGridRow(row);
+            continue;
+        }
+        for (int16_t column = 0; column < glyphColumns; ++column) {
+            setGridCursor(column, row);
+            const bool set = (*glyphRow(gridChar, row) & columnMask(column)) != 0;
+            writeText(set ? fullBlockText : blankText, colourLightGrey, workPage);
+            outlineEditCell(column, row);
+        }
+    }
+    outlineGridRow(height - 1);
+}
+
 void drawEditGrid() {
+    gridChar = workspace.selectedChar;
     int16_t row = 0;
     do {
         for (int16_t column = 0; column < glyphColumns; ++column) writeGridCell(column, row);
@@ -189,7 +211,16 @@ void editGlyph() {
     for (;;) {
         drawEditCursor(column, row);
         const uint8_t key = readKey();
-        switch (upperCase(key)) {
+        const uint8_t command = upperCase(key);
+        EditPlace place = {column, row};
+        // Every key that changes the glyph makes one step of the history.
+        const bool changes = command == keySpace || command == 'I' || command == 'U' ||
+                             command == 'D' || command == 'C' || command == 'V' || command == 'H';
+        if (changes) {
+            beginStep(false);
+            noteGlyph(workspace.selectedChar);
+        }
+        switch (command) {
             case keySpace:
                 togglePixel(column, row);
                 refreshAfterEdit();
@@ -223,6 +254,19 @@ void editGlyph() {
                 flipGlyphHorizontal();
                 refreshAfterEdit();
                 drawEditGrid();
+                break;
+            case keyUndo:
+            case keyRedo:
+                if (command == keyUndo ? undoStep(&place) : redoStep(&place)) {
+                    column = place.column;
+                    row = place.row;
+                }
+                break;
+            case keyCopy:
+                copyGlyph();
+                break;
+            case keyPaste:
+                pasteGlyph(&place);
                 break;
             case keyExtended: {
                 const uint8_t scan = readKey();
@@ -264,6 +308,7 @@ void editGlyph() {
             default:
                 break;
         }
+        if (changes) endStep(&place);
         if (key == keyEsc || key == keyEnter) return;
     }
 }

@@ -13,6 +13,7 @@ constexpr int16_t panelTop = 8;
 constexpr int16_t panelLastColumnX = 620;
 constexpr int16_t slotStepX = 16;
 constexpr int16_t slotStepY = 20;
+constexpr int16_t panelColumns = 33;
 // A slot row beyond the character height is blanked one pixel past the glyph.
 constexpr int16_t blankLineLength = 8;
 
@@ -68,6 +69,18 @@ void drawFontPanel() {
     }
     drawTilePreview();
     showBrowserHelp();
+}
+
+void redrawGlyph(int16_t character) {
+    drawGlyphAt(static_cast<uint8_t>(character),
+                static_cast<int16_t>(panelLeft + slotStepX * (character % panelColumns)),
+                static_cast<int16_t>(panelTop + slotStepY * (character / panelColumns)));
+    for (int i = 0; i < 4; ++i) {
+        if (character == previewTopRow[i] || character == previewBottomRow[i]) {
+            drawTilePreview();
+            break;
+        }
+    }
 }
 
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {

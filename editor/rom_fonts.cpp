@@ -15,9 +15,11 @@ constexpr uint8_t infoColumn = 15;
 // Copies `tableRows` rows a glyph from a ROM table into all 16 rows of every
 // glyph of the store; the rows the table lacks are cleared.
 void fillStoreFromRom(const uint8_t* table, int tableRows) {
-    for (int c = 0; c < glyphCount; ++c)
+    for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
         for (int r = 0; r < glyphStoreRows; ++r)
             *glyphRow(c, r) = r < tableRows ? table[c * tableRows + r] : 0;
+    }
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ void showFontInfo(const char* name) {
     // Room for the label and a file name of the longest length: such a name
     // runs past the 40 padded columns and is shown whole.
     char line[81];
+    noteShownFontName(name);
     setCursor(infoNameRow, infoColumn, workPage);
     snprintf(line, sizeof line, "FONT NAME        %-40s", name);
     writeText(line, colourLightGrey, workPage);

@@ -145,6 +145,7 @@ void runEditor() {
     }
     workspace.glyphStore = editorStore;
     workspace.charHeight = startHeight;
+    startHistory();
     loadRom8x14();
     drawFontPanel();
     workspace.boxX = firstBoxX;
@@ -163,6 +164,7 @@ void runEditor() {
         }
     }
 
+    endHistory();
     free(editorStore);
     workspace.glyphStore = nullptr;
 }

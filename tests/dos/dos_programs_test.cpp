@@ -55,6 +55,13 @@ const std::vector<EditorCase> editorCases = {
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
     {"EXIT", "Esc y", {}, {}},
+    {"UNDO",
+     "Down Down Enter Space I Right Space Ctrl+Z Ctrl+C Esc Right Ctrl+V F8 Ctrl+Z Ctrl+Z "
+     "Ctrl+Y Enter Ctrl+Z Ctrl+Y",
+     {},
+     {}},
+    // Four whole-font steps are held, and undone back to the start-up font.
+    {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
 };
 
 class DosEditor : public ::testing::TestWithParam<std::string> {

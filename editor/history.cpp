@@ -1,0 +1,347 @@
+// Undo and redo of every change to the font, and the one-glyph clipboard.
+//
+// The history is one block of memory holding the steps back to back, oldest
+// first; the first `doneSteps` are done, the rest were undone and can be
+// redone. A step keeps, for each glyph it changed, the exclusive-or of the
+// glyph's 16 rows before and after (only its rows that differ, with a mask
+// of which), so the same record undoes and redoes it; the height before and
+// after; and the font names when they differ. A change of one pixel takes a
+// few bytes, a whole new font about 3 KB. The oldest steps go when the block
+// is full.
+//
+// A step is built at the end of the block while the change is made: each
+// glyph is noted just before it changes and packed once it has, so building
+// needs room for one unpacked glyph only.
+#include <stdlib.h>
+#include <string.h>
+
+#include "editor/editor.h"
+
+namespace {
+
+constexpr size_t nameBytes = fileNameBufferBytes;
+
+enum StepFlags : uint8_t {
+    stepWholeFont = 0x01,  // a command on the whole font: the panel and info box are redrawn
+    stepNameChanged = 0x02,
+};
+
+// A step: this header, the glyph entries (entryBytes in all), then with
+// stepNameChanged the name before and the name after, each zero-terminated.
+struct StepHeader {
+    uint16_t bytes;
+    uint16_t entryBytes;
+    uint8_t flags;
+    uint8_t unused;
+    int16_t heightBefore;
+    int16_t heightAfter;
+    int16_t editChar;  // the glyph editor's glyph when the step was made there, else -1
+    int16_t editColumn;
+    int16_t editRow;
+};
+// A glyph entry: the character, a 16-bit mask of the rows that differ (bit
+// r for row r, low byte first), then one byte for each of those rows.
+constexpr size_t entryHeadBytes = 3;
+constexpr size_t unpackedEntryBytes = entryHeadBytes + glyphStoreRows;
+static_assert(sizeof(StepHeader) + glyphCount * unpackedEntryBytes + 2 * nameBytes + 1 <= 0xFFFF,
+              "a step's size fits its 16-bit field");
+
+// The block: as large as can be had (on DOS what the segment leaves), up to 1 MB.
+constexpr size_t largestHistoryBytes = 1024UL * 1024UL;
+constexpr size_t smallestHistoryBytes = 2048;
+constexpr size_t historyTryStep = 512;
+
+uint8_t* history = nullptr;
+size_t historyBytes = 0;
+size_t usedBytes = 0;  // all steps, done and undone
+size_t doneBytes = 0;  // the done steps
+uint16_t doneSteps = 0;
+uint16_t allSteps = 0;
+
+// The step being built starts at buildAt; its noted glyph, not yet packed,
+// waits at the end of its entries.
+bool building = false;
+size_t buildAt = 0;
+size_t buildBytes = 0;  // what the step being built takes so far
+bool notePending = false;
+char shownName[nameBytes];
+char nameBefore[nameBytes];
+
+uint8_t clipboard[glyphStoreRows];
+bool clipboardFull = false;
+
+StepHeader* headerAt(size_t at) {
+    return reinterpret_cast<StepHeader*>(history + at);
+}
+uint8_t* entriesOf(StepHeader* step) {
+    return reinterpret_cast<uint8_t*>(step + 1);
+}
+char* namesOf(StepHeader* step) {
+    return reinterpret_cast<char*>(entriesOf(step) + step->entryBytes);
+}
+
+void copyName(char* to, const char* from) {
+    size_t length = strlen(from);
+    if (length > nameBytes - 1) length = nameBytes - 1;
+    memcpy(to, from, length);
+    to[length] = 0;
+}
+
+void forgetAll() {
+    usedBytes = doneBytes = 0;
+    doneSteps = allSteps = 0;
+}
+
+// Where the n-th step starts.
+size_t stepAt(uint16_t n) {
+    size_t at = 0;
+    for (uint16_t i = 0; i < n; ++i) at += headerAt(at)->bytes;
+    return at;
+}
+
+// Frees room for `bytes` more at the end of the step being built: the
+// oldest done steps go first, then the newest undone ones. False when even
+// that is not enough; the history is then dropped whole, as no older step
+// could be undone past a change it does not hold.
+bool makeRoom(size_t bytes) {
+    size_t end = buildAt + buildBytes;
+    while (historyBytes - end < bytes && allSteps > 0) {
+        size_t from, dropped;
+        if (doneSteps > 0) {
+            from = 0;
+            dropped = headerAt(0)->bytes;
+            doneBytes -= dropped;
+            --doneSteps;
+        } else {
+            from = stepAt(static_cast<uint16_t>(allSteps - 1));
+            dropped = headerAt(from)->bytes;
+        }
+        --allSteps;
+        memmove(history + from, history + from + dropped, end - from - dropped);
+        end -= dropped;
+        buildAt -= dropped;
+        usedBytes -= dropped;
+    }
+    if (historyBytes - end >= bytes) return true;
+    building = false;
+    forgetAll();
+    return false;
+}
+
+// Packs the noted glyph: its rows' exclusive-or with what they are now.
+void packPendingGlyph() {
+    if (!notePending) return;
+    notePending = false;
+    buildBytes -= unpackedEntryBytes;
+    StepHeader* step = headerAt(buildAt);
+    uint8_t* entry = entriesOf(step) + step->entryBytes;
+    const uint8_t character = entry[0];
+    uint8_t changed[glyphStoreRows];
+    uint16_t mask = 0;
+    int count = 0;
+    for (int r = 0; r < glyphStoreRows; ++r) {
+        const uint8_t difference = entry[entryHeadBytes + r] ^ *glyphRow(character, r);
+        if (difference) {
+            mask = static_cast<uint16_t>(mask | (1u << r));
+            changed[count++] = difference;
+        }
+    }
+    if (mask == 0) return;  // the glyph came out as it was
+    entry[1] = static_cast<uint8_t>(mask);
+    entry[2] = static_cast<uint8_t>(mask >> 8);
+    memcpy(entry + entryHeadBytes, changed, static_cast<size_t>(count));
+    step->entryBytes = static_cast<uint16_t>(step->entryBytes + entryHeadBytes + count);
+    buildBytes += entryHeadBytes + static_cast<size_t>(count);
+}
+
+// Exclusive-ors each entry's rows into the store: undoes a done step, redoes an undone one.
+template <typename Visit>
+void forEachEntry(StepHeader* step, Visit visit) {
+    const uint8_t* entry = entriesOf(step);
+    const uint8_t* end = entry + step->entryBytes;
+    while (entry < end) {
+        const uint16_t mask = static_cast<uint16_t>(entry[1] | entry[2] << 8);
+        const uint8_t* rows = entry + entryHeadBytes;
+        for (int r = 0; r < glyphStoreRows; ++r)
+            if (mask & (1u << r)) visit(entry[0], r, *rows++);
+        visit(entry[0], -1, 0);
+        entry = rows;
+    }
+}
+
+void applyGlyphs(StepHeader* step) {
+    forEachEntry(step, [](uint8_t character, int row, uint8_t difference) {
+        if (row >= 0) *glyphRow(character, row) ^= difference;
+    });
+}
+
+// Redraws what shows the step's change: a whole-font step as the commands
+// do it, a glyph step at real size, in the tile preview and in the glyph
+// editor's grid.
+void showStep(StepHeader* step, bool undone, EditPlace* place) {
+    if (step->flags & stepWholeFont) {
+        const int16_t shown = undone ? step->heightAfter : step->heightBefore;
+        showFontInfo(shownName);
+        if (shown != workspace.charHeight) showGridHeight(shown, undone && !place);
+        drawFontPanel();
+        if (place) {
+            if (place->row >= workspace.charHeight) place->row = workspace.charHeight - 1;
+            drawEditGrid();
+            showEditorHelp();
+        }
+        return;
+    }
+    struct Shown {
+        StepHeader* step;
+        EditPlace* place;
+    } shown = {step, place};
+    forEachEntry(step, [&shown](uint8_t character, int row, uint8_t) {
+        if (row >= 0) return;
+        redrawGlyph(character);
+        if (!shown.place || character != workspace.selectedChar) return;
+        if (shown.step->editChar == workspace.selectedChar) {
+            shown.place->column = shown.step->editColumn;
+            shown.place->row = shown.step->editRow;
+        }
+        drawEditGrid();
+    });
+}
+
+}  // namespace
+
+void startHistory() {
+    forgetAll();
+    building = false;
+    notePending = false;
+    clipboardFull = false;
+    copyName(shownName, "");
+    for (size_t bytes = largestHistoryBytes; bytes >= smallestHistoryBytes;
+         bytes = bytes > 64 * historyTryStep ? bytes / 2 : bytes - historyTryStep) {
+        history = static_cast<uint8_t*>(malloc(bytes));
+        if (history) {
+            historyBytes = bytes;
+            return;
+        }
+    }
+    historyBytes = 0;
+}
+
+void endHistory() {
+    free(history);
+    history = nullptr;
+    historyBytes = 0;
+    forgetAll();
+}
+
+void noteShownFontName(const char* name) {
+    copyName(shownName, name);
+}
+
+void beginStep(bool wholeFont) {
+    building = false;
+    notePending = false;
+    if (!history) return;
+    building = true;
+    buildAt = usedBytes;
+    buildBytes = 0;
+    if (!makeRoom(sizeof(StepHeader))) return;
+    StepHeader* step = headerAt(buildAt);
+    memset(step, 0, sizeof *step);
+    step->flags = wholeFont ? stepWholeFont : 0;
+    step->heightBefore = workspace.charHeight;
+    step->editChar = -1;
+    buildBytes = sizeof(StepHeader);
+    copyName(nameBefore, shownName);
+}
+
+void noteGlyph(int16_t character) {
+    if (!building) return;
+    packPendingGlyph();
+    if (!makeRoom(unpackedEntryBytes)) return;
+    StepHeader* step = headerAt(buildAt);
+    uint8_t* entry = entriesOf(step) + step->entryBytes;
+    entry[0] = static_cast<uint8_t>(character);
+    memcpy(entry + entryHeadBytes, glyphRow(character, 0), glyphStoreRows);
+    notePending = true;
+    buildBytes += unpackedEntryBytes;
+}
+
+void endStep(const EditPlace* place) {
+    if (!building) return;
+    packPendingGlyph();
+    const bool nameChanged = strcmp(nameBefore, shownName) != 0;
+    const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
+    // Room for the names and an even size, so the next step's header is aligned.
+    if (!makeRoom(namesLength + 1)) return;
+    building = false;
+    StepHeader* step = headerAt(buildAt);
+    step->heightAfter = workspace.charHeight;
+    if (place) {
+        step->editChar = workspace.selectedChar;
+        step->editColumn = place->column;
+        step->editRow = place->row;
+    }
+    if (step->entryBytes == 0 && step->heightBefore == step->heightAfter && !nameChanged)
+        return;  // nothing changed: no step, and what could be redone stays
+    if (nameChanged) {
+        step->flags |= stepNameChanged;
+        char* names = namesOf(step);
+        const size_t beforeBytes = strlen(nameBefore) + 1;
+        memcpy(names, nameBefore, beforeBytes);
+        memcpy(names + beforeBytes, shownName, strlen(shownName) + 1);
+    }
+    const size_t bytes = sizeof(StepHeader) + step->entryBytes + namesLength;
+    step->bytes = static_cast<uint16_t>((bytes + 1) & ~static_cast<size_t>(1));
+    // A new change drops the steps that could have been redone.
+    if (buildAt != doneBytes) memmove(history + doneBytes, step, step->bytes);
+    doneBytes += headerAt(doneBytes)->bytes;
+    usedBytes = doneBytes;
+    allSteps = ++doneSteps;
+}
+
+bool undoStep(EditPlace* place) {
+    if (doneSteps == 0) return false;
+    StepHeader* step = headerAt(stepAt(static_cast<uint16_t>(doneSteps - 1)));
+    applyGlyphs(step);
+    workspace.charHeight = step->heightBefore;
+    if (step->flags & stepNameChanged) copyName(shownName, namesOf(step));
+    --doneSteps;
+    doneBytes -= step->bytes;
+    showStep(step, true, place);
+    return true;
+}
+
+bool redoStep(EditPlace* place) {
+    if (doneSteps == allSteps) return false;
+    StepHeader* step = headerAt(doneBytes);
+    applyGlyphs(step);
+    workspace.charHeight = step->heightAfter;
+    if (step->flags & stepNameChanged) {
+        const char* names = namesOf(step);
+        copyName(shownName, names + strlen(names) + 1);
+    }
+    ++doneSteps;
+    doneBytes += step->bytes;
+    showStep(step, false, place);
+    return true;
+}
+
+void copyGlyph() {
+    memcpy(clipboard, glyphRow(workspace.selectedChar, 0), glyphStoreRows);
+    clipboardFull = true;
+}
+
+bool pasteGlyph(const EditPlace* place) {
+    if (!clipboardFull) return false;
+    beginStep(false);
+    noteGlyph(workspace.selectedChar);
+    memcpy(glyphRow(workspace.selectedChar, 0), clipboard, glyphStoreRows);
+    endStep(place);
+    redrawGlyph(workspace.selectedChar);
+    if (place) drawEditGrid();
+    return true;
+}
+
+uint16_t historySteps() {
+    return doneSteps;
+}
