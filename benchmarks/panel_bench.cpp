@@ -1,18 +1,25 @@
-// How long the drawing that users wait for takes on the emulated adapter:
-// a whole font panel redraw (32,768 pixels and lines through the BIOS pixel
-// service), one glyph edit's redraw, and turning the displayed page into a
-// frame for the window.
+// How long the drawing that users wait for takes on the emulated adapter,
+// each beside the same pixels written straight to memory: a whole font panel
+// redraw, one glyph edit's redraw, a full screen of text in mode 10h, and
+// the loader's text mode screen turned into pixels for the window.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "benchmarks/ratio_report.h"
+#include "benchmarks/straight_drawing.h"
 #include "editor/editor.h"
 #include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/host/adapter.h"
+#include "platform/host/adapter_state.h"
 
 namespace {
 
 uint8_t store[editorStoreBytes];
+constexpr int editedChar = 130;
 
 void setUpEditorScreen(int16_t height) {
     host::resetAdapter(host::AdapterKind::vga);
@@ -25,6 +32,11 @@ void setUpEditorScreen(int16_t height) {
     workspace.boxX = 105;
     workspace.boxY = 6;
     loadRom8x16();
+    workspace.charHeight = height;
+}
+
+uint8_t* drawingPage() {
+    return host::adapter().pages[workPage].data();
 }
 
 void BM_DrawFontPanel(benchmark::State& state) {
@@ -33,17 +45,94 @@ void BM_DrawFontPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFontPanel)->Arg(8)->Arg(14)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+void BM_DrawFontPanelStraight(benchmark::State& state) {
+    setUpEditorScreen(14);
+    for (auto _ : state) {
+        straight::fontPanel(store, 14, false, drawingPage());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawFontPanelStraight)->Unit(benchmark::kMicrosecond);
+
+void selectEditedChar() {
+    workspace.selectedChar = editedChar;
+    workspace.boxX = 105 + 16 * (editedChar % 33);
+    workspace.boxY = 6 + 20 * (editedChar / 33);
+}
+
 void BM_RedrawAfterGlyphEdit(benchmark::State& state) {
     setUpEditorScreen(14);
-    workspace.selectedChar = 130;
-    workspace.boxX = 105 + 16 * (130 % 33);
-    workspace.boxY = 6 + 20 * (130 / 33);
+    selectEditedChar();
     for (auto _ : state) {
         refreshAfterEdit();
         drawEditGrid();
     }
 }
 BENCHMARK(BM_RedrawAfterGlyphEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawAfterGlyphEditStraight(benchmark::State& state) {
+    setUpEditorScreen(14);
+    selectEditedChar();
+    for (auto _ : state) {
+        straight::glyphEdit(store, 14, editedChar, workspace.boxX, workspace.boxY, drawingPage());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RedrawAfterGlyphEditStraight)->Unit(benchmark::kMicrosecond);
+
+// 2000 characters of every kind but the control ones.
+std::string screenText() {
+    std::string text;
+    for (int i = 0; i < 80 * 25; ++i) text += static_cast<char>(32 + i % 224);
+    return text;
+}
+
+void BM_WriteTextScreen(benchmark::State& state) {
+    setUpEditorScreen(14);
+    const std::string text = screenText();
+    for (auto _ : state) {
+        setCursor(0, 0, workPage);
+        writeText(text.c_str(), colourLightGrey, workPage);
+    }
+}
+BENCHMARK(BM_WriteTextScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteTextScreenStraight(benchmark::State& state) {
+    setUpEditorScreen(14);
+    const std::string text = screenText();
+    for (auto _ : state) {
+        straight::textScreen(text.c_str(), colourLightGrey, drawingPage());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteTextScreenStraight)->Unit(benchmark::kMicrosecond);
+
+// The loader's screen: text mode with a font of 16 rows and a screen of text.
+void setUpLoaderScreen() {
+    host::resetAdapter(host::AdapterKind::vga);
+    setVideoMode(videoModeText80x25);
+    std::vector<uint8_t> font(256 * 16);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i * 7 + i / 16);
+    loadUserFont(font.data(), 256, 0, 0, 16);
+    const std::string text = screenText();
+    host::teletypeText(text.data(), 80 * 24);
+}
+
+void BM_RenderTextScreen(benchmark::State& state) {
+    setUpLoaderScreen();
+    for (auto _ : state) benchmark::DoNotOptimize(host::renderDisplayedScreen());
+}
+BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderTextScreenStraight(benchmark::State& state) {
+    setUpLoaderScreen();
+    std::vector<uint8_t> pixels(640 * 400);
+    for (auto _ : state) {
+        straight::textModePixels(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RenderTextScreenStraight)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderDisplayedScreen(benchmark::State& state) {
     setUpEditorScreen(14);
@@ -52,4 +141,18 @@ void BM_RenderDisplayedScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDisplayedScreen)->Unit(benchmark::kMicrosecond);
 
+constexpr bench::RatioGoal goals[] = {
+    {"panel redraw (256 glyphs, preview, banner, legend), h=14", "BM_DrawFontPanel/14",
+     "BM_DrawFontPanelStraight", 4},
+    {"glyph-editor redraw", "BM_RedrawAfterGlyphEdit", "BM_RedrawAfterGlyphEditStraight", 4},
+    {"full text screen in mode 10h (80 x 25)", "BM_WriteTextScreen", "BM_WriteTextScreenStraight",
+     3},
+    {"text-mode screen to pixels (loader, h=16)", "BM_RenderTextScreen",
+     "BM_RenderTextScreenStraight", 2},
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, goals, sizeof goals / sizeof goals[0]);
+}

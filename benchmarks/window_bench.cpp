@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
 
+#include "benchmarks/ratio_report.h"
 #include "platform/host/adapter.h"
 #include "platform/host/frontend.h"
 
@@ -82,4 +84,23 @@ void BM_PresentSameScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentSameScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The limit of a present: copying one 960 x 720 frame of output pixels.
+void BM_CopyOutputFrame(benchmark::State& state) {
+    std::vector<uint32_t> from(960 * 720, 0x00AAAAAA), to(960 * 720);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyOutputFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr bench::RatioGoal goals[] = {
+    {"window: present a new screen (960 x 720)", "BM_PresentNewScreen/real_time",
+     "BM_CopyOutputFrame/real_time", 10},
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, goals, sizeof goals / sizeof goals[0]);
+}

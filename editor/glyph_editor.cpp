@@ -1,6 +1,7 @@
 // The glyph editor: the enlarged edit grid of the selected glyph, its edit
 // cursor and the keys that change the glyph pixel by pixel or as a whole.
 #include <stdio.h>
+#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -165,13 +166,47 @@ void showGridHeight(int16_t shown, bool withPixels) {
     outlineGridRow(height - 1);
 }
 
+// The adapter's 8x14 patterns of the two characters a grid cell shows,
+// taken from its ROM table once.
+uint8_t cellPatterns[2][cellHeight];
+bool cellPatternsRead = false;
+
+const uint8_t* cellPattern(bool set) {
+    if (!cellPatternsRead) {
+        const uint8_t* table = readRomFont(romFont8x14Selector);
+        memcpy(cellPatterns[0], table + ' ' * cellHeight, cellHeight);
+        memcpy(cellPatterns[1], table + fullBlockChar * cellHeight, cellHeight);
+        cellPatternsRead = true;
+    }
+    return cellPatterns[set ? 1 : 0];
+}
+
 void drawEditGrid() {
     gridChar = workspace.selectedChar;
+    // Each cell's text (a full block or a blank, light grey on black) a row
+    // of pixels at a time, with the grid line at its left edge in the same
+    // row; then the grid's right edge and its level lines. The pixels are
+    // those of each cell written as text and outlined in turn.
     int16_t row = 0;
     do {
-        for (int16_t column = 0; column < glyphColumns; ++column) writeGridCell(column, row);
+        const uint8_t bits = *selectedRow(row);
+        for (int16_t line = 0; line < cellHeight; ++line) {
+            const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row + line);
+            for (int16_t column = 0; column < glyphColumns; ++column) {
+                const uint8_t pattern = cellPattern((bits & columnMask(column)) != 0)[line];
+                plotGlyphRow(static_cast<int16_t>(gridLeftX + cellWidth * column), y,
+                             static_cast<uint8_t>(pattern | 0x80), colourLightGrey, colourBlack);
+            }
+        }
         ++row;
     } while (row < workspace.charHeight);
+    // The cursor ends where writing the last cell's text would leave it.
+    setGridCursor(glyphColumns, static_cast<int16_t>(row - 1));
+    const int16_t bottom = static_cast<int16_t>(gridTopY + cellHeight * row);
+    const int16_t right = static_cast<int16_t>(gridLeftX + cellWidth * glyphColumns);
+    drawLine(right, gridTopY, right, bottom, colourLightGrey);
+    for (int16_t y = gridTopY; y <= bottom; y = static_cast<int16_t>(y + cellHeight))
+        drawLine(gridLeftX, y, right, y, colourLightGrey);
 }
 
 void showEditorHelp() {

@@ -40,10 +40,6 @@ constexpr char enterArrowChar = 17;
 static_assert(sizeof workingBanner - 1 == 76);
 static_assert(sizeof browserHelpFirst - 1 == 76);
 
-uint8_t pixelColour(uint8_t rowByte, int i) {
-    return (rowByte & (0x80 >> i)) ? colourWhite : colourLightGrey;
-}
-
 }  // namespace
 
 void drawFontPanel() {
@@ -54,9 +50,7 @@ void drawFontPanel() {
         for (int j = 0; j < glyphStoreRows; ++j) {
             int16_t py = static_cast<int16_t>(y + j);
             if (j < workspace.charHeight) {
-                uint8_t b = *glyphRow(ch, j);
-                for (int i = 0; i < 8; ++i)
-                    plotPixel(static_cast<int16_t>(x + i), py, pixelColour(b, i));
+                plotGlyphRow(x, py, *glyphRow(ch, j), colourWhite, colourLightGrey);
             } else {
                 drawLine(x, py, static_cast<int16_t>(x + blankLineLength), py, colourBlack);
             }
@@ -86,9 +80,8 @@ void redrawGlyph(int16_t character) {
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     int j = 0;
     do {
-        uint8_t b = *glyphRow(character, j);
-        for (int i = 0; i < 8; ++i)
-            plotPixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), pixelColour(b, i));
+        plotGlyphRow(x, static_cast<int16_t>(y + j), *glyphRow(character, j), colourWhite,
+                     colourLightGrey);
         ++j;
     } while (j < workspace.charHeight && j < glyphStoreRows);
 }

@@ -1,11 +1,14 @@
-// Text, lines, rectangle outlines and edit grid cells, all drawn through the
-// video BIOS services.
+// Text, lines, rectangle outlines and edit grid cells, drawn through the
+// video BIOS services; level lines go eight pixels at a time through the
+// glyph row operation.
 #include "editor/editor.h"
 #include "platform/bios.h"
 
 namespace {
 
 constexpr uint8_t lastColumn = 79;
+// Bit 7 of a pixel's colour combines it with the pixel by exclusive or.
+constexpr uint8_t xorColour = 0x80;
 
 int signOf(int value) {
     return (value > 0) - (value < 0);
@@ -20,17 +23,38 @@ void writeText(const char* text, uint8_t colour, uint8_t page) {
     uint8_t row = 0;
     uint8_t column = 0;
     getCursor(page, &row, &column);
+    // Writing a character leaves the cursor where it is, so the place is
+    // followed here rather than asked for again after each one.
     for (const char* p = text; *p != '\0'; ++p) {
         writeCharAttr(static_cast<uint8_t>(*p), colour, page);
-        getCursor(page, &row, &column);
-        if (column < lastColumn)
-            setCursor(row, static_cast<uint8_t>(column + 1), page);
-        else
-            setCursor(static_cast<uint8_t>(row + 1), 0, page);
+        if (column < lastColumn) {
+            ++column;
+        } else {
+            column = 0;
+            ++row;
+        }
+        setCursor(row, column, page);
     }
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+    // A level line in a plain colour goes eight pixels at a time; the pixels
+    // are the same whatever the order they are drawn in.
+    if (y1 == y2 && colour < xorColour) {
+        int16_t x = x1 < x2 ? x1 : x2;
+        const int16_t last = x1 < x2 ? x2 : x1;
+        for (; last - x >= 7; x = static_cast<int16_t>(x + 8))
+            plotGlyphRow(x, y1, 0xFF, colour, colour);
+        for (; x <= last; ++x) plotPixel(x, y1, colour);
+        return;
+    }
+    if (x1 == x2) {
+        const int16_t step = y1 <= y2 ? 1 : -1;
+        for (int16_t y = y1;; y = static_cast<int16_t>(y + step)) {
+            plotPixel(x1, y, colour);
+            if (y == y2) return;
+        }
+    }
     int dx = x2 - x1;
     int dy = y2 - y1;
     int sx = signOf(dx);

@@ -51,6 +51,12 @@ void getCursor(uint8_t page, uint8_t* row, uint8_t* column);
 void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page);
 // AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
+// Not a BIOS service but display memory written directly (through the
+// graphics controller on an EGA or VGA): eight pixels of one glyph row on
+// display page 1, x to x + 7 at line y, in `setColour` where `bits` has a one
+// (bit 7 leftmost) and `clearColour` where it has a zero. The pixels are the
+// ones eight plotPixel calls would give; far cheaper.
+void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t clearColour);
 // AX=1130h, BH=selector: address of a ROM font table, glyphs back to back.
 // On DOS the table lies outside the program's segment and is copied into a
 // buffer of the program's: the address stays valid until the next call.

@@ -13,8 +13,18 @@ struct Registers {
     bool carry = false;
 };
 
+// plotGlyphRow leaves the graphics controller's set/reset, its enable and
+// the bit mask as it last used them, so that row after row needs no setting
+// up; every interrupt call puts them back to what the BIOS expects first.
+extern bool graphicsControllerChanged;
+void restoreGraphicsController();
+inline void settleVideo() {
+    if (graphicsControllerChanged) restoreGraphicsController();
+}
+
 // INT 21h with the registers in and out; carry set means failure.
 inline void int21(Registers& r) {
+    settleVideo();
     uint8_t carry;
     asm volatile("int $0x21\n\tsetc %[carry]"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si),
@@ -26,6 +36,7 @@ inline void int21(Registers& r) {
 
 // INT 10h; BP is saved around it, since some video BIOSes do not keep it.
 inline void int10(Registers& r) {
+    settleVideo();
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di)
                  :
@@ -61,6 +72,13 @@ inline void pokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
 
 inline void outByte(uint16_t port, uint8_t value) {
     asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
+}
+
+// OUT DX, AX: an index register at `port` and its data register at port + 1
+// in one go (AL the index, AH the value).
+inline void outIndexed(uint16_t port, uint8_t index, uint8_t value) {
+    const uint16_t word = static_cast<uint16_t>(value << 8 | index);
+    asm volatile("outw %w0, %w1" : : "a"(word), "Nd"(port));
 }
 
 inline uint8_t inByte(uint16_t port) {

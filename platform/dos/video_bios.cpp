@@ -10,6 +10,7 @@ uint8_t romTable[romTableBytes];
 
 // AX=1130h, BH=selector: ES:BP of the table, copied from there.
 void copyRomTable(uint8_t selector, uint8_t* to, uint16_t bytes) {
+    dos::settleVideo();
     uint16_t segment, offset;
     uint16_t ax = 0x1130;
     uint16_t bx = static_cast<uint16_t>(selector) << 8;
@@ -29,7 +30,59 @@ void copyRomTable(uint8_t selector, uint8_t* to, uint16_t bytes) {
         to[i] = dos::peekFar(segment, static_cast<uint16_t>(offset + i));
 }
 
+// Mode 10h display memory: four planes at A000h, 80 bytes a line, page 1
+// 8000h bytes in.
+constexpr uint16_t displaySegment = 0xA000;
+constexpr uint16_t drawingPageOffset = 0x8000;
+constexpr uint16_t bytesPerLine = 80;
+constexpr int16_t displayWidth = 640;
+constexpr int16_t displayHeight = 350;
+constexpr uint8_t xorColourBit = 0x80;
+
+// The graphics controller's index port and the registers used here.
+constexpr uint16_t graphicsPort = 0x3CE;
+constexpr uint8_t gcSetReset = 0;
+constexpr uint8_t gcEnableSetReset = 1;
+constexpr uint8_t gcBitMask = 8;
+
+// The registers as last set here; the BIOS's own state is 0, 0 and FFh.
+struct ControllerState {
+    uint8_t setReset, enable, bitMask;
+};
+constexpr ControllerState biosState = {0, 0, 0xFF};
+ControllerState shown = biosState;
+
+void setRegister(uint8_t index, uint8_t* held, uint8_t value) {
+    if (*held == value) return;
+    *held = value;
+    dos::outIndexed(graphicsPort, index, value);
+    dos::graphicsControllerChanged = true;
+}
+
+// Writes `data` to the pixels of the byte at `offset` that `mask` selects.
+// The read first loads the latches, which give the other pixels back.
+void writeMasked(uint16_t offset, uint8_t mask, uint8_t data) {
+    if (mask == 0) return;
+    setRegister(gcBitMask, &shown.bitMask, mask);
+    static_cast<void>(dos::peekFar(displaySegment, offset));
+    dos::pokeFar(displaySegment, offset, data);
+}
+
 }  // namespace
+
+namespace dos {
+
+bool graphicsControllerChanged = false;
+
+void restoreGraphicsController() {
+    graphicsControllerChanged = false;
+    shown = biosState;
+    outIndexed(graphicsPort, gcBitMask, biosState.bitMask);
+    outIndexed(graphicsPort, gcEnableSetReset, biosState.enable);
+    outIndexed(graphicsPort, gcSetReset, biosState.setReset);
+}
+
+}  // namespace dos
 
 void setVideoMode(uint8_t mode) {
     dos::Registers r;
@@ -77,6 +130,49 @@ void plotPixel(int16_t x, int16_t y, uint8_t colour) {
     dos::int10(r);
 }
 
+void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t clearColour) {
+    // XOR colours and rows that leave the screen go pixel by pixel.
+    if (static_cast<uint16_t>(y) >= displayHeight || x < 0 || x > displayWidth - 8 ||
+        ((setColour | clearColour) & xorColourBit)) {
+        for (int i = 0; i < 8; ++i)
+            plotPixel(static_cast<int16_t>(x + i), y,
+                      (bits & (0x80 >> i)) ? setColour : clearColour);
+        return;
+    }
+    setColour &= 0x0F;
+    clearColour &= 0x0F;
+    // The row spans one byte of each plane, or two when x is not a multiple
+    // of 8: a 16-bit window, the first byte high, leftmost pixel in bit 15.
+    const uint16_t offset = static_cast<uint16_t>(drawingPageOffset + y * bytesPerLine + (x >> 3));
+    const unsigned shift = static_cast<unsigned>(x & 7);
+    const uint16_t cover = static_cast<uint16_t>(0xFF00u >> shift);
+    const uint16_t lit = static_cast<uint16_t>((static_cast<unsigned>(bits) << 8) >> shift);
+    const uint8_t agree = static_cast<uint8_t>(~(setColour ^ clearColour) & 0x0F);
+    const uint8_t litOnly = static_cast<uint8_t>(setColour & ~clearColour);
+    const uint8_t unlitOnly = static_cast<uint8_t>(clearColour & ~setColour);
+    if (litOnly == 0 || unlitOnly == 0) {
+        // One write a byte: the planes where both colours agree take them
+        // from set/reset, the others the row's bits (or their complement)
+        // as data. The bit mask keeps the pixels beside the row.
+        setRegister(gcSetReset, &shown.setReset, static_cast<uint8_t>(setColour & clearColour));
+        setRegister(gcEnableSetReset, &shown.enable, agree);
+        const uint16_t data = unlitOnly == 0 ? lit : static_cast<uint16_t>(~lit);
+        writeMasked(offset, static_cast<uint8_t>(cover >> 8), static_cast<uint8_t>(data >> 8));
+        writeMasked(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(cover),
+                    static_cast<uint8_t>(data));
+    } else {
+        // Both colours everywhere from set/reset: the unlit pixels, then the lit ones.
+        setRegister(gcEnableSetReset, &shown.enable, 0x0F);
+        setRegister(gcSetReset, &shown.setReset, clearColour);
+        const uint16_t unlit = static_cast<uint16_t>(cover & ~lit);
+        writeMasked(offset, static_cast<uint8_t>(unlit >> 8), 0xFF);
+        writeMasked(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(unlit), 0xFF);
+        setRegister(gcSetReset, &shown.setReset, setColour);
+        writeMasked(offset, static_cast<uint8_t>(lit >> 8), 0xFF);
+        writeMasked(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(lit), 0xFF);
+    }
+}
+
 const uint8_t* readRomFont(uint8_t selector) {
     switch (selector) {
         case romFont8x14Selector:
@@ -116,6 +212,7 @@ EgaInfo queryEgaInfo() {
 
 void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
                   uint8_t height) {
+    dos::settleVideo();
     uint16_t ax = 0x1110;
     uint16_t bx = static_cast<uint16_t>(height << 8 | block);
     uint16_t cx = count, dx = first;

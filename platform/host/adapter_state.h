@@ -2,6 +2,7 @@
 // the BIOS and DOS operations. Internal to the host platform.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -25,6 +26,10 @@ struct CursorPosition {
 };
 
 struct AdapterState {
+    AdapterState() {
+        // The pages keep their memory from here on: a mode set only clears it.
+        for (auto& page : pages) page.resize(static_cast<size_t>(graphicsWidth) * graphicsHeight);
+    }
     AdapterKind kind = AdapterKind::vga;
     uint8_t mode = 0x03;
     uint8_t displayedPage = 0;
@@ -41,11 +46,44 @@ struct AdapterState {
     long pauseSecondsRequested = 0;
 };
 
-AdapterState& adapter();
+// The one adapter. A plain object rather than a function's static, as every
+// pixel reaches it: it is built before main and outlives the exit hooks.
+extern AdapterState adapterState;
+inline AdapterState& adapter() {
+    return adapterState;
+}
+
+// The eight pixel bytes of a glyph row as one word: 0xFF where a bit is set,
+// the leftmost bit in the lowest byte (the first in memory).
+static_assert(std::endian::native == std::endian::little);
+struct RowMasks {
+    uint64_t mask[256];
+    constexpr RowMasks() : mask() {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int i = 0; i < 8; ++i)
+                if (bits & (0x80 >> i)) mask[bits] |= uint64_t{0xFF} << (8 * i);
+    }
+};
+inline constexpr RowMasks rowMasks;
+
+// A colour number in each of a word's eight bytes.
+constexpr uint64_t everyByte(uint8_t value) {
+    return uint64_t{value} * 0x0101010101010101ULL;
+}
+
+// Where plotPixel and plotGlyphRow draw: page 1's pixels once the display
+// is decided and the adapter is in mode 10h, else null; and whether page 1
+// is the one shown. refreshDrawTarget works both out again after a display
+// decision, a mode set or a page change.
+extern uint8_t* drawTarget;
+extern bool drawingPageShown;
+void refreshDrawTarget();
 
 // Scan lines of the text screen: 400 on a VGA, 350 on an EGA.
 int textScanLines(AdapterKind kind);
-bool inGraphicsMode();
+inline bool inGraphicsMode() {
+    return adapter().mode == 0x10;  // mode 10h, 640 x 350 in 16 colours
+}
 
 // Draws a character into a mode 10h cell with the 8x14 ROM set.
 void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t colour);

@@ -1,6 +1,7 @@
 // Characters and the cursor (INT 10h AH=02h, AH=03h, AH=09h), and the
 // teletype output that DOS console writes end in.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/bios.h"
 #include "platform/host/adapter_state.h"
@@ -71,21 +72,22 @@ bool applyControl(CursorPosition& cursor, char c) {
 
 void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t colour) {
     if (row >= graphicsTextRows || column >= textColumns) return;
-    bool combine = (colour & xorColourBit) != 0;
-    colour &= 0x0F;
+    const uint64_t ink = everyByte(colour & 0x0F);
     uint8_t* cell = adapter().pages[page].data() +
                     static_cast<size_t>(row) * graphicsCellHeight * graphicsWidth +
                     column * cellWidth;
     const uint8_t* glyph = romFonts().font8x14 + character * graphicsCellHeight;
-    for (int y = 0; y < graphicsCellHeight; ++y, cell += graphicsWidth) {
-        uint8_t bits = glyph[y];
-        for (int x = 0; x < cellWidth; ++x) {
-            bool lit = (bits & (0x80 >> x)) != 0;
-            if (combine) {
-                if (lit) cell[x] ^= colour;
-            } else {
-                cell[x] = lit ? colour : 0;
-            }
+    if (colour & xorColourBit) {
+        for (int y = 0; y < graphicsCellHeight; ++y, cell += graphicsWidth) {
+            uint64_t pixels;
+            std::memcpy(&pixels, cell, sizeof pixels);
+            pixels ^= ink & rowMasks.mask[glyph[y]];
+            std::memcpy(cell, &pixels, sizeof pixels);
+        }
+    } else {
+        for (int y = 0; y < graphicsCellHeight; ++y, cell += graphicsWidth) {
+            const uint64_t pixels = ink & rowMasks.mask[glyph[y]];
+            std::memcpy(cell, &pixels, sizeof pixels);
         }
     }
     markScreenChanged();

@@ -40,8 +40,8 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
         return foreignFontNone;
     }
     std::vector<uint8_t> bytes;
-    const bool whole = fseek(file, 0, SEEK_SET) == 0 &&
-                       readAll(file, fontformats::maxInputBytes, bytes);
+    const bool whole =
+        fseek(file, 0, SEEK_SET) == 0 && readAll(file, fontformats::maxInputBytes, bytes);
     fclose(file);
     if (!whole) return foreignFontUnusable;
     if (fontformats::isGzip(bytes)) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos.h"
 #include "fontfile/formats/cp437.h"
+#include "platform/dos.h"
 
 namespace host {
 

@@ -1,9 +1,42 @@
-// Pixels (INT 10h AH=0Ch, always display page 1 here).
+// Pixels (INT 10h AH=0Ch, always display page 1 here) and glyph rows, eight
+// pixels at a time.
+#include <cstring>
+
 #include "platform/bios.h"
 #include "platform/host/adapter_state.h"
 #include "platform/host/session.h"
 
 namespace host {
+
+namespace {
+
+constexpr int drawingPage = 1;
+
+// The drawing page's pixels in mode 10h, else null.
+uint8_t* drawingPixels() {
+    AdapterState& a = adapter();
+    return a.mode == videoModeEga640x350 ? a.pages[drawingPage].data() : nullptr;
+}
+
+void putPixel(uint8_t* pixels, int x, int y, uint8_t colour) {
+    uint8_t& pixel = pixels[static_cast<size_t>(y) * graphicsWidth + x];
+    if (colour & xorColourBit)
+        pixel ^= colour & 0x0F;
+    else
+        pixel = colour & 0x0F;
+}
+
+}  // namespace
+
+uint8_t* drawTarget = nullptr;
+bool drawingPageShown = false;
+
+void refreshDrawTarget() {
+    AdapterState& a = adapter();
+    drawTarget =
+        displayDecided && a.mode == videoModeEga640x350 ? a.pages[drawingPage].data() : nullptr;
+    drawingPageShown = a.displayedPage == drawingPage;
+}
 
 uint8_t pagePixel(int page, int x, int y) {
     const AdapterState& a = adapter();
@@ -13,20 +46,62 @@ uint8_t pagePixel(int page, int x, int y) {
     return a.pages[page][static_cast<size_t>(y) * graphicsWidth + x];
 }
 
+// The pixel of plotPixel in the cases its quick path leaves out: the first
+// video call, text mode, a pixel off the screen.
+void plotPixelSlowly(int16_t x, int16_t y, uint8_t colour) {
+    ensureDisplay();
+    uint8_t* pixels = drawingPixels();
+    if (pixels && static_cast<uint16_t>(x) < graphicsWidth &&
+        static_cast<uint16_t>(y) < graphicsHeight) {
+        putPixel(pixels, x, y, colour);
+        if (adapter().displayedPage == drawingPage) markScreenChanged();
+    }
+    adapterTick();
+}
+
+void plotGlyphRowSlowly(int16_t x, int16_t y, uint8_t bits, uint8_t setColour,
+                        uint8_t clearColour) {
+    ensureDisplay();
+    uint8_t* pixels = drawingPixels();
+    if (pixels && static_cast<uint16_t>(y) < graphicsHeight) {
+        for (int i = 0; i < 8; ++i)
+            if (static_cast<unsigned>(x + i) < static_cast<unsigned>(graphicsWidth))
+                putPixel(pixels, x + i, y, (bits & (0x80 >> i)) ? setColour : clearColour);
+        if (adapter().displayedPage == drawingPage) markScreenChanged();
+    }
+    adapterTick(8);
+}
+
 }  // namespace host
 
+// Both take a short path for what the programs draw nearly always: a decided
+// display in mode 10h, plain colours, the pixels on the screen. It has no
+// call but the rare one to the checkpoint, so it needs no stack frame.
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
-    constexpr int drawingPage = 1;
-    host::ensureDisplay();
-    host::AdapterState& a = host::adapter();
-    if (a.mode == videoModeEga640x350 && x >= 0 && x < host::graphicsWidth && y >= 0 &&
-        y < host::graphicsHeight) {
-        uint8_t& pixel = a.pages[drawingPage][static_cast<size_t>(y) * host::graphicsWidth + x];
-        if (colour & host::xorColourBit)
-            pixel ^= colour & 0x0F;
-        else
-            pixel = colour & 0x0F;
-        if (a.displayedPage == drawingPage) host::markScreenChanged();
+    uint8_t* pixels = host::drawTarget;
+    if (!pixels || static_cast<uint16_t>(x) >= host::graphicsWidth ||
+        static_cast<uint16_t>(y) >= host::graphicsHeight) {
+        host::plotPixelSlowly(x, y, colour);
+        return;
     }
+    uint8_t& pixel = pixels[static_cast<size_t>(y) * host::graphicsWidth + x];
+    pixel = (colour & host::xorColourBit) ? pixel ^ (colour & 0x0F) : colour & 0x0F;
+    if (host::drawingPageShown) host::screenChanged = true;
     host::adapterTick();
+}
+
+void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t clearColour) {
+    uint8_t* pixels = host::drawTarget;
+    if (!pixels || ((setColour | clearColour) & host::xorColourBit) ||
+        static_cast<uint16_t>(x) > host::graphicsWidth - 8 ||
+        static_cast<uint16_t>(y) >= host::graphicsHeight) {
+        host::plotGlyphRowSlowly(x, y, bits, setColour, clearColour);
+        return;
+    }
+    const uint64_t mask = host::rowMasks.mask[bits];
+    const uint64_t row =
+        (host::everyByte(setColour & 0x0F) & mask) | (host::everyByte(clearColour & 0x0F) & ~mask);
+    std::memcpy(pixels + static_cast<size_t>(y) * host::graphicsWidth + x, &row, sizeof row);
+    if (host::drawingPageShown) host::screenChanged = true;
+    host::adapterTick(8);
 }

@@ -1,4 +1,6 @@
 // The displayed screen as the window and the screen dump show it.
+#include <cstring>
+
 #include "platform/bios.h"
 #include "platform/host/adapter_state.h"
 
@@ -24,14 +26,19 @@ IndexedImage renderDisplayedScreen() {
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
     uint8_t* out = image.pixels.data();
     for (int row = 0; row < a.rows; ++row) {
+        const TextCell* cells = a.text.data() + static_cast<size_t>(row) * textColumns;
+        // Each cell's colours as words, worked out once for all its lines.
+        uint64_t foreground[textColumns], background[textColumns];
+        for (int column = 0; column < textColumns; ++column) {
+            foreground[column] = everyByte(cells[column].attribute & 0x0F);
+            background[column] = everyByte((cells[column].attribute >> 4) & 0x07);
+        }
         for (int line = 0; line < height; ++line) {
-            for (int column = 0; column < textColumns; ++column) {
-                const TextCell& cell = a.text[static_cast<size_t>(row) * textColumns + column];
-                uint8_t bits = a.textFont[cell.character * maxCharHeight + line];
-                uint8_t foreground = cell.attribute & 0x0F;
-                uint8_t background = (cell.attribute >> 4) & 0x07;
-                for (int x = 0; x < cellWidth; ++x)
-                    *out++ = (bits & (0x80 >> x)) ? foreground : background;
+            const uint8_t* font = a.textFont + line;
+            for (int column = 0; column < textColumns; ++column, out += cellWidth) {
+                const uint64_t mask = rowMasks.mask[font[cells[column].character * maxCharHeight]];
+                const uint64_t pixels = (foreground[column] & mask) | (background[column] & ~mask);
+                std::memcpy(out, &pixels, sizeof pixels);
             }
         }
     }

@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned tickCheckMask = 4096 - 1;  // look at the clock every 4096 operations
 constexpr auto framePeriod = std::chrono::milliseconds(16);
 constexpr int waitSliceMs = 250;
 // A program that does not come back to the platform after SIGTERM ends anyway.
@@ -26,9 +25,11 @@ struct Session {
     SessionConfig config;
     DisplayRoute route = DisplayRoute::undecided;
     std::unique_ptr<Frontend> window;
-    unsigned operations = 0;
     Clock::time_point lastPresent{};
-    bool changed = true;
+    // When the program last came back from waiting for a key: a redraw is
+    // shown whole when the program waits again, and in frames only once it
+    // has gone on for longer than one.
+    Clock::time_point workStart{};
     bool interruptIgnored = false;
     bool dumped = false;
     bool askingToClose = false;
@@ -90,8 +91,12 @@ void installSignalHandlers() {
 // races the window library's own wake-up messages, which travel over a second
 // connection: one that reaches the server after the window is gone fails
 // there, and the display library then ends the process with status 1.
+// The window object itself stays reachable from here to the end.
+Frontend* windowLeftToExit = nullptr;
+
 void leaveWindowToProcessExit() {
-    static_cast<void>(session().window.release());
+    Session& s = session();
+    if (s.window) windowLeftToExit = s.window.release();
 }
 
 void atProgramExit() {
@@ -176,6 +181,8 @@ void configureSession(SessionConfig config) {
     Session& s = session();
     s.config = std::move(config);
     s.route = DisplayRoute::undecided;
+    displayDecided = false;
+    refreshDrawTarget();
     s.window.reset();
     s.dumped = false;
 }
@@ -184,8 +191,14 @@ const SessionConfig& sessionConfig() {
     return session().config;
 }
 
-void ensureDisplay() {
+bool displayDecided = false;
+bool screenChanged = true;
+unsigned operationsSinceCheck = 0;
+
+void decideDisplay() {
     Session& s = session();
+    displayDecided = true;
+    refreshDrawTarget();
     if (s.route != DisplayRoute::undecided) return;
     s.route = DisplayRoute::memory;
     const SessionConfig& c = s.config;
@@ -200,8 +213,8 @@ void ensureDisplay() {
         // The window library may have taken the signals for itself.
         if (signalsTaken) installSignalHandlers();
         applyInterruptKeySetting();
-        s.changed = true;
-        s.lastPresent = Clock::now();
+        screenChanged = true;
+        s.lastPresent = s.workStart = Clock::now();
         return;
     }
     if (c.loader) {
@@ -222,17 +235,14 @@ Frontend* frontend() {
     return session().window.get();
 }
 
-void markScreenChanged() {
-    session().changed = true;
-}
-
-void adapterTick() {
+void adapterCheckpoint() {
+    operationsSinceCheck = 0;
     Session& s = session();
-    if ((++s.operations & tickCheckMask) != 0) return;
     if (s.drawingObserver) s.drawingObserver();
     serviceSignals();
     if (!s.window) return;
-    if (Clock::now() - s.lastPresent < framePeriod) return;
+    const Clock::time_point now = Clock::now();
+    if (now - s.workStart < framePeriod || now - s.lastPresent < framePeriod) return;
     presentScreen();
     s.lastPresent = Clock::now();
     pumpWindow(0);
@@ -244,9 +254,9 @@ void setDrawingObserver(std::function<void()> observer) {
 
 void presentScreen() {
     Session& s = session();
-    if (!s.window || !s.changed) return;
+    if (!s.window || !screenChanged) return;
     s.window->present(renderDisplayedScreen());
-    s.changed = false;
+    screenChanged = false;
     s.lastPresent = Clock::now();
 }
 
@@ -255,6 +265,8 @@ void pumpWindow(int timeoutMs) {
     if (!s.window) return;
     bool open = s.window->pump(s.incoming, timeoutMs);
     takeIncomingKeys(s);
+    // A wait is over: what the program draws next is new work.
+    if (timeoutMs != 0) s.workStart = Clock::now();
     // The loader's window closes at once; the editor's asks first. The dump
     // is written at exit.
     if (!open) askBeforeClosing(s);

@@ -35,18 +35,32 @@ enum class DisplayRoute : uint8_t { undecided, memory, window, virtualConsole };
 
 // Decides the route at the first video BIOS call: opens the window, or finds
 // the loader's console, or answers as an adapter-less machine.
-void ensureDisplay();
+void decideDisplay();
+extern bool displayDecided;
+inline void ensureDisplay() {
+    if (!displayDecided) decideDisplay();
+}
 DisplayRoute displayRoute();
 Frontend* frontend();
 
-// Counts adapter operations and, every few thousand, presents and pumps the
-// window when a frame's time has passed.
-void adapterTick();
+// Counts adapter operations (`count` pixels' worth) and, every few thousand,
+// serves signals and the drawing observer, and presents and pumps the window
+// when the program has been at work for longer than a frame.
+constexpr unsigned operationsPerCheck = 4096;
+extern unsigned operationsSinceCheck;
+void adapterCheckpoint();
+inline void adapterTick(unsigned count = 1) {
+    operationsSinceCheck += count;
+    if (operationsSinceCheck >= operationsPerCheck) adapterCheckpoint();
+}
 // Runs `observer` every few thousand adapter operations, in the middle of
 // long drawings (tests look at a screen while it is drawn); empty removes it.
 void setDrawingObserver(std::function<void()> observer);
 // Marks the displayed screen as changed since it was last presented.
-void markScreenChanged();
+extern bool screenChanged;
+inline void markScreenChanged() {
+    screenChanged = true;
+}
 // Shows the displayed screen now when it changed.
 void presentScreen();
 // Pumps window events for up to timeoutMs into the key queue. When the

@@ -13,8 +13,8 @@ enum class VideoSetting : uint8_t { window, headless };
 struct Settings {
     VideoSetting video = VideoSetting::window;
     AdapterKind adapter = AdapterKind::vga;
-    std::string keysPath;    // GLYM_KEYS, empty when unset
-    std::string screenPath;  // GLYM_SCREEN, empty when unset
+    std::string keysPath;      // GLYM_KEYS, empty when unset
+    std::string screenPath;    // GLYM_SCREEN, empty when unset
     std::string romFontsPath;  // GLYM_ROM_FONTS, empty when unset
 };
 

@@ -44,21 +44,15 @@ void enterMode(uint8_t mode) {
     }
     a.rows = mode == videoModeEga640x350 ? graphicsTextRows : textScanLines(a.kind) / a.charHeight;
     markScreenChanged();
+    refreshDrawTarget();
 }
 
 }  // namespace
 
-AdapterState& adapter() {
-    static AdapterState state;
-    return state;
-}
+AdapterState adapterState;
 
 int textScanLines(AdapterKind kind) {
     return isEga(kind) ? egaScanLines : vgaScanLines;
-}
-
-bool inGraphicsMode() {
-    return adapter().mode == videoModeEga640x350;
 }
 
 void resetAdapter(AdapterKind kind) {
@@ -117,5 +111,6 @@ void setDisplayPage(uint8_t page) {
     if (page >= pages) return;
     if (a.displayedPage != page) host::markScreenChanged();
     a.displayedPage = page;
+    host::refreshDrawTarget();
     host::adapterTick();
 }

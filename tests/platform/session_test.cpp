@@ -26,6 +26,7 @@ struct WindowLog {
     host::IndexedImage lastScreen;
     std::vector<int> pumpTimeouts;
     std::deque<uint8_t> typed;  // handed out one per pump
+    int idlePumps = 0;          // pumps that wait their time out before the typed keys come
     bool closed = false;
 };
 
@@ -39,7 +40,10 @@ class FakeWindow : public host::Frontend {
     }
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
         windowLog.pumpTimeouts.push_back(timeoutMs);
-        if (!windowLog.typed.empty()) {
+        if (windowLog.idlePumps > 0 && timeoutMs > 0) {
+            --windowLog.idlePumps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+        } else if (!windowLog.typed.empty()) {
             keys.push_back(windowLog.typed.front());
             windowLog.typed.pop_front();
         } else if (timeoutMs > 0) {
@@ -143,6 +147,26 @@ TEST_F(WindowSessionTest, LongDrawingPresentsAtFrameRateNotPerPixel) {
     EXPECT_EQ(windowLog.pumpTimeouts[0], 0) << "pumping during work does not wait";
     EXPECT_GE(windowLog.presents, 1);
     EXPECT_LT(windowLog.presents * 1000L, plotted);
+}
+
+// After a wait longer than a frame, the redraw a key starts is shown once,
+// whole, when the program waits again: never its first part alone.
+TEST_F(WindowSessionTest, ARedrawAfterAWaitIsPresentedWhole) {
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(1);
+    windowLog.idlePumps = 1;
+    windowLog.typed = {keyEnter, keyEsc};
+    EXPECT_EQ(readKey(), keyEnter);
+    const int presentsBefore = windowLog.presents;
+    // Several thousand operations: the platform looks at the clock meanwhile.
+    for (int y = 0; y < 100; ++y)
+        for (int16_t x = 0; x < 640; x = static_cast<int16_t>(x + 8))
+            plotGlyphRow(x, static_cast<int16_t>(y), 0xA5, 14, 1);
+    EXPECT_EQ(windowLog.presents, presentsBefore) << "a half-drawn frame was shown";
+    EXPECT_EQ(readKey(), keyEsc);
+    EXPECT_EQ(windowLog.presents, presentsBefore + 1);
+    EXPECT_EQ(windowLog.lastScreen.at(638, 99), 1);
+    EXPECT_EQ(windowLog.lastScreen.at(0, 99), 14);
 }
 
 TEST(WindowSessionDeathTest, ClosingTheWindowEndsWithStatusZeroAndWritesTheScreen) {

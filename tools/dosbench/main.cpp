@@ -1,5 +1,8 @@
-// PANELBEN.COM: times the full font panel redraw (drawFontPanel: one INT 10h
-// call a pixel) in BIOS clock ticks, and prints the time a redraw takes.
+// PANELBEN.COM: times the full font panel redraw in BIOS clock ticks two
+// ways: as the editor draws it (glyph rows and level lines eight pixels at a
+// time, straight into display memory) and with one INT 10h pixel call for
+// every pixel of the glyphs, the preview and the blank rows; prints the time
+// a redraw takes each way and how many times faster the first is.
 #include <stdint.h>
 
 #include "editor/editor.h"
@@ -22,6 +25,51 @@ uint16_t ticks() {
                                  dos::peekFar(biosDataSegment, biosTicks + 1) << 8);
 }
 
+void pixelRow(int16_t x, int16_t y, uint8_t bits, uint8_t set, uint8_t clear) {
+    for (int i = 0; i < 8; ++i)
+        plotPixel(static_cast<int16_t>(x + i), y, (bits & (0x80 >> i)) ? set : clear);
+}
+
+void pixelLine(int16_t x1, int16_t x2, int16_t y) {
+    for (int16_t x = x1; x <= x2; ++x) plotPixel(x, y, colourBlack);
+}
+
+void pixelGlyph(int c, int16_t x, int16_t y) {
+    for (int j = 0; j < workspace.charHeight; ++j)
+        pixelRow(x, static_cast<int16_t>(y + j), *glyphRow(c, j), colourWhite, colourLightGrey);
+}
+
+// The same panel with a BIOS call a pixel.
+void drawFontPanelPixelByPixel() {
+    showWorkingBanner();
+    const int16_t height = workspace.charHeight;
+    for (int c = 0; c < glyphCount; ++c) {
+        const int16_t x = static_cast<int16_t>(108 + 16 * (c % 33));
+        const int16_t y = static_cast<int16_t>(8 + 20 * (c / 33));
+        pixelGlyph(c, x, y);
+        for (int16_t j = height; j < glyphStoreRows; ++j)
+            pixelLine(x, static_cast<int16_t>(x + 8), static_cast<int16_t>(y + j));
+    }
+    static const uint8_t preview[8] = {128, 129, 130, 131, 161, 162, 163, 164};
+    for (int k = 0; k < 8; ++k)
+        pixelGlyph(preview[k], static_cast<int16_t>(597 + 8 * (k % 4)),
+                   static_cast<int16_t>(k < 4 ? 203 : 203 + height));
+    for (int16_t i = height; i <= 17; ++i)
+        pixelLine(597, 629, static_cast<int16_t>(203 + height + i));
+    showBrowserHelp();
+}
+
+// Ticks for `redraws` calls of draw, from the edge of a tick.
+template <typename Draw>
+uint16_t time(Draw draw) {
+    const uint16_t edge = ticks();
+    while (ticks() == edge) {
+    }
+    const uint16_t start = ticks();
+    for (int i = 0; i < redraws; ++i) draw();
+    return static_cast<uint16_t>(ticks() - start);
+}
+
 }  // namespace
 
 int programMain(int, char**) {
@@ -31,16 +79,15 @@ int programMain(int, char**) {
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
     loadRom8x14();
-    const uint16_t edge = ticks();
-    while (ticks() == edge) {
-    }
-    const uint16_t start = ticks();
-    for (int i = 0; i < redraws; ++i) drawFontPanel();
-    const uint16_t spent = static_cast<uint16_t>(ticks() - start);
+    const uint16_t rows = time(drawFontPanel);
+    const uint16_t pixels = time(drawFontPanelPixelByPixel);
     setVideoMode(videoModeText80x25);
     // 1 tick = 54.925 ms.
-    const long microseconds = static_cast<long>(spent) * 54925L / redraws;
-    consoleWrite("drawFontPanel: %d redraws in %d ticks, %ld ms a redraw\n", redraws, spent,
-                 microseconds / 1000);
+    consoleWrite("drawFontPanel: %d redraws in %d ticks, %ld ms a redraw\n", redraws, rows,
+                 static_cast<long>(rows) * 54925L / redraws / 1000);
+    consoleWrite("pixel by pixel: %d redraws in %d ticks, %ld ms a redraw\n", redraws, pixels,
+                 static_cast<long>(pixels) * 54925L / redraws / 1000);
+    consoleWrite("rows %ld.%ldx faster\n", static_cast<long>(pixels) / (rows ? rows : 1),
+                 static_cast<long>(pixels) * 10 / (rows ? rows : 1) % 10);
     return 0;
 }

@@ -1,0 +1,130 @@
+#include "benchmarks/straight_drawing.h"
+
+#include <cstring>
+
+#include "platform/host/adapter_state.h"
+#include "platform/host/rom_fonts.h"
+
+namespace straight {
+
+namespace {
+
+constexpr int width = host::graphicsWidth;
+constexpr int cellHeight = host::graphicsCellHeight;
+constexpr uint8_t black = 0, green = 2, lightGrey = 7, white = 15;
+
+// The texts of the panel's help area, as the editor writes them.
+constexpr char workingBanner[] =
+    "                       WORKING. Please Wait....                             ";
+constexpr char blankLine[] =
+    "                                                                            ";
+constexpr char legendFirst[] =
+    "F1 Load 8x8     F2 Load 8x14     F3 Load 8x16    F4 Load User   F5 Save As C";
+constexpr char legendSecond[] =
+    "F6 Save As Bin  F7 Set Height    F8 Up    F9 Down     \x11\xD9 Edit       Esc Quit ";
+constexpr char f3Label[] = "F3 Load 8x16";
+constexpr int previewChars[8] = {128, 129, 130, 131, 161, 162, 163, 164};
+
+// Eight pixels: `on` where bits has a one, `off` elsewhere.
+inline void row8(uint8_t* at, uint8_t bits, uint8_t on, uint8_t off) {
+    const uint64_t mask = host::rowMasks.mask[bits];
+    const uint64_t pixels = (host::everyByte(on) & mask) | (host::everyByte(off) & ~mask);
+    std::memcpy(at, &pixels, sizeof pixels);
+}
+
+void character(uint8_t* page, int row, int column, uint8_t c, uint8_t colour) {
+    const uint8_t* glyph = host::romFonts().font8x14 + c * cellHeight;
+    uint8_t* at = page + (row * cellHeight) * width + column * 8;
+    for (int y = 0; y < cellHeight; ++y, at += width) row8(at, glyph[y], colour, black);
+}
+
+void text(uint8_t* page, int row, int column, const char* s, uint8_t colour) {
+    for (; *s; ++s, ++column) character(page, row, column, static_cast<uint8_t>(*s), colour);
+}
+
+void level(uint8_t* page, int x1, int x2, int y, uint8_t colour) {
+    std::memset(page + y * width + x1, colour, static_cast<size_t>(x2 - x1 + 1));
+}
+
+void upright(uint8_t* page, int x, int y1, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y) page[y * width + x] = colour;
+}
+
+// A glyph at real size: its first `height` rows (one at least).
+void glyph(uint8_t* page, const uint8_t* store, int c, int x, int y, int height) {
+    const int rows = height < 1 ? 1 : (height > 16 ? 16 : height);
+    for (int j = 0; j < rows; ++j)
+        row8(page + (y + j) * width + x, store[c * 16 + j], white, lightGrey);
+}
+
+void preview(uint8_t* page, const uint8_t* store, int height) {
+    for (int k = 0; k < 4; ++k) glyph(page, store, previewChars[k], 597 + 8 * k, 203, height);
+    for (int k = 0; k < 4; ++k)
+        glyph(page, store, previewChars[4 + k], 597 + 8 * k, 203 + height, height);
+    for (int i = height; i <= 17; ++i) level(page, 597, 629, 203 + height + i, black);
+}
+
+}  // namespace
+
+void fontPanel(const uint8_t* store, int height, bool ega, uint8_t* page) {
+    text(page, 20, 2, workingBanner, lightGrey);
+    text(page, 22, 2, blankLine, lightGrey);
+    for (int c = 0; c < 256; ++c) {
+        const int x = 108 + 16 * (c % 33);
+        const int y = 8 + 20 * (c / 33);
+        uint8_t* at = page + y * width + x;
+        for (int j = 0; j < 16; ++j, at += width) {
+            if (j < height)
+                row8(at, store[c * 16 + j], white, lightGrey);
+            else
+                std::memset(at, black, 9);
+        }
+    }
+    preview(page, store, height);
+    text(page, 20, 2, legendFirst, green);
+    if (ega) text(page, 20, 35, f3Label, lightGrey);
+    text(page, 22, 2, legendSecond, green);
+}
+
+void glyphEdit(const uint8_t* store, int height, int c, int boxX, int boxY, uint8_t* page) {
+    glyph(page, store, c, boxX + 3, boxY + 2, height);
+    for (int shown : previewChars)
+        if (shown == c) preview(page, store, height);
+    const int rows = height < 1 ? 1 : height;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < 8; ++column) {
+            const bool set = (store[c * 16 + row] & (0x80 >> column)) != 0;
+            character(page, row + 2, column + 2, set ? 0xDB : ' ', lightGrey);
+        }
+    for (int x = 16; x <= 80; x += 8) upright(page, x, 28, 28 + 14 * rows, lightGrey);
+    for (int y = 28; y <= 28 + 14 * rows; y += 14) level(page, 16, 80, y, lightGrey);
+}
+
+void textScreen(const char* s, uint8_t colour, uint8_t* page) {
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 80; ++column)
+            character(page, row, column, static_cast<uint8_t>(*s++), colour);
+}
+
+void textModePixels(uint8_t* pixels) {
+    const host::AdapterState& a = host::adapter();
+    const int height = a.charHeight;
+    for (int row = 0; row < a.rows; ++row) {
+        const host::TextCell* cells = a.text.data() + row * host::textColumns;
+        uint64_t ink[host::textColumns], paper[host::textColumns];
+        const uint8_t* glyphs[host::textColumns];
+        for (int column = 0; column < host::textColumns; ++column) {
+            ink[column] = host::everyByte(cells[column].attribute & 0x0F);
+            paper[column] = host::everyByte((cells[column].attribute >> 4) & 0x07);
+            glyphs[column] = a.textFont + cells[column].character * host::maxCharHeight;
+        }
+        for (int line = 0; line < height; ++line)
+            for (int column = 0; column < host::textColumns; ++column, pixels += 8) {
+                const uint64_t mask = host::rowMasks.mask[glyphs[column][line]];
+                const uint64_t out = (ink[column] & mask) | (paper[column] & ~mask);
+                std::memcpy(pixels, &out, sizeof out);
+            }
+    }
+}
+
+}  // namespace straight

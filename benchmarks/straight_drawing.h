@@ -1,0 +1,32 @@
+// The drawing the benchmarks time, written straight into memory: the same
+// pixels as the editor and the loader give through the platform operations,
+// with no call a pixel, no checks and no bookkeeping. They are the limits the
+// real code is measured against; straight_drawing_test proves that each
+// gives the very same bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host/adapter.h"
+
+namespace straight {
+
+constexpr int pageBytes = host::graphicsWidth * host::graphicsHeight;
+
+// The font panel as drawFontPanel leaves it, with the WORKING banner drawn
+// first as it does: every glyph of `store` (16 rows a glyph) at real size,
+// the tile preview and the browser legend (its F3 label greyed when `ega`).
+void fontPanel(const uint8_t* store, int height, bool ega, uint8_t* page);
+
+// One glyph edit's redraw: the glyph at real size in the box at (boxX,
+// boxY), the tile preview when it shows the glyph, and the edit grid.
+void glyphEdit(const uint8_t* store, int height, int character, int boxX, int boxY, uint8_t* page);
+
+// 80 x 25 characters of `text` (2000 of them, row after row) in `colour`.
+void textScreen(const char* text, uint8_t colour, uint8_t* page);
+
+// The text mode screen in pixels as the window and the screen dump show it,
+// into `pixels` (80 x 8 by rows x height bytes).
+void textModePixels(uint8_t* pixels);
+
+}  // namespace straight

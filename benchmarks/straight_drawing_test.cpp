@@ -1,0 +1,107 @@
+// The benchmarks' straight-to-memory limits draw the very same bytes as the
+// real code: each is run from the same scrambled page as the real one, and
+// the pages must come out equal, every byte.
+#include "benchmarks/straight_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/bios.h"
+#include "platform/host/adapter_state.h"
+
+namespace {
+
+uint8_t store[editorStoreBytes];
+
+std::vector<uint8_t>& page() {
+    return host::adapter().pages[workPage];
+}
+
+// Mode 10h with the 8x16 set (rows cut at `height`) and a page of noise, so
+// that a pixel drawn by one side only shows.
+void setUp(int16_t height, AdapterClass adapterClass) {
+    host::resetAdapter(host::AdapterKind::vga);
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
+    std::memset(&workspace, 0, sizeof workspace);
+    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    workspace.adapterClass = adapterClass;
+    loadRom8x16();
+    workspace.charHeight = height;
+    for (size_t i = 0; i < page().size(); ++i)
+        page()[i] = static_cast<uint8_t>((i * 2654435761u) >> 28);
+}
+
+template <typename Real, typename Straight>
+void expectSameBytes(Real real, Straight straightDrawing) {
+    const std::vector<uint8_t> start = page();
+    real();
+    const std::vector<uint8_t> byRealCode = page();
+    page() = start;
+    straightDrawing(page().data());
+    ASSERT_NE(byRealCode, start) << "nothing was drawn";
+    EXPECT_TRUE(byRealCode == page());
+}
+
+TEST(StraightDrawing, FontPanelAtEveryHeightShape) {
+    for (int16_t height : {1, 8, 14, 16})
+        for (AdapterClass adapter : {adapterEgaColour, adapterVgaColour}) {
+            SCOPED_TRACE(height);
+            setUp(height, adapter);
+            expectSameBytes([] { drawFontPanel(); },
+                            [&](uint8_t* p) {
+                                straight::fontPanel(store, height, adapter < adapterVgaMono, p);
+                            });
+        }
+}
+
+TEST(StraightDrawing, GlyphEditInAndOutOfThePreview) {
+    for (int16_t height : {1, 14, 16})
+        for (int c : {65, 130, 164}) {
+            SCOPED_TRACE(height * 1000 + c);
+            setUp(height, adapterVgaColour);
+            workspace.selectedChar = static_cast<int16_t>(c);
+            workspace.boxX = static_cast<int16_t>(105 + 16 * (c % 33));
+            workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
+            expectSameBytes(
+                [] {
+                    refreshAfterEdit();
+                    drawEditGrid();
+                },
+                [&](uint8_t* p) {
+                    straight::glyphEdit(store, height, c, workspace.boxX, workspace.boxY, p);
+                });
+        }
+}
+
+TEST(StraightDrawing, TextScreen) {
+    setUp(14, adapterVgaColour);
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += static_cast<char>(1 + i % 255);
+    expectSameBytes(
+        [&] {
+            setCursor(0, 0, workPage);
+            writeText(text.c_str(), colourLightBlue, workPage);
+        },
+        [&](uint8_t* p) { straight::textScreen(text.c_str(), colourLightBlue, p); });
+}
+
+TEST(StraightDrawing, TextModePixels) {
+    host::resetAdapter(host::AdapterKind::vga);
+    std::vector<uint8_t> font(256 * 16);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>(i * 7 + i / 16);
+    loadUserFont(font.data(), 256, 0, 0, 16);
+    std::string text;
+    for (int i = 0; i < 1900; ++i) text += static_cast<char>(32 + i % 200);
+    host::teletypeText(text.data(), text.size());
+    const host::IndexedImage image = host::renderDisplayedScreen();
+    std::vector<uint8_t> pixels(image.pixels.size(), 0xEE);
+    straight::textModePixels(pixels.data());
+    EXPECT_TRUE(image.pixels == pixels);
+}
+
+}  // namespace
