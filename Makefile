@@ -70,9 +70,14 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzzers.sh
 
-# Speed of the drawing users wait for (Google Benchmark).
+# Speed of the drawing users wait for (Google Benchmark), each piece of work
+# beside its straight-to-memory limit; the window's on a private X server
+# when there is no display.
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
-	./$(BUILD_DIR)/panel_bench
+	./$(BUILD_DIR)/panel_bench $(BENCH_FLAGS)
+	@if [ -n "$$DISPLAY" ]; then ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); fi
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR) $(DOS_DIR)

@@ -2,13 +2,14 @@
 // area (the monitors of the time were 4:3 whatever the pixel count) and turns
 // the window's keyboard events into DOS key codes.
 //
-// The picture is the screen enlarged by whole factors and then scaled down
-// to the area with linear filtering: sharp pixels, and every row and column
-// the same size. Where the window has a plain pixel buffer (X11) the picture
-// is computed here, and a new frame redraws and sends only the part around
-// what changed: a software GL renderer costs tens of milliseconds of CPU a
-// frame for the same picture. Otherwise, or when SDL_FRAMEBUFFER_ACCELERATION
-// asks for it, the renderer draws it in two passes.
+// Where the window has a plain pixel buffer (X11) the picture is computed
+// here: each output pixel takes the colour of the screen pixel it lies on,
+// or where it straddles an edge the mix of the two by their cover, so edges
+// stay sharp; a new frame redraws and sends only the part around what
+// changed. A software GL renderer costs tens of milliseconds of CPU a frame
+// for the same picture. Otherwise, or when SDL_FRAMEBUFFER_ACCELERATION asks
+// for it, the renderer draws it in two passes: the screen enlarged by whole
+// factors, then scaled to the area with linear filtering.
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,27 +53,69 @@ struct Tap {
 };
 
 // The taps of `outputLength` output pixels showing `sourceLength` screen
-// pixels: the screen enlarged by the smallest whole factor that reaches the
-// output length, sampled at each output pixel's centre with linear
-// filtering, edges clamped.
+// pixels. Enlarging, each output pixel takes the colour of the screen pixel
+// it lies on, or, where it straddles the edge between two, their mix in
+// proportion to how much of it each covers: edges stay sharp (at most one
+// mixed output pixel at each edge) and every screen pixel keeps its width to
+// within one output pixel. Making smaller, the screen is sampled with linear
+// filtering at each output pixel's centre, edges clamped.
 void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
-    const int64_t factor = std::max(1, (outputLength + sourceLength - 1) / sourceLength);
-    const int64_t enlarged = sourceLength * factor;
-    const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
     taps->resize(static_cast<size_t>(outputLength));
+    if (outputLength >= sourceLength) {
+        // Output pixel o covers [o, o + 1) x sourceLength / outputLength
+        // screen pixels: in units of 1 / outputLength, [o * s, (o + 1) * s).
+        const int64_t s = sourceLength, n = outputLength;
+        for (int o = 0; o < outputLength; ++o) {
+            const int64_t begin = o * s, end = (o + 1) * s;
+            Tap& tap = (*taps)[static_cast<size_t>(o)];
+            tap.a = static_cast<int>(begin / n);
+            const int64_t edge = (tap.a + 1) * n;
+            if (edge >= end) {
+                tap.b = tap.a;
+                tap.weight = 0;
+            } else {
+                tap.b = std::min(tap.a + 1, sourceLength - 1);
+                tap.weight = static_cast<int>(((end - edge) * 256 + s / 2) / s);
+                if (tap.weight == 0 || tap.b == tap.a) tap.b = tap.a, tap.weight = 0;
+            }
+        }
+        return;
+    }
+    const int64_t enlarged = sourceLength;
+    const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
     for (int o = 0; o < outputLength; ++o) {
-        // The sample point, less half a texel, in 1/denominator texels.
+        // The sample point, less half a pixel, in 1/denominator pixels.
         const int64_t position = (2 * static_cast<int64_t>(o) + 1) * enlarged - outputLength;
         const int64_t floorPosition = position < 0 ? -1 : position / denominator;
         const int64_t fraction = position - floorPosition * denominator;
-        const int64_t first = std::clamp<int64_t>(floorPosition, 0, enlarged - 1);
-        const int64_t second = std::clamp<int64_t>(floorPosition + 1, 0, enlarged - 1);
         Tap& tap = (*taps)[static_cast<size_t>(o)];
-        tap.a = static_cast<int>(first / factor);
-        tap.b = static_cast<int>(second / factor);
+        tap.a = static_cast<int>(std::clamp<int64_t>(floorPosition, 0, enlarged - 1));
+        tap.b = static_cast<int>(std::clamp<int64_t>(floorPosition + 1, 0, enlarged - 1));
         tap.weight = tap.a == tap.b ? 0 : static_cast<int>(fraction * 256 / denominator);
         if (tap.weight == 0) tap.b = tap.a;
     }
+}
+
+// (256 - w) parts of each pixel of `first` and w parts of `second`, channel
+// by channel, rounded as blend does. A mix of two bytes never exceeds
+// 255 x 256, so 16-bit lanes hold it: the loop vectorises.
+void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int pixels, int w) {
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(first);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(second);
+    uint8_t* to = reinterpret_cast<uint8_t*>(out);
+    const uint16_t wb = static_cast<uint16_t>(w), wa = static_cast<uint16_t>(256 - w);
+    const int bytes = pixels * 4;
+    for (int i = 0; i < bytes; ++i)
+        to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
+}
+
+// (256 - w) parts of colour a and w parts of b, each channel rounded, two
+// channels in one multiply.
+inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    const uint32_t redBlue = ((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8;
+    const uint32_t green = ((a & 0x00FF00) * v + (b & 0x00FF00) * w + 0x008000) >> 8;
+    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
 // The output range [*begin, *end) whose taps read screen pixels in
@@ -303,31 +346,38 @@ class SdlWindow final : public Frontend {
             drawPicture(nullptr);
     }
 
-    // Mixes the colours of up to four screen pixels for one output pixel.
-    static uint32_t mix(const uint8_t* rowA, const uint8_t* rowB, const Tap& column,
-                        int rowWeight) {
-        const uint32_t aa = egaPalette[rowA[column.a] & 0x0F];
-        if (rowWeight == 0 && column.weight == 0) return aa;
-        const uint32_t ab = egaPalette[rowA[column.b] & 0x0F];
-        const uint32_t ba = egaPalette[rowB[column.a] & 0x0F];
-        const uint32_t bb = egaPalette[rowB[column.b] & 0x0F];
-        const uint32_t wx = static_cast<uint32_t>(column.weight);
-        const uint32_t wy = static_cast<uint32_t>(rowWeight);
-        const uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy,
-                                     wx * wy};
-        const uint32_t colours[4] = {aa, ab, ba, bb};
-        uint32_t result = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            uint32_t sum = 1u << 15;
-            for (int i = 0; i < 4; ++i) sum += ((colours[i] >> shift) & 0xFF) * weights[i];
-            result |= (sum >> 16) << shift;
+    // One screen row through the column taps: output columns [left, right) of `line`.
+    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) const {
+        const Tap* columns = columns_.data();
+        for (int x = left; x < right; ++x) {
+            const Tap& tap = columns[x];
+            const uint32_t a = egaPalette[row[tap.a] & 0x0F];
+            line[x] = tap.weight == 0 ? a
+                                      : blend(a, egaPalette[row[tap.b] & 0x0F],
+                                              static_cast<uint32_t>(tap.weight));
         }
-        return result;
     }
 
-    // Draws the picture into the window's pixel buffer and shows it: all of
-    // it, or (when `changed` names the screen pixels that differ from the
-    // frame shown) only the output pixels that read them.
+    // Screen row `index` filtered, from one of two rows kept for the frame
+    // being drawn (the rows an output row mixes are the last one or two).
+    const uint32_t* filteredRow(int index, int left, int right) {
+        for (FilteredRow& kept : filtered_)
+            if (kept.index == index) return kept.pixels.data();
+        FilteredRow& kept = filtered_[nextFiltered_];
+        nextFiltered_ ^= 1;
+        kept.index = index;
+        kept.pixels.resize(static_cast<size_t>(area_.w));
+        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width,
+                  kept.pixels.data(), left, right);
+        return kept.pixels.data();
+    }
+
+    // Draws the picture and shows it: all of it, or (when `changed` names the
+    // screen pixels that differ from the frame shown) only the output pixels
+    // that read them. Each screen row is filtered across once into the
+    // output rows that show it alone; the rows between two screen rows mix
+    // two filtered rows. Where the window's buffer holds pixels as the
+    // picture does, the picture is drawn straight into it.
     void drawPicture(const SDL_Rect* changed) {
         SDL_Surface* out = SDL_GetWindowSurface(window_);
         if (!out || out->w <= 0 || out->h <= 0) return;
@@ -349,39 +399,67 @@ class SdlWindow final : public Frontend {
             mappedHeight_ = last_.height;
             changed = nullptr;
         }
+        if (!changed) fillBorders(out);
         int left = 0, right = area_.w, top = 0, bottom = area_.h;
         if (changed) {
             outputRange(columns_, changed->x, changed->x + changed->w - 1, &left, &right);
             outputRange(rows_, changed->y, changed->y + changed->h - 1, &top, &bottom);
         }
-        const int width = last_.width;
-        const uint8_t* pixels = last_.pixels.data();
-        const Tap* columns = columns_.data();
+        const bool direct = out->format->format == SDL_PIXELFORMAT_XRGB8888 ||
+                            out->format->format == SDL_PIXELFORMAT_ARGB8888;
+        const bool locked = direct && SDL_MUSTLOCK(out);
+        if (locked && SDL_LockSurface(out) != 0) return;
+        uint32_t* base;
+        size_t pitch;
+        if (direct) {
+            pitch = static_cast<size_t>(out->pitch) / sizeof(uint32_t);
+            base = static_cast<uint32_t*>(out->pixels) + static_cast<size_t>(area_.y) * pitch +
+                   area_.x;
+        } else {
+            pitch = static_cast<size_t>(picture_->pitch) / sizeof(uint32_t);
+            base = static_cast<uint32_t*>(picture_->pixels);
+        }
+        for (FilteredRow& kept : filtered_) kept.index = -1;
         for (int y = top; y < bottom; ++y) {
             const Tap& row = rows_[static_cast<size_t>(y)];
-            const uint8_t* rowA = pixels + static_cast<size_t>(row.a) * width;
-            const uint8_t* rowB = pixels + static_cast<size_t>(row.b) * width;
-            uint32_t* line = static_cast<uint32_t*>(picture_->pixels) +
-                             static_cast<size_t>(y) * (picture_->pitch / 4);
+            uint32_t* line = base + static_cast<size_t>(y) * pitch;
             const Tap* above = y > top ? &rows_[static_cast<size_t>(y) - 1] : nullptr;
-            if (above && row.weight == 0 && above->weight == 0 && above->a == row.a) {
-                // The same screen row as the line above.
-                std::memcpy(line + left, line + left - picture_->pitch / 4,
+            if (row.weight == 0) {
+                // The screen row alone, as the line above shows it or as filtered.
+                const uint32_t* from = above && above->weight == 0 && above->a == row.a
+                                           ? line - pitch
+                                           : filteredRow(row.a, left, right);
+                std::memcpy(line + left, from + left,
                             static_cast<size_t>(right - left) * sizeof(uint32_t));
                 continue;
             }
-            for (int x = left; x < right; ++x) line[x] = mix(rowA, rowB, columns[x], row.weight);
+            const uint32_t* first = filteredRow(row.a, left, right);
+            const uint32_t* second = filteredRow(row.b, left, right);
+            blendRows(first + left, second + left, line + left, right - left, row.weight);
         }
+        if (locked) SDL_UnlockSurface(out);
         SDL_Rect from{left, top, right - left, bottom - top};
         SDL_Rect to{area_.x + left, area_.y + top, from.w, from.h};
-        if (!changed) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
         if (from.w > 0 && from.h > 0) {
             SDL_Rect shownRect = to;
-            SDL_BlitSurface(picture_, &from, out, &to);
+            if (!direct) SDL_BlitSurface(picture_, &from, out, &to);
             if (changed) SDL_UpdateWindowSurfaceRects(window_, &shownRect, 1);
         }
         if (!changed) SDL_UpdateWindowSurface(window_);
         shown_ = true;
+    }
+
+    // Black around the picture's area.
+    void fillBorders(SDL_Surface* out) const {
+        const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+        const SDL_Rect borders[4] = {
+            {0, 0, out->w, area_.y},
+            {0, area_.y + area_.h, out->w, out->h - area_.y - area_.h},
+            {0, area_.y, area_.x, area_.h},
+            {area_.x + area_.w, area_.y, out->w - area_.x - area_.w, area_.h},
+        };
+        for (const SDL_Rect& border : borders)
+            if (border.w > 0 && border.h > 0) SDL_FillRect(out, &border, black);
     }
 
     // The picture buffer for an output of width x height pixels.
@@ -442,6 +520,12 @@ class SdlWindow final : public Frontend {
     int mappedWidth_ = 0, mappedHeight_ = 0;
     SDL_Rect area_{};
     std::vector<Tap> columns_, rows_;
+    struct FilteredRow {
+        int index = -1;
+        std::vector<uint32_t> pixels;
+    };
+    FilteredRow filtered_[2];
+    int nextFiltered_ = 0;
     IndexedImage last_;
     std::vector<uint32_t> rgb_;
     KeyTranslator translator_;
