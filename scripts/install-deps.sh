@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
-console-data fonts-pc console-setup-linux"
+console-data fonts-pc"
 for group in "$@"; do
     case "$group" in
         test) PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool

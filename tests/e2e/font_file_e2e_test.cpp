@@ -101,7 +101,7 @@ TEST(FontFileE2e, TypedNamesAreUtf8Names) {
 // the converter takes from it. A console font of glyphs the editor cannot
 // hold gives the reading error and leaves the font as it was.
 TEST(FontFileE2e, F4ReadsConsoleFontsThroughTheirTable) {
-    const std::string console = "/usr/share/consolefonts/Lat15-Fixed16.psf.gz";
+    const std::string console = "/usr/share/consolefonts/lat9w-16.psf.gz";
     TempDir dir;
     ProgramRun converted =
         runProgram(programPath("glymconv"), {console, "want.fnt"}, {}, dir.path());
@@ -112,11 +112,17 @@ TEST(FontFileE2e, F4ReadsConsoleFontsThroughTheirTable) {
     EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 16");
     EXPECT_EQ(readFile(dir / "got.fnt"), readFile(dir / "want.fnt"));
 
-    // 8 x 18 is taller than the editor holds; 16 x 32 is too wide.
-    for (const std::string unusable : {"/usr/share/consolefonts/Lat15-Fixed18.psf.gz",
-                                       "/usr/share/consolefonts/Lat15-Terminus32x16.psf.gz"}) {
-        const EditorRun refused = runEditorScript(
-            dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");
+    // 8 x 19 is taller than the editor holds; a PSF2 font of 16 x 16 glyphs
+    // is too wide.
+    std::string wide = {'\x72', '\xB5', '\x4A', '\x86'};
+    for (uint32_t field : {0u, 32u, 0u, 256u, 32u, 16u, 16u})
+        for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
+    wide.append(256 * 32, '\x55');
+    writeFile(dir / "wide.psf", wide);
+    for (const std::string unusable :
+         {std::string("/usr/share/consolefonts/LatArCyrHeb-19.psf.gz"), std::string("wide.psf")}) {
+        const EditorRun refused =
+            runEditorScript(dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");
         EXPECT_EQ(refused.run.exitStatus, 3) << refused.run.err;
         EXPECT_EQ(readFile(dir / "kept.fnt").substr(49),
                   std::string(reinterpret_cast<const char*>(host::romFont8x14), 256 * 14))

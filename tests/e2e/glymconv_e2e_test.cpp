@@ -44,11 +44,11 @@ std::string romFontFile() {
 
 TEST(GlymconvConsoleFonts, GlyphsLandAtTheirCodePage437Codes) {
     TempDir dir;
-    // Lat15 keeps Latin-1 order; its box line U+2500 belongs at C4h, its
-    // e acute (E9h in Latin-1) at 82h.
-    ProgramRun lat = conv(dir, {consoleFonts + "Lat15-Fixed16.psf.gz", "lat.fnt"});
+    // lat9w keeps Latin-9 order; its box line U+2500 belongs at C4h, its
+    // e acute (E9h in Latin-9) at 82h.
+    ProgramRun lat = conv(dir, {consoleFonts + "lat9w-16.psf.gz", "lat.fnt"});
     ASSERT_EQ(lat.exitStatus, 0) << lat.err;
-    EXPECT_NE(lat.err.find("warning: 40 characters of code page 437 not in the font"),
+    EXPECT_NE(lat.err.find("warning: 64 characters of code page 437 not in the font"),
               std::string::npos)
         << lat.err;
     const std::string file = readFile(dir / "lat.fnt");
@@ -66,8 +66,8 @@ TEST(GlymconvConsoleFonts, GlyphsLandAtTheirCodePage437Codes) {
     for (int r = 0; r < 16; ++r) lit += fontRow(file, 16, 0x82, r) != 0;
     EXPECT_GE(lit, 6);
 
-    // A 512-glyph font: every code page 437 character but the NUL it leaves out.
-    ProgramRun uni = conv(dir, {"--info", consoleFonts + "Uni2-VGA16.psf.gz"});
+    // A 512-glyph font.
+    ProgramRun uni = conv(dir, {"--info", consoleFonts + "LatArCyrHeb-16.psf.gz"});
     EXPECT_EQ(uni.exitStatus, 0) << uni.err;
     EXPECT_NE(uni.out.find("glyphs: 512\n"), std::string::npos) << uni.out;
 }
@@ -89,7 +89,8 @@ TEST(GlymconvPeers, KbdReadsThePsfAndItsTable) {
     ProgramRun table = shell(dir, "psfxtable -i rom.psf -ot table.txt");
     ASSERT_EQ(table.exitStatus, 0) << table.err;
     const std::string text = readFile(dir / "table.txt");
-    for (const char* line : {"0x041\tU+0041", "0x0c4\tU+2500", "0x0e1\tU+00df U+03b2", "0x07f\tU+2302"})
+    for (const char* line :
+         {"0x041\tU+0041", "0x0c4\tU+2500", "0x0e1\tU+00df U+03b2", "0x07f\tU+2302"})
         EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
     // kbd writes the glyphs back unchanged (and the table in its own form).
     ProgramRun copy = shell(dir, "psfxtable -i rom.psf -o copy.psf -nt");
@@ -117,8 +118,8 @@ TEST(GlymconvPeers, BdftopcfAndFreeTypeReadTheBdf) {
         EXPECT_EQ(face->available_sizes[0].height, 14);
         ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 14), 0);
         // U+263A is the smiling face at 01h, U+2588 the full block at DBh.
-        for (auto [character, code] : {std::pair{0x263Au, 0x01}, std::pair{0x2588u, 0xDB},
-                                       std::pair{0x41u, 0x41}}) {
+        for (auto [character, code] :
+             {std::pair{0x263Au, 0x01}, std::pair{0x2588u, 0xDB}, std::pair{0x41u, 0x41}}) {
             ASSERT_EQ(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
             const FT_Bitmap& b = face->glyph->bitmap;
             const int top = 11 - face->glyph->bitmap_top;  // ascent 11
@@ -221,7 +222,7 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
         {{"bad.psf", "a.fnt"}, 1, "glymconv: bad.psf: PSF header ends early\n"},
         {{".", "a.fnt", "--from", "psf"}, 1, "glymconv: .: is a folder\n"},
         {{"rom.fnt", "no/such/dir/a.psf"}, 1, "glymconv: no/such/dir/a.psf: cannot create"},
-        {{"--info", consoleFonts + "Lat15-Terminus32x16.psf.gz"}, 0, ""},
+        {{"--info", consoleFonts + "LatArCyrHeb-19.psf.gz"}, 0, ""},
     };
     for (const Case& c : cases) {
         ProgramRun run = conv(dir, c.args);

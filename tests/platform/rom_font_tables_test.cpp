@@ -144,8 +144,8 @@ class RomFontGenerator : public ::testing::Test {
             {"--vga16", "/usr/share/consolefonts/default8x16.psf.gz"},
             {"--ega", "/usr/share/fonts/pc/Px_IBM_EGA8.ttf"},
             {"--cga", "/usr/share/fonts/pc/Px_IBM_CGA.ttf"},
-            {"--fallback14", "/usr/share/consolefonts/Uni2-VGA14.psf.gz"},
-            {"--fallback8", "/usr/share/consolefonts/Uni2-VGA8.psf.gz"},
+            {"--fallback14", "/usr/share/consolefonts/iso01.f14.psf.gz"},
+            {"--fallback8", "/usr/share/consolefonts/iso01.f08.psf.gz"},
         }};
         std::string command = std::string("'") + GLYM_BUILD_DIR + "/romfontgen'";
         for (auto& [name, path] : args) {
@@ -167,6 +167,9 @@ class RomFontGenerator : public ::testing::Test {
 
 TEST_F(RomFontGenerator, WritesTheTablesFromTheInstalledFonts) {
     std::string output;
+    // The outline fonts have every glyph: no fallback font is needed.
+    EXPECT_EQ(run("--fallback8", "", output), 0) << output;
+    EXPECT_EQ(run("--fallback14", "", output), 0) << output;
     EXPECT_EQ(run("", "", output), 0) << output;
     std::ifstream in(out_);
     std::stringstream text;
@@ -192,10 +195,11 @@ TEST_F(RomFontGenerator, RefusesMissingOrUnfitSources) {
     const Case cases[] = {
         {"--ega", missing, "missing.ttf"},
         {"--vga16", (dir_ / "missing.psf.gz").string(), "missing.psf.gz"},
-        {"--cga", "/usr/share/consolefonts/Uni2-VGA8.psf.gz", "not a font"},
-        {"--fallback14", "/usr/share/consolefonts/Uni2-VGA8.psf.gz", "not 8x14"},
-        {"--vga16", "/usr/share/consolefonts/Uni2-VGA16.psf.gz", "not in code page 437 order"},
-        {"--fallback8", "", "--fallback8 is missing"},
+        {"--cga", "/usr/share/consolefonts/iso01.f08.psf.gz", "not a font"},
+        {"--fallback14", "/usr/share/consolefonts/iso01.f08.psf.gz", "not 8x14"},
+        {"--vga16", "/usr/share/consolefonts/iso01.f16.psf.gz", "not in code page 437 order"},
+        {"--fallback14", "/usr/share/consolefonts/cp850-8x14.psf.gz", "has no Unicode table"},
+        {"--ega", "", "--ega is missing"},
     };
     for (const Case& c : cases) {
         std::string output;

@@ -41,7 +41,7 @@ struct Options {
 void usage() {
     std::fprintf(stderr,
                  "usage: romfontgen --out FILE.cpp --vga16 FONT.psf[.gz] --ega FONT.ttf "
-                 "--cga FONT.ttf --fallback14 FONT.psf[.gz] --fallback8 FONT.psf[.gz]\n");
+                 "--cga FONT.ttf [--fallback14 FONT.psf[.gz]] [--fallback8 FONT.psf[.gz]]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -69,7 +69,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
         }
         *match->value = argv[i + 1];
     }
+    // The fallback fonts are needed only when an outline font lacks a glyph.
     for (const Flag& flag : flags) {
+        if (flag.value == &options.fallback14 || flag.value == &options.fallback8) continue;
         if (!*flag.value) {
             std::fprintf(stderr, "romfontgen: %s is missing\n", flag.name);
             return false;
@@ -140,9 +142,11 @@ bool buildFromOutlineFont(const char* outlinePath, int pixelsPerEm, const char* 
     std::string error;
     if (!outline.open(outlinePath, pixelsPerEm, error)) return fail(error);
     PsfFont fallback;
-    if (!openPsf(fallbackPath, height, fallback)) return false;
-    if (!fallback.hasUnicodeTable)
-        return fail(std::string(fallbackPath) + ": has no Unicode table");
+    if (fallbackPath) {
+        if (!openPsf(fallbackPath, height, fallback)) return false;
+        if (!fallback.hasUnicodeTable)
+            return fail(std::string(fallbackPath) + ": has no Unicode table");
+    }
 
     table.assign(kGlyphCount * height, 0);
     for (int code = 0; code < kGlyphCount; ++code) {
@@ -152,10 +156,13 @@ bool buildFromOutlineFont(const char* outlinePath, int pixelsPerEm, const char* 
         OutlineFont::Result result = outline.renderCell(character, height, cell, error);
         if (result == OutlineFont::Result::Failed) return fail(error);
         if (result == OutlineFont::Result::Drawn && !isEmpty(cell, height)) continue;
-        int glyph = fallback.glyphFor(character);
+        int glyph = fallbackPath ? fallback.glyphFor(character) : -1;
         if (glyph < 0 || isEmpty(fallback.glyph(glyph), height))
-            return fail("cannot fill " + codeName(code) + " of the 8x" + std::to_string(height) +
-                        " set: neither " + outlinePath + " nor " + fallbackPath + " has it");
+            return fail(
+                "cannot fill " + codeName(code) + " of the 8x" + std::to_string(height) + " set: " +
+                (fallbackPath
+                     ? std::string("neither ") + outlinePath + " nor " + fallbackPath + " has it"
+                     : std::string(outlinePath) + " lacks it and no fallback font was given"));
         std::memcpy(cell, fallback.glyph(glyph), height);
         fromFallback.push_back(code);
     }
