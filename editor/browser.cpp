@@ -1,7 +1,10 @@
 // The font browser: the selection box over the font panel and the function
 // keys that run the font commands.
+#include <stdio.h>
+
 #include "editor/editor.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -112,10 +115,18 @@ void runExtendedKey(uint8_t scan) {
 
 }  // namespace
 
+void showWhereUserIs() {
+    char line[fileNameBufferBytes + 40];
+    snprintf(line, sizeof line, "GLYMORA - %s - character %d", shownFontName(),
+             workspace.selectedChar);
+    showTitleLine(line);
+}
+
 int16_t browseFont() {
     showBrowserHelp();
     for (;;) {
         drawBox(colourLightGrey);
+        showWhereUserIs();
         uint8_t key = readKey();
         if (key != keyExtended) {
             if (key == keyEnter || key == keyEsc) return key;

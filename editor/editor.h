@@ -105,6 +105,7 @@ void startHistory();
 void endHistory();
 // What the info box shows as the font's name, kept with each step.
 void noteShownFontName(const char* name);
+const char* shownFontName();
 // A change is made between beginStep and endStep: glyphs, each noted with
 // noteGlyph just before it changes (and not again before the next is noted),
 // the height and the name. `wholeFont` marks the commands on the whole font.
@@ -125,6 +126,10 @@ void copyGlyph();
 bool pasteGlyph(const EditPlace* place);
 // Steps that can be undone.
 uint16_t historySteps();
+
+// --- browser.cpp: where the user is, for the window's title -----------------
+// "GLYMORA - <font name> - character <code>" to the platform's title line.
+void showWhereUserIs();
 
 // --- font_commands.cpp: whole-font commands ---------------------------------
 void setCharHeight();

@@ -245,6 +245,7 @@ void editGlyph() {
     int16_t row = 0;
     for (;;) {
         drawEditCursor(column, row);
+        showWhereUserIs();
         const uint8_t key = readKey();
         const uint8_t command = upperCase(key);
         EditPlace place = {column, row};

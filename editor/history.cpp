@@ -237,6 +237,10 @@ void noteShownFontName(const char* name) {
     copyName(shownName, name);
 }
 
+const char* shownFontName() {
+    return shownName;
+}
+
 void beginStep(bool wholeFont) {
     building = false;
     notePending = false;

@@ -13,3 +13,7 @@ enum class ProgramKind : uint8_t {
 // Defined once by each program.
 extern const ProgramKind programKind;
 int programMain(int argc, char** argv);
+
+// A line that says where the user is, for a title bar outside the screen:
+// the host's window shows it as its title; DOS has no such place.
+void showTitleLine(const char* text);

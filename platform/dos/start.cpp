@@ -98,3 +98,5 @@ extern "C" int dosStart() {
     const int count = splitArguments(programKind == ProgramKind::loader ? "GLYMLOAD" : "GLYMORA");
     dos::endProgram(programMain(count, arguments));
 }
+
+void showTitleLine(const char*) {}

@@ -22,6 +22,8 @@ class Frontend {
     // keys). Returns false when the user asked to close the window (once for
     // each request; the window stays until the front end is destroyed).
     virtual bool pump(std::vector<uint8_t>& keys, int timeoutMs) = 0;
+    // Puts `title` in the window's title bar.
+    virtual void setTitle(const char* title) { static_cast<void>(title); }
 };
 
 // Opens the SDL window titled `title`; null when no window can be opened.

@@ -225,6 +225,8 @@ class SdlWindow final : public Frontend {
         return true;
     }
 
+    void setTitle(const char* title) override { SDL_SetWindowTitle(window_, title); }
+
   private:
     void handle(const SDL_Event& event, std::vector<uint8_t>& keys) {
         switch (event.type) {

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fontfile/formats/cp437.h"
 #include "platform/host/adapter_state.h"
 #include "platform/host/screen_dump.h"
+#include "platform/program.h"
 
 namespace host {
 
@@ -35,6 +37,7 @@ struct Session {
     bool askingToClose = false;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
+    std::string title;  // as showTitleLine last gave it
 };
 
 Session& session() {
@@ -247,6 +250,24 @@ void adapterCheckpoint() {
     s.lastPresent = Clock::now();
     pumpWindow(0);
 }
+
+}  // namespace host
+
+// The line is in code page 437, as the program's texts are; the title bar's
+// text is UTF-8.
+void showTitleLine(const char* text) {
+    host::Session& s = host::session();
+    std::string title;
+    for (const char* c = text; *c; ++c) {
+        char utf8[4];
+        title.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
+    }
+    if (s.title == title) return;
+    s.title = title;
+    if (s.window) s.window->setTitle(title.c_str());
+}
+
+namespace host {
 
 void setDrawingObserver(std::function<void()> observer) {
     session().drawingObserver = std::move(observer);

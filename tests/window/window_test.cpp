@@ -154,6 +154,18 @@ TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
+// The title bar says which font and character the user is at; the screen
+// itself has no such line.
+TEST_F(GlymoraWindow, TitleNamesTheFontAndTheCharacter) {
+    waitForScreen(workingScreenFrames(), "title-start");
+    EXPECT_EQ(window_.waitForTitle("GLYMORA - EGA (8x14) - character 0"),
+              "GLYMORA - EGA (8x14) - character 0");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"key", "Right", "Down", "F1"}), 0);
+    EXPECT_EQ(window_.waitForTitle("GLYMORA - CGA (8x8) - character 34"),
+              "GLYMORA - CGA (8x8) - character 34");
+}
+
 TEST_F(GlymoraWindow, ClosingTheWindowAndAnsweringYesEnds) {
     waitForScreen(workingScreenFrames(), "before-close");
     ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));

@@ -73,12 +73,23 @@ testing::AssertionResult ProgramWindow::start(const TempDir& dir, const std::str
         return testing::AssertionFailure() << "cannot start " << program;
     CommandResult found = runXClient(
         server_.display(),
-        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, 20);
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "( - .*)?$"}, 20);
     windowId_ = found.out.substr(0, found.out.find('\n'));
     if (windowId_.empty())
         return testing::AssertionFailure()
                << "no " << title << " window; " << program << " wrote: " << err();
     return testing::AssertionSuccess();
+}
+
+std::string ProgramWindow::waitForTitle(const std::string& title) {
+    std::string shown;
+    for (int tries = 0; tries < 100; ++tries) {
+        shown = runXClient(server_.display(), {"xdotool", "getwindowname", windowId_}).out;
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        if (shown == title) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shown;
 }
 
 int ProgramWindow::xdotool(std::vector<std::string> args) {

@@ -41,12 +41,14 @@ class ProgramWindow {
   public:
     // Starts Xvfb and then `program` (a name in the build directory) with
     // `args` and the `env` settings (NAME=value) on it, its output in `dir`,
-    // and waits for its window titled `title`.
+    // and waits for its window titled `title` (or `title` - more).
     testing::AssertionResult start(const TempDir& dir, const std::string& program,
                                    const std::vector<std::string>& args, const std::string& title,
                                    const std::vector<std::string>& env = {});
 
     int xdotool(std::vector<std::string> args);
+    // The window's title once it is `title` (or after 10 seconds, as it is then).
+    std::string waitForTitle(const std::string& title);
 
     // Takes screenshots until `expected` is all shown (or 15 seconds have
     // passed); keeps the last one as window-<name>.png in the build directory.
