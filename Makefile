@@ -6,7 +6,10 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench bench \
+	install uninstall package clean
 
 all: build
 
@@ -14,16 +17,33 @@ deps:
 	@./scripts/install-deps.sh test dos
 
 $(BUILD_DIR)/CMakeCache.txt:
+	@./scripts/install-deps.sh
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps
-	@$(MAKE) --no-print-directory build
+# Only what the editor needs, packages and build alike.
+run: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target glymora
 	./$(BUILD_DIR)/glymora
 
+# PREFIX=... and DESTDIR=... as usual; make uninstall removes what the last
+# install from this build wrote.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD_DIR) --target uninstall
+
+# $(BUILD_DIR)/glymora_<version>_<arch>.deb
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Configured again: a build that make run began before the test packages
+# were there finds them now.
 test: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 

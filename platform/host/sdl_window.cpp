@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/host/frontend.h"
+#include "platform/host/icon.h"
 #include "platform/host/sdl_keys.h"
 
 namespace host {
@@ -29,6 +30,7 @@ constexpr int defaultWidth = 960;
 constexpr int defaultHeight = 720;
 constexpr int minimumWidth = 320;
 constexpr int minimumHeight = 240;
+constexpr int iconSize = 64;
 
 // The part of a width x height output that shows the screen: the largest
 // centred 4:3 rectangle.
@@ -588,6 +590,12 @@ std::unique_ptr<Frontend> openSdlWindow(const char* title) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
+    std::vector<uint32_t> icon = programIcon(iconSize);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.data(), iconSize, iconSize, 32, iconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
     SDL_Renderer* renderer = nullptr;
     if (SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_FALSE) ||
         !SDL_GetWindowSurface(window)) {

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The Debian package as a user gets it: built by CPack from this build,
+# unpacked into a scratch root, its programs run from there, its manual
+# pages, desktop entry and icon checked by their own tools, and lintian
+# finding no error in it.
+set -eu
+build_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/out/glymora_*_*.deb)
+case "$(basename "$deb")" in
+    glymora_[0-9]*_"$(dpkg --print-architecture)".deb) ;;
+    *) echo "unexpected package name $deb"; exit 1 ;;
+esac
+dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "no SDL2 in Depends"; exit 1; }
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+for program in glymora glymload glymconv; do
+    test -x "$root/usr/bin/$program" || { echo "no /usr/bin/$program"; exit 1; }
+    # Nothing of the build tree is left in the installed programs.
+    if grep -q "$build_dir" "$root/usr/bin/$program"; then
+        echo "$program names the build tree"; exit 1
+    fi
+    "$root/usr/bin/$program" --version | grep -q "^$program (Glymora) [0-9]"
+    "$root/usr/bin/$program" --help | grep -q "^Usage: $program"
+    zcat "$root/usr/share/man/man1/$program.1.gz" | groff -ww -z -man 2>"$scratch/man.err"
+    if [ -s "$scratch/man.err" ]; then cat "$scratch/man.err"; exit 1; fi
+done
+
+# The installed programs at work: a font converted and installed headless.
+cd "$scratch"
+"$root/usr/bin/glymconv" /usr/share/consolefonts/default8x16.psf.gz vga.fnt 2>/dev/null
+test "$(wc -c < vga.fnt)" -eq 4145
+GLYM_VIDEO=headless GLYM_SCREEN=loaded.png "$root/usr/bin/glymload" vga.fnt >/dev/null
+test -s loaded.png
+printf 'Esc y\n' >keys
+status=0
+GLYM_VIDEO=headless GLYM_KEYS=keys "$root/usr/bin/glymora" >/dev/null || status=$?
+test "$status" -eq 0 || { echo "glymora ended with $status"; exit 1; }
+
+desktop-file-validate "$root/usr/share/applications/glymora.desktop" | grep -v "hint:" || true
+desktop-file-validate "$root/usr/share/applications/glymora.desktop" 2>&1 | grep -q "error" &&
+    { echo "desktop entry has errors"; exit 1; }
+for size in 16 32 48 64 128 256; do
+    file "$root/usr/share/icons/hicolor/${size}x$size/apps/glymora.png" |
+        grep -q "PNG image data, $size x $size" || { echo "no $size icon"; exit 1; }
+done
+test -f "$root/usr/share/doc/glymora/copyright"
+
+lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges" || true
+lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors"; exit 1; }
+echo "package ok: $(basename "$deb")"
