@@ -38,6 +38,33 @@ TEST(PlatformE2e, BadSettingsEndWithStatusTwoBeforeTheProgramRuns) {
     }
 }
 
+// --help and --version answer on standard output with status 0 and start
+// nothing, even with a bad setting; a file called --help is reached as
+// ./--help, and anything more is the loader's usual usage error.
+TEST(PlatformE2e, HelpAndVersionAnswerAndEndAtOnce) {
+    TempDir dir;
+    const Env badSetting = {{"GLYM_VIDEO", "foo"}};
+    for (const char* program : {"glymora", "glymload"}) {
+        SCOPED_TRACE(program);
+        ProgramRun help = runProgram(programPath(program), {"--help"}, badSetting, dir.path());
+        EXPECT_EQ(help.exitStatus, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: ") + program, 0), 0u) << help.out;
+        EXPECT_EQ(help.err, "");
+        ProgramRun version =
+            runProgram(programPath(program), {"--version"}, badSetting, dir.path());
+        EXPECT_EQ(version.exitStatus, 0);
+        EXPECT_EQ(version.out.rfind(std::string(program) + " (Glymora) ", 0), 0u) << version.out;
+    }
+    const Env headless = {{"GLYM_VIDEO", "headless"}};
+    ProgramRun file = runProgram(programPath("glymload"), {"./--help"}, headless, dir.path());
+    EXPECT_EQ(file.exitStatus, 1);
+    EXPECT_NE(file.out.find("./--help"), std::string::npos) << file.out;
+    ProgramRun extra =
+        runProgram(programPath("glymload"), {"--help", "font.fnt"}, headless, dir.path());
+    EXPECT_EQ(extra.exitStatus, 1);
+    EXPECT_EQ(extra.out.find("Usage: glymload FILE"), std::string::npos);
+}
+
 TEST(PlatformE2e, HeadlessEditorOutOfKeysWritesTheScreenAndEndsWithThree) {
     TempDir dir;
     ProgramRun run =
