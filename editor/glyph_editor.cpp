@@ -187,15 +187,19 @@ void drawEditGrid() {
     // of pixels at a time, with the grid line at its left edge in the same
     // row; then the grid's right edge and its level lines. The pixels are
     // those of each cell written as text and outlined in turn.
+    const uint8_t* blank = cellPattern(false);
+    const uint8_t* block = cellPattern(true);
     int16_t row = 0;
     do {
         const uint8_t bits = *selectedRow(row);
         for (int16_t line = 0; line < cellHeight; ++line) {
             const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row + line);
-            for (int16_t column = 0; column < glyphColumns; ++column) {
-                const uint8_t pattern = cellPattern((bits & columnMask(column)) != 0)[line];
-                plotGlyphRow(static_cast<int16_t>(gridLeftX + cellWidth * column), y,
-                             static_cast<uint8_t>(pattern | 0x80), colourLightGrey, colourBlack);
+            const uint8_t unlit = static_cast<uint8_t>(blank[line] | 0x80);
+            const uint8_t lit = static_cast<uint8_t>(block[line] | 0x80);
+            int16_t x = gridLeftX;
+            for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
+                plotGlyphRow(x, y, (bits & mask) ? lit : unlit, colourLightGrey, colourBlack);
+                x = static_cast<int16_t>(x + cellWidth);
             }
         }
         ++row;
