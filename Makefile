@@ -29,9 +29,11 @@ run: $(BUILD_DIR)/CMakeCache.txt
 	./$(BUILD_DIR)/glymora
 
 # PREFIX=... and DESTDIR=... as usual; make uninstall removes what the last
-# install from this build wrote.
+# make install from this build wrote (kept apart from CMake's own manifest,
+# which make package and the package test write too).
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(BUILD_DIR)/installed_files.txt
 
 uninstall:
 	cmake --build $(BUILD_DIR) --target uninstall

@@ -49,9 +49,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGING_DIR}/copyright DESTINATI
 install(FILES ${DOC_DIR}/changelog.gz DESTINATION ${GLYM_DOC_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${GLYM_DOC_DIR}/LICENSES)
 
-# make uninstall: what the last install wrote, from its manifest.
+# make uninstall: what the last make install wrote, as it listed it (its
+# DESTDIR included).
 add_custom_target(uninstall
-  COMMAND sh -c "test -f install_manifest.txt || { echo 'nothing installed from here' >&2; exit 1; }; while IFS= read -r f; do rm -f \"$f\"; done < install_manifest.txt"
+  COMMAND sh -c "test -f installed_files.txt || { echo 'nothing installed from here' >&2; exit 1; }; while IFS= read -r f || [ -n \"$f\" ]; do rm -f \"$f\"; done < installed_files.txt && rm -f installed_files.txt"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Removing the installed files"
   VERBATIM)
