@@ -54,10 +54,12 @@ void setGridCursor(int16_t column, int16_t row) {
               workPage);
 }
 
-// Draws the cell of pixel (column, row) with writeText, then its outline.
-void writeGridCell(int16_t column, int16_t row) {
+// Draws the cell of pixel (column, row) of glyph `character` with writeText,
+// then its outline.
+void writeGridCell(int16_t character, int16_t column, int16_t row) {
     setGridCursor(column, row);
-    writeText(pixelSet(column, row) ? fullBlockText : blankText, colourLightGrey, workPage);
+    const bool set = (*glyphRow(character, row) & columnMask(column)) != 0;
+    writeText(set ? fullBlockText : blankText, colourLightGrey, workPage);
     outlineEditCell(column, row);
 }
 
@@ -156,12 +158,8 @@ void showGridHeight(int16_t shown, bool withPixels) {
             outlineGridRow(row);
             continue;
         }
-        for (int16_t column = 0; column < glyphColumns; ++column) {
-            setGridCursor(column, row);
-            const bool set = (*glyphRow(gridChar, row) & columnMask(column)) != 0;
-            writeText(set ? fullBlockText : blankText, colourLightGrey, workPage);
-            outlineEditCell(column, row);
-        }
+        for (int16_t column = 0; column < glyphColumns; ++column)
+            writeGridCell(gridChar, column, row);
     }
     outlineGridRow(height - 1);
 }
@@ -264,7 +262,7 @@ void editGlyph() {
             case keySpace:
                 togglePixel(column, row);
                 refreshAfterEdit();
-                writeGridCell(column, row);
+                writeGridCell(workspace.selectedChar, column, row);
                 break;
             case 'I':
                 invertGlyph();

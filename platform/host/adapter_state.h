@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/bios.h"
 #include "platform/host/adapter.h"
 
 namespace host {
@@ -82,7 +83,7 @@ void refreshDrawTarget();
 // Scan lines of the text screen: 400 on a VGA, 350 on an EGA.
 int textScanLines(AdapterKind kind);
 inline bool inGraphicsMode() {
-    return adapter().mode == 0x10;  // mode 10h, 640 x 350 in 16 colours
+    return adapter().mode == videoModeEga640x350;
 }
 
 // Draws a character into a mode 10h cell with the 8x14 ROM set.

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int drawingPage = 1;
 
-// The drawing page's pixels in mode 10h, else null.
-uint8_t* drawingPixels() {
-    AdapterState& a = adapter();
-    return a.mode == videoModeEga640x350 ? a.pages[drawingPage].data() : nullptr;
-}
-
 void putPixel(uint8_t* pixels, int x, int y, uint8_t colour) {
     uint8_t& pixel = pixels[static_cast<size_t>(y) * graphicsWidth + x];
     if (colour & xorColourBit)
@@ -50,11 +44,11 @@ uint8_t pagePixel(int page, int x, int y) {
 // video call, text mode, a pixel off the screen.
 void plotPixelSlowly(int16_t x, int16_t y, uint8_t colour) {
     ensureDisplay();
-    uint8_t* pixels = drawingPixels();
+    uint8_t* pixels = drawTarget;
     if (pixels && static_cast<uint16_t>(x) < graphicsWidth &&
         static_cast<uint16_t>(y) < graphicsHeight) {
         putPixel(pixels, x, y, colour);
-        if (adapter().displayedPage == drawingPage) markScreenChanged();
+        if (drawingPageShown) markScreenChanged();
     }
     adapterTick();
 }
@@ -62,12 +56,12 @@ void plotPixelSlowly(int16_t x, int16_t y, uint8_t colour) {
 void plotGlyphRowSlowly(int16_t x, int16_t y, uint8_t bits, uint8_t setColour,
                         uint8_t clearColour) {
     ensureDisplay();
-    uint8_t* pixels = drawingPixels();
+    uint8_t* pixels = drawTarget;
     if (pixels && static_cast<uint16_t>(y) < graphicsHeight) {
         for (int i = 0; i < 8; ++i)
             if (static_cast<unsigned>(x + i) < static_cast<unsigned>(graphicsWidth))
                 putPixel(pixels, x + i, y, (bits & (0x80 >> i)) ? setColour : clearColour);
-        if (adapter().displayedPage == drawingPage) markScreenChanged();
+        if (drawingPageShown) markScreenChanged();
     }
     adapterTick(8);
 }

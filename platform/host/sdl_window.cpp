@@ -68,31 +68,29 @@ void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
         // screen pixels: in units of 1 / outputLength, [o * s, (o + 1) * s).
         const int64_t s = sourceLength, n = outputLength;
         for (int o = 0; o < outputLength; ++o) {
-            const int64_t begin = o * s, end = (o + 1) * s;
+            const int64_t end = (o + 1) * s;
             Tap& tap = (*taps)[static_cast<size_t>(o)];
-            tap.a = static_cast<int>(begin / n);
+            tap.a = tap.b = static_cast<int>(o * s / n);
+            tap.weight = 0;
+            // The part of the output pixel past the edge of screen pixel a.
             const int64_t edge = (tap.a + 1) * n;
-            if (edge >= end) {
-                tap.b = tap.a;
-                tap.weight = 0;
-            } else {
-                tap.b = std::min(tap.a + 1, sourceLength - 1);
-                tap.weight = static_cast<int>(((end - edge) * 256 + s / 2) / s);
-                if (tap.weight == 0 || tap.b == tap.a) tap.b = tap.a, tap.weight = 0;
+            const int weight = static_cast<int>(((end - edge) * 256 + s / 2) / s);
+            if (end > edge && tap.a + 1 < sourceLength && weight > 0) {
+                tap.b = tap.a + 1;
+                tap.weight = weight;
             }
         }
         return;
     }
-    const int64_t enlarged = sourceLength;
     const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
     for (int o = 0; o < outputLength; ++o) {
         // The sample point, less half a pixel, in 1/denominator pixels.
-        const int64_t position = (2 * static_cast<int64_t>(o) + 1) * enlarged - outputLength;
+        const int64_t position = (2 * static_cast<int64_t>(o) + 1) * sourceLength - outputLength;
         const int64_t floorPosition = position < 0 ? -1 : position / denominator;
         const int64_t fraction = position - floorPosition * denominator;
         Tap& tap = (*taps)[static_cast<size_t>(o)];
-        tap.a = static_cast<int>(std::clamp<int64_t>(floorPosition, 0, enlarged - 1));
-        tap.b = static_cast<int>(std::clamp<int64_t>(floorPosition + 1, 0, enlarged - 1));
+        tap.a = static_cast<int>(std::clamp<int64_t>(floorPosition, 0, sourceLength - 1));
+        tap.b = static_cast<int>(std::clamp<int64_t>(floorPosition + 1, 0, sourceLength - 1));
         tap.weight = tap.a == tap.b ? 0 : static_cast<int>(fraction * 256 / denominator);
         if (tap.weight == 0) tap.b = tap.a;
     }

@@ -42,15 +42,16 @@ status=0
 GLYM_VIDEO=headless GLYM_KEYS=keys "$root/usr/bin/glymora" >/dev/null || status=$?
 test "$status" -eq 0 || { echo "glymora ended with $status"; exit 1; }
 
-desktop-file-validate "$root/usr/share/applications/glymora.desktop" | grep -v "hint:" || true
-desktop-file-validate "$root/usr/share/applications/glymora.desktop" 2>&1 | grep -q "error" &&
-    { echo "desktop entry has errors"; exit 1; }
+# Hints (two main categories, as asked for) are no fault.
+desktop-file-validate "$root/usr/share/applications/glymora.desktop" >"$scratch/desktop.log" 2>&1 ||
+    { cat "$scratch/desktop.log"; exit 1; }
+if grep -v "hint:" "$scratch/desktop.log" | grep -q .; then cat "$scratch/desktop.log"; exit 1; fi
 for size in 16 32 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x$size/apps/glymora.png" |
         grep -q "PNG image data, $size x $size" || { echo "no $size icon"; exit 1; }
 done
 test -f "$root/usr/share/doc/glymora/copyright"
 
-lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian found errors"; exit 1; }
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { grep -v "root privileges" "$scratch/lintian.log"; echo "lintian found errors"; exit 1; }
 echo "package ok: $(basename "$deb")"
