@@ -1,5 +1,6 @@
 # Toolchain for the DOS programs: clang's 16-bit i386 code (386 or later),
-# freestanding, linked by ld.lld into one 64 KB segment at offset 100h.
+# freestanding, linked by ld.lld into one 64 KB segment at offset 100h. The
+# first three arguments of a call go in registers: smaller, quicker calls.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_C_COMPILER clang)
@@ -8,7 +9,7 @@ set(CMAKE_C_COMPILER_TARGET i386-unknown-none)
 set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(GLYM_DOS_FLAGS "-m16 -march=i386 -ffreestanding -fno-pic -fno-asynchronous-unwind-tables \
--ffunction-sections -fdata-sections -nostdlib -nostdlibinc")
+-ffunction-sections -fdata-sections -nostdlib -nostdlibinc -mregparm=3")
 set(CMAKE_C_FLAGS_INIT "${GLYM_DOS_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${GLYM_DOS_FLAGS} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os" CACHE STRING "Size matters in a 64 KB segment")

@@ -10,12 +10,12 @@ namespace {
 
 constexpr int16_t panelLeft = 108;
 constexpr int16_t panelTop = 8;
-constexpr int16_t panelLastColumnX = 620;
 constexpr int16_t slotStepX = 16;
 constexpr int16_t slotStepY = 20;
 constexpr int16_t panelColumns = 33;
 // A slot row beyond the character height is blanked one pixel past the glyph.
 constexpr int16_t blankLineLength = 8;
+constexpr uint8_t noRows[glyphStoreRows] = {};
 
 constexpr int16_t previewLeft = 597;
 constexpr int16_t previewTop = 203;
@@ -40,25 +40,40 @@ constexpr char enterArrowChar = 17;
 static_assert(sizeof workingBanner - 1 == 76);
 static_assert(sizeof browserHelpFirst - 1 == 76);
 
+// Where a character's glyph stands in the panel: 33 slots a row.
+int16_t slotX(int character) {
+    return static_cast<int16_t>(panelLeft + slotStepX * (character % panelColumns));
+}
+
+int16_t slotY(int character) {
+    return static_cast<int16_t>(panelTop + slotStepY * (character / panelColumns));
+}
+
+// The rows of a glyph that are shown: the character height, at most the
+// store's 16.
+uint8_t shownRows() {
+    return static_cast<uint8_t>(workspace.charHeight < glyphStoreRows ? workspace.charHeight
+                                                                      : glyphStoreRows);
+}
+
 }  // namespace
 
 void drawFontPanel() {
     showWorkingBanner();
-    int16_t x = panelLeft;
-    int16_t y = panelTop;
-    for (int ch = 0; ch < glyphCount; ++ch) {
-        for (int j = 0; j < glyphStoreRows; ++j) {
-            int16_t py = static_cast<int16_t>(y + j);
-            if (j < workspace.charHeight) {
-                plotGlyphRow(x, py, *glyphRow(ch, j), colourWhite, colourLightGrey);
-            } else {
-                drawLine(x, py, static_cast<int16_t>(x + blankLineLength), py, colourBlack);
-            }
-        }
-        x = static_cast<int16_t>(x + slotStepX);
-        if (x > panelLastColumnX) {
-            x = panelLeft;
-            y = static_cast<int16_t>(y + slotStepY);
+    const uint8_t rows = shownRows();
+    for (int ch = 0; ch < glyphCount; ++ch)
+        plotGlyphRows(slotX(ch), slotY(ch), glyphRow(ch, 0), rows, colourWhite, colourLightGrey);
+    // Then each slot's rows below the glyph go black one pixel past it: two
+    // black columns eight pixels wide, one pixel apart. Drawn after all the
+    // glyphs, the two colour pairs are set up once each.
+    const uint8_t blankRows = static_cast<uint8_t>(glyphStoreRows - rows);
+    if (blankRows > 0) {
+        for (int ch = 0; ch < glyphCount; ++ch) {
+            const int16_t x = slotX(ch);
+            const int16_t below = static_cast<int16_t>(slotY(ch) + rows);
+            plotGlyphRows(x, below, noRows, blankRows, colourBlack, colourBlack);
+            plotGlyphRows(static_cast<int16_t>(x + blankLineLength - 7), below, noRows, blankRows,
+                          colourBlack, colourBlack);
         }
     }
     drawTilePreview();
@@ -66,9 +81,7 @@ void drawFontPanel() {
 }
 
 void redrawGlyph(int16_t character) {
-    drawGlyphAt(static_cast<uint8_t>(character),
-                static_cast<int16_t>(panelLeft + slotStepX * (character % panelColumns)),
-                static_cast<int16_t>(panelTop + slotStepY * (character / panelColumns)));
+    drawGlyphAt(static_cast<uint8_t>(character), slotX(character), slotY(character));
     for (int i = 0; i < 4; ++i) {
         if (character == previewTopRow[i] || character == previewBottomRow[i]) {
             drawTilePreview();
@@ -78,12 +91,8 @@ void redrawGlyph(int16_t character) {
 }
 
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
-    int j = 0;
-    do {
-        plotGlyphRow(x, static_cast<int16_t>(y + j), *glyphRow(character, j), colourWhite,
-                     colourLightGrey);
-        ++j;
-    } while (j < workspace.charHeight && j < glyphStoreRows);
+    const uint8_t rows = shownRows();
+    plotGlyphRows(x, y, glyphRow(character, 0), rows < 1 ? 1 : rows, colourWhite, colourLightGrey);
 }
 
 void drawTilePreview() {

@@ -47,9 +47,12 @@ void setCursor(uint8_t row, uint8_t column, uint8_t page);
 void getCursor(uint8_t page, uint8_t* row, uint8_t* column);
 // AH=09h, AL=character, BL=colour, BH=page, CX=1: replaces the whole cell at
 // the page's cursor with the adapter's own 8x14 pattern in the colour on
-// black. The cursor does not move.
+// black. The cursor does not move. On DOS a plain colour in mode 10h is
+// drawn into display memory from the BIOS's own table instead of calling it:
+// the same pixels, far cheaper.
 void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page);
-// AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1.
+// AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1. On DOS
+// a plain colour on the screen is written into display memory directly.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
 // Not a BIOS service but display memory written directly (through the
 // graphics controller on an EGA or VGA): eight pixels of one glyph row on
@@ -57,6 +60,10 @@ void plotPixel(int16_t x, int16_t y, uint8_t colour);
 // (bit 7 leftmost) and `clearColour` where it has a zero. The pixels are the
 // ones eight plotPixel calls would give; far cheaper.
 void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t clearColour);
+// The same for `count` rows from `rows` at lines y to y + count - 1: a
+// glyph in one call.
+void plotGlyphRows(int16_t x, int16_t y, const uint8_t* rows, uint8_t count, uint8_t setColour,
+                   uint8_t clearColour);
 // AX=1130h, BH=selector: address of a ROM font table, glyphs back to back.
 // On DOS the table lies outside the program's segment and is copied into a
 // buffer of the program's: the address stays valid until the next call.

@@ -13,14 +13,40 @@ struct Registers {
     bool carry = false;
 };
 
-// plotGlyphRow leaves the graphics controller's set/reset, its enable and
+// The drawing leaves the graphics controller's set/reset, its enable and
 // the bit mask as it last used them, so that row after row needs no setting
-// up; every interrupt call puts them back to what the BIOS expects first.
+// up; every interrupt call puts them back to what the BIOS expects first,
+// and after it they are taken to be whatever the BIOS or DOS left (drawing a
+// pixel or a character, the BIOS sets them for itself).
 extern bool graphicsControllerChanged;
 void restoreGraphicsController();
+
+// What the drawing knows of the graphics controller: its registers as last
+// set (`unknownRegister` after an interrupt call), and the colour pair they
+// are set up for (`noColour`: none).
+constexpr uint16_t unknownRegister = 0x100;
+constexpr uint8_t noColour = 0xFF;  // an XOR colour, never set up
+struct GraphicsController {
+    uint16_t setReset = unknownRegister, enable = unknownRegister, bitMask = unknownRegister;
+    uint8_t set = noColour, clear = noColour;
+    uint8_t invert = 0;     // FFh: the data is written complemented
+    bool oneWrite = false;  // false: some planes need the data, others its complement
+};
+extern GraphicsController graphicsController;
+inline void forgetGraphicsController() {
+    graphicsController = GraphicsController{};
+}
 inline void settleVideo() {
     if (graphicsControllerChanged) restoreGraphicsController();
 }
+
+// Pixels and characters are drawn straight into display memory in mode
+// 10h; set, every one goes through INT 10h (AH=0Ch, AH=09h) as the BIOS
+// draws it, which the panel benchmark times the row path against.
+extern bool videoThroughBios;
+// The BIOS's own pixel (AH=0Ch, page 1) and character (AH=09h, CX=1) calls.
+void biosPlotPixel(int16_t x, int16_t y, uint8_t colour);
+void biosWriteCharAttr(uint8_t character, uint8_t colour, uint8_t page);
 
 // INT 21h with the registers in and out; carry set means failure.
 inline void int21(Registers& r) {
@@ -32,15 +58,28 @@ inline void int21(Registers& r) {
                  :
                  : "memory", "cc");
     r.carry = carry != 0;
+    forgetGraphicsController();
 }
 
 // INT 10h; BP is saved around it, since some video BIOSes do not keep it.
-inline void int10(Registers& r) {
-    settleVideo();
+inline void int10WithoutSettling(Registers& r) {
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di)
                  :
                  : "memory", "cc");
+}
+
+inline void int10(Registers& r) {
+    settleVideo();
+    int10WithoutSettling(r);
+    forgetGraphicsController();
+}
+
+// The cursor services (AH=02h, 03h) keep to the BIOS data area and the CRT
+// controller: they neither need the graphics controller as the BIOS set it
+// nor change it.
+inline void int10Cursor(Registers& r) {
+    int10WithoutSettling(r);
 }
 
 // The offset of an object of the program's segment, for DX, BP and the like.
@@ -68,6 +107,19 @@ inline void pokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
                  :
                  : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
                  : "memory");
+}
+
+// `count` bytes from segment:offset into the program's segment.
+inline void copyFar(uint16_t segment, uint16_t offset, uint8_t* to, uint16_t count) {
+    uint32_t from = offset;
+    asm volatile(
+        "push %%ds\n\t"
+        "mov %w3, %%ds\n\t"
+        "rep movsb\n\t"
+        "pop %%ds"
+        : "+S"(from), "+D"(to), "+c"(count)
+        : "r"(segment)
+        : "memory");
 }
 
 inline void outByte(uint16_t port, uint8_t value) {

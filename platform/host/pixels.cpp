@@ -99,3 +99,9 @@ void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t
     if (host::drawingPageShown) host::screenChanged = true;
     host::adapterTick(8);
 }
+
+void plotGlyphRows(int16_t x, int16_t y, const uint8_t* rows, uint8_t count, uint8_t setColour,
+                   uint8_t clearColour) {
+    for (uint8_t j = 0; j < count; ++j)
+        plotGlyphRow(x, static_cast<int16_t>(y + j), rows[j], setColour, clearColour);
+}

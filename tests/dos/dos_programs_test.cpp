@@ -199,3 +199,18 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
 }
 
 }  // namespace
+
+// The drawing that skips the BIOS, read back through the BIOS: glyph rows in
+// all colour pairs at every offset in a byte, XOR rows, pixels, and
+// characters beside the BIOS's own, on both machines.
+TEST(DosDrawing, MatchesWhatTheBiosReadsBack) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    for (const char* machine : {"vgaonly", "ega"}) {
+        SCOPED_TRACE(machine);
+        TempDir dir;
+        const std::vector<DosResult> results =
+            runInDosBox(dir.path(), machine, {{"CHECK", "DRAWCHK", "", {}, false, {}}});
+        EXPECT_EQ(results[0].exitStatus, 0);
+        EXPECT_EQ(results[0].out, "DRAWCHK: as the BIOS reads them\n");
+    }
+}

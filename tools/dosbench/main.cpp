@@ -1,8 +1,10 @@
 // PANELBEN.COM: times the full font panel redraw in BIOS clock ticks two
-// ways: as the editor draws it (glyph rows and level lines eight pixels at a
-// time, straight into display memory) and with one INT 10h pixel call for
-// every pixel of the glyphs, the preview and the blank rows; prints the time
-// a redraw takes each way and how many times faster the first is.
+// ways: as the editor draws it (a glyph's rows in one call, level lines
+// eight pixels at a time and the texts' characters, all straight into
+// display memory) and through the BIOS: one INT 10h pixel call for every
+// pixel of the glyphs, the preview and the blank rows, and the texts with
+// the BIOS's character call. Prints the time a redraw takes each way and how
+// many times faster the first is.
 #include <stdint.h>
 
 #include "editor/editor.h"
@@ -15,7 +17,10 @@ const ProgramKind programKind = ProgramKind::editor;
 
 namespace {
 
-constexpr int redraws = 10;
+// The row path is timed over more redraws, for as fine a measure as the
+// 55 ms clock tick allows.
+constexpr int pixelRedraws = 10;
+constexpr int rowRedraws = 40;
 constexpr uint16_t biosDataSegment = 0x40;
 constexpr uint16_t biosTicks = 0x6C;  // 18.2065 a second
 GlyphStore store;
@@ -27,11 +32,11 @@ uint16_t ticks() {
 
 void pixelRow(int16_t x, int16_t y, uint8_t bits, uint8_t set, uint8_t clear) {
     for (int i = 0; i < 8; ++i)
-        plotPixel(static_cast<int16_t>(x + i), y, (bits & (0x80 >> i)) ? set : clear);
+        dos::biosPlotPixel(static_cast<int16_t>(x + i), y, (bits & (0x80 >> i)) ? set : clear);
 }
 
 void pixelLine(int16_t x1, int16_t x2, int16_t y) {
-    for (int16_t x = x1; x <= x2; ++x) plotPixel(x, y, colourBlack);
+    for (int16_t x = x1; x <= x2; ++x) dos::biosPlotPixel(x, y, colourBlack);
 }
 
 void pixelGlyph(int c, int16_t x, int16_t y) {
@@ -61,7 +66,7 @@ void drawFontPanelPixelByPixel() {
 
 // Ticks for `redraws` calls of draw, from the edge of a tick.
 template <typename Draw>
-uint16_t time(Draw draw) {
+uint16_t time(Draw draw, int redraws) {
     const uint16_t edge = ticks();
     while (ticks() == edge) {
     }
@@ -79,15 +84,19 @@ int programMain(int, char**) {
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
     loadRom8x14();
-    const uint16_t rows = time(drawFontPanel);
-    const uint16_t pixels = time(drawFontPanelPixelByPixel);
+    const uint16_t rows = time(drawFontPanel, rowRedraws);
+    dos::videoThroughBios = true;
+    const uint16_t pixels = time(drawFontPanelPixelByPixel, pixelRedraws);
+    dos::videoThroughBios = false;
     setVideoMode(videoModeText80x25);
-    // 1 tick = 54.925 ms.
-    consoleWrite("drawFontPanel: %d redraws in %d ticks, %ld ms a redraw\n", redraws, rows,
-                 static_cast<long>(rows) * 54925L / redraws / 1000);
-    consoleWrite("pixel by pixel: %d redraws in %d ticks, %ld ms a redraw\n", redraws, pixels,
-                 static_cast<long>(pixels) * 54925L / redraws / 1000);
-    consoleWrite("rows %ld.%ldx faster\n", static_cast<long>(pixels) / (rows ? rows : 1),
-                 static_cast<long>(pixels) * 10 / (rows ? rows : 1) % 10);
+    // 1 tick = 54.925 ms; times in tenths of a millisecond.
+    const long rowTime = static_cast<long>(rows) * 549250L / rowRedraws / 1000;
+    const long pixelTime = static_cast<long>(pixels) * 549250L / pixelRedraws / 1000;
+    consoleWrite("drawFontPanel: %d redraws in %d ticks, %ld.%ld ms a redraw\n", rowRedraws, rows,
+                 rowTime / 10, rowTime % 10);
+    consoleWrite("pixel by pixel: %d redraws in %d ticks, %ld.%ld ms a redraw\n", pixelRedraws,
+                 pixels, pixelTime / 10, pixelTime % 10);
+    const long ratio = pixelTime * 10 / (rowTime ? rowTime : 1);
+    consoleWrite("rows %ld.%ldx faster\n", ratio / 10, ratio % 10);
     return 0;
 }

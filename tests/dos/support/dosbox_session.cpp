@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const programs[] = {"GLYMORA.COM", "GLYMLOAD.COM", "ROMDUMP.COM"};
+const char* const programs[] = {"GLYMORA.COM", "GLYMLOAD.COM", "ROMDUMP.COM", "DRAWCHK.COM"};
 constexpr int dosboxTimeoutSeconds = 240;
 constexpr int largestStatus = 4;  // statuses 0 to 3 are told apart, 4 means "4 or more"
 

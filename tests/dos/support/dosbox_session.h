@@ -9,7 +9,7 @@
 
 #include "platform/host/adapter.h"
 
-// The folder with GLYMORA.COM, GLYMLOAD.COM and ROMDUMP.COM.
+// The folder with GLYMORA.COM, GLYMLOAD.COM, ROMDUMP.COM and DRAWCHK.COM.
 std::filesystem::path dosBuildDir();
 // Why DOSBox cannot run here (not installed, programs not built), or empty.
 std::string dosMissing();
@@ -17,7 +17,7 @@ std::string dosMissing();
 // One program run inside the session, in a folder of its own (C:\<folder>).
 struct DosCase {
     std::string folder;                        // 8 characters at most
-    std::string program;                       // GLYMORA or GLYMLOAD
+    std::string program;                       // GLYMORA, GLYMLOAD, DRAWCHK
     std::string arguments;                     // the command tail
     std::vector<uint8_t> keys;                 // GLYM_KEYS, as key codes; none: no script
     bool scripted = true;                      // set GLYM_KEYS even when keys is empty
