@@ -181,24 +181,26 @@ const uint8_t* cellPattern(bool set) {
 
 void drawEditGrid() {
     gridChar = workspace.selectedChar;
-    // Each cell's text (a full block or a blank, light grey on black) a row
-    // of pixels at a time, with the grid line at its left edge in the same
-    // row; then the grid's right edge and its level lines. The pixels are
-    // those of each cell written as text and outlined in turn.
+    // Each cell's text (a full block or a blank, light grey on black) in
+    // one call, with the grid line at its left edge in the same rows; then
+    // the grid's right edge and its level lines. The pixels are those of
+    // each cell written as text and outlined in turn.
     const uint8_t* blank = cellPattern(false);
     const uint8_t* block = cellPattern(true);
+    uint8_t unlitCell[cellHeight], litCell[cellHeight];
+    for (int line = 0; line < cellHeight; ++line) {
+        unlitCell[line] = static_cast<uint8_t>(blank[line] | 0x80);
+        litCell[line] = static_cast<uint8_t>(block[line] | 0x80);
+    }
     int16_t row = 0;
     do {
         const uint8_t bits = *selectedRow(row);
-        for (int16_t line = 0; line < cellHeight; ++line) {
-            const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row + line);
-            const uint8_t unlit = static_cast<uint8_t>(blank[line] | 0x80);
-            const uint8_t lit = static_cast<uint8_t>(block[line] | 0x80);
-            int16_t x = gridLeftX;
-            for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
-                plotGlyphRow(x, y, (bits & mask) ? lit : unlit, colourLightGrey, colourBlack);
-                x = static_cast<int16_t>(x + cellWidth);
-            }
+        const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row);
+        int16_t x = gridLeftX;
+        for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
+            plotGlyphRows(x, y, (bits & mask) ? litCell : unlitCell, cellHeight, colourLightGrey,
+                          colourBlack);
+            x = static_cast<int16_t>(x + cellWidth);
         }
         ++row;
     } while (row < workspace.charHeight);

@@ -102,6 +102,23 @@ void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t
 
 void plotGlyphRows(int16_t x, int16_t y, const uint8_t* rows, uint8_t count, uint8_t setColour,
                    uint8_t clearColour) {
-    for (uint8_t j = 0; j < count; ++j)
-        plotGlyphRow(x, static_cast<int16_t>(y + j), rows[j], setColour, clearColour);
+    uint8_t* pixels = host::drawTarget;
+    if (!pixels || ((setColour | clearColour) & host::xorColourBit) ||
+        static_cast<uint16_t>(x) > host::graphicsWidth - 8 ||
+        static_cast<uint16_t>(y) > host::graphicsHeight - count) {
+        for (uint8_t j = 0; j < count; ++j)
+            plotGlyphRow(x, static_cast<int16_t>(y + j), rows[j], setColour, clearColour);
+        return;
+    }
+    // The colours are worked out once for the column.
+    const uint64_t set = host::everyByte(setColour & 0x0F);
+    const uint64_t clear = host::everyByte(clearColour & 0x0F);
+    uint8_t* at = pixels + static_cast<size_t>(y) * host::graphicsWidth + x;
+    for (uint8_t j = 0; j < count; ++j, at += host::graphicsWidth) {
+        const uint64_t mask = host::rowMasks.mask[rows[j]];
+        const uint64_t row = (set & mask) | (clear & ~mask);
+        std::memcpy(at, &row, sizeof row);
+    }
+    if (host::drawingPageShown && count > 0) host::screenChanged = true;
+    host::adapterTick(8u * count);
 }
