@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host/adapter.h"
+#include "platform/host/adapter_state.h"
 #include "platform/host/rom_fonts.h"
 
 namespace {
@@ -125,6 +126,41 @@ TEST_F(BiosTest, PlotPixelDrawsOnPageOneOnlyAndReplaces) {
     for (auto [x, y] : {std::pair{-1, 0}, {640, 0}, {0, 350}, {0, -1}})
         plotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), 7);
     EXPECT_EQ(litPixels(1), 3);
+}
+
+// A column of glyph rows gives the pixels that one plotPixel call a pixel
+// would: on the screen, at its edges (partly off, clipped), in XOR colours.
+TEST_F(BiosTest, GlyphRowsGiveThePixelsOfOnePlotPixelEach) {
+    static const uint8_t rows[] = {0xA5, 0x5A, 0xFF, 0x00, 0x81, 0x3C};
+    const struct {
+        int16_t x, y;
+        uint8_t count, set, clear;
+    } columns[] = {
+        {8, 0, 6, 15, 7},     {108, 20, 5, 0, 0},       {632, 344, 6, 4, 1},
+        {633, 100, 3, 14, 1}, {-3, 200, 4, 12, 2},      {300, 345, 6, 9, 3},
+        {300, -2, 6, 10, 5},  {400, 60, 6, 0x83, 0x80}, {500, 60, 0, 15, 15},
+    };
+    auto drawBackground = [] {
+        setVideoMode(videoModeEga640x350);
+        for (int16_t y = 0; y < 350; y = static_cast<int16_t>(y + 3))
+            for (int16_t x = 0; x < 640; x = static_cast<int16_t>(x + 5)) plotPixel(x, y, 9);
+    };
+    auto page = [] {
+        return std::vector<uint8_t>(host::adapter().pages[1].begin(),
+                                    host::adapter().pages[1].end());
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(testing::Message() << "column at " << c.x << "," << c.y);
+        drawBackground();
+        plotGlyphRows(c.x, c.y, rows, c.count, c.set, c.clear);
+        const std::vector<uint8_t> byRows = page();
+        drawBackground();
+        for (int j = 0; j < c.count; ++j)
+            for (int i = 0; i < 8; ++i)
+                plotPixel(static_cast<int16_t>(c.x + i), static_cast<int16_t>(c.y + j),
+                          (rows[j] & (0x80 >> i)) ? c.set : c.clear);
+        EXPECT_TRUE(byRows == page());
+    }
 }
 
 TEST_F(BiosTest, EachPageKeepsItsOwnCursor) {
