@@ -4,8 +4,8 @@
 //
 // Where the window has a plain pixel buffer (X11) the picture is computed
 // here: each output pixel takes the colour of the screen pixel it lies on,
-// or where it straddles an edge the mix of the two by their cover, so edges
-// stay sharp; a new frame redraws and sends only the part around what
+// or where it straddles an edge the mix of the two by their cover (in
+// eighths), so edges stay sharp; a new frame redraws and sends only the part around what
 // changed. A software GL renderer costs tens of milliseconds of CPU a frame
 // for the same picture. Otherwise, or when SDL_FRAMEBUFFER_ACCELERATION asks
 // for it, the renderer draws it in two passes: the screen enlarged by whole
@@ -57,10 +57,12 @@ struct Tap {
 // The taps of `outputLength` output pixels showing `sourceLength` screen
 // pixels. Enlarging, each output pixel takes the colour of the screen pixel
 // it lies on, or, where it straddles the edge between two, their mix in
-// proportion to how much of it each covers: edges stay sharp (at most one
-// mixed output pixel at each edge) and every screen pixel keeps its width to
-// within one output pixel. Making smaller, the screen is sampled with linear
-// filtering at each output pixel's centre, edges clamped.
+// proportion to how much of it each covers, rounded to eighths: edges stay
+// sharp (at most one mixed output pixel at each edge, placed to within a
+// sixteenth of an output pixel), every screen pixel keeps its width to within
+// one output pixel, and two colours meet in at most seven mixes, which keeps
+// the 16-colour picture to far fewer colours than free mixing. Making smaller, the screen is
+// sampled with linear filtering at each output pixel's centre, edges clamped.
 void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
     taps->resize(static_cast<size_t>(outputLength));
     if (outputLength >= sourceLength) {
@@ -72,12 +74,17 @@ void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
             Tap& tap = (*taps)[static_cast<size_t>(o)];
             tap.a = tap.b = static_cast<int>(o * s / n);
             tap.weight = 0;
-            // The part of the output pixel past the edge of screen pixel a.
             const int64_t edge = (tap.a + 1) * n;
-            const int weight = static_cast<int>(((end - edge) * 256 + s / 2) / s);
-            if (end > edge && tap.a + 1 < sourceLength && weight > 0) {
-                tap.b = tap.a + 1;
-                tap.weight = weight;
+            if (end > edge && tap.a + 1 < sourceLength) {
+                // The part of the output pixel past the edge of screen pixel
+                // a, in eighths (it is less than the whole pixel).
+                const int eighths = static_cast<int>(((end - edge) * 8 + s / 2) / s);
+                if (eighths == 8) {
+                    tap.a = tap.b = tap.a + 1;
+                } else if (eighths > 0) {
+                    tap.b = tap.a + 1;
+                    tap.weight = eighths * 32;
+                }
             }
         }
         return;
