@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/adapter.h"
@@ -238,6 +240,29 @@ TEST_P(SdlWindowPicture, ShowsTheImageInPaletteColoursInA4To3Area) {
         EXPECT_EQ(image.at(x + 1, 300), paletteRgb(colour)) << "band start " << colour;
         EXPECT_EQ(image.at(x - 2, 300), paletteRgb(colour - 1)) << "band end " << colour - 1;
     }
+}
+
+// Enlarged by 720 / 350, whose row edges fall at 72 different fractions of
+// an output pixel, rows of two colours stay crisp: a pixel that straddles
+// an edge takes one of a few mixes of the two, not a new one for every
+// fraction (free mixing gives dozens).
+TEST_P(SdlWindowPicture, EdgesMixInFewShades) {
+    if (accelerated_) GTEST_SKIP() << "the renderer filters linearly";
+    host::IndexedImage rows{640, 350, std::vector<uint8_t>(640 * 350)};
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x) rows.pixels[y * 640 + x] = y % 2 ? 14 : 1;
+    window_->present(rows);
+    ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, "960", "720"}), 0);
+    Codes keys;
+    pump(keys, 300);
+    RgbImage image = shot("sdl-window-rows");
+    ASSERT_EQ(image.width, 960);
+    std::set<std::tuple<uint8_t, uint8_t, uint8_t>> colours;
+    for (int y = 0; y < image.height; ++y) {
+        const Rgb c = image.at(480, y);
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_LE(colours.size(), 9u) << "the two colours and seven mixes";
 }
 
 TEST_P(SdlWindowPicture, PresentsANewImageAndKeepsItAcrossExposure) {
