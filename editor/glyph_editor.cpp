@@ -1,7 +1,6 @@
 // The glyph editor: the enlarged edit grid of the selected glyph, its edit
 // cursor and the keys that change the glyph pixel by pixel or as a whole.
 #include <stdio.h>
-#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -164,19 +163,23 @@ void showGridHeight(int16_t shown, bool withPixels) {
     outlineGridRow(height - 1);
 }
 
-// The adapter's 8x14 patterns of the two characters a grid cell shows,
-// taken from its ROM table once.
-uint8_t cellPatterns[2][cellHeight];
-bool cellPatternsRead = false;
+// The rows of a grid cell: the adapter's 8x14 pattern of the character it
+// shows (a blank or a full block), with the grid line at its left edge;
+// taken from the ROM table once.
+uint8_t cellRows[2][cellHeight];
+bool cellRowsRead = false;
 
-const uint8_t* cellPattern(bool set) {
-    if (!cellPatternsRead) {
+const uint8_t* gridCellRows(bool set) {
+    if (!cellRowsRead) {
         const uint8_t* table = readRomFont(romFont8x14Selector);
-        memcpy(cellPatterns[0], table + ' ' * cellHeight, cellHeight);
-        memcpy(cellPatterns[1], table + fullBlockChar * cellHeight, cellHeight);
-        cellPatternsRead = true;
+        for (int line = 0; line < cellHeight; ++line) {
+            cellRows[0][line] = static_cast<uint8_t>(table[' ' * cellHeight + line] | 0x80);
+            cellRows[1][line] =
+                static_cast<uint8_t>(table[fullBlockChar * cellHeight + line] | 0x80);
+        }
+        cellRowsRead = true;
     }
-    return cellPatterns[set ? 1 : 0];
+    return cellRows[set ? 1 : 0];
 }
 
 void drawEditGrid() {
@@ -185,13 +188,8 @@ void drawEditGrid() {
     // one call, with the grid line at its left edge in the same rows; then
     // the grid's right edge and its level lines. The pixels are those of
     // each cell written as text and outlined in turn.
-    const uint8_t* blank = cellPattern(false);
-    const uint8_t* block = cellPattern(true);
-    uint8_t unlitCell[cellHeight], litCell[cellHeight];
-    for (int line = 0; line < cellHeight; ++line) {
-        unlitCell[line] = static_cast<uint8_t>(blank[line] | 0x80);
-        litCell[line] = static_cast<uint8_t>(block[line] | 0x80);
-    }
+    const uint8_t* unlitCell = gridCellRows(false);
+    const uint8_t* litCell = gridCellRows(true);
     int16_t row = 0;
     do {
         const uint8_t bits = *selectedRow(row);

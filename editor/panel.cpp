@@ -62,7 +62,7 @@ void drawFontPanel() {
     showWorkingBanner();
     const uint8_t rows = shownRows();
     for (int ch = 0; ch < glyphCount; ++ch)
-        plotGlyphRows(slotX(ch), slotY(ch), glyphRow(ch, 0), rows, colourWhite, colourLightGrey);
+        drawGlyphAt(static_cast<uint8_t>(ch), slotX(ch), slotY(ch));
     // Then each slot's rows below the glyph go black one pixel past it: two
     // black columns eight pixels wide, one pixel apart. Drawn after all the
     // glyphs, the two colour pairs are set up once each.
@@ -70,10 +70,11 @@ void drawFontPanel() {
     if (blankRows > 0) {
         for (int ch = 0; ch < glyphCount; ++ch) {
             const int16_t x = slotX(ch);
+            const int16_t lastX = static_cast<int16_t>(x + blankLineLength);
             const int16_t below = static_cast<int16_t>(slotY(ch) + rows);
             plotGlyphRows(x, below, noRows, blankRows, colourBlack, colourBlack);
-            plotGlyphRows(static_cast<int16_t>(x + blankLineLength - 7), below, noRows, blankRows,
-                          colourBlack, colourBlack);
+            plotGlyphRows(static_cast<int16_t>(lastX - 7), below, noRows, blankRows, colourBlack,
+                          colourBlack);
         }
     }
     drawTilePreview();

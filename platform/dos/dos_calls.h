@@ -102,6 +102,15 @@ inline uint8_t peekFar(uint16_t segment, uint16_t offset) {
     return value;
 }
 
+inline uint16_t peekFarWord(uint16_t segment, uint16_t offset) {
+    uint16_t value;
+    asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%k2), %0"
+                 : "=r"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
+                 : "memory");
+    return value;
+}
+
 inline void pokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
     asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%k1)"
                  :

@@ -105,9 +105,7 @@ void loadScript(const char* path) {
 }  // namespace
 
 bool environment(const char* name, char* value, uint16_t bytes) {
-    const uint16_t segment =
-        static_cast<uint16_t>(peekFar(programSegment(), pspEnvironment) |
-                              peekFar(programSegment(), pspEnvironment + 1) << 8);
+    const uint16_t segment = peekFarWord(programSegment(), pspEnvironment);
     const size_t nameLength = strlen(name);
     uint16_t at = 0;
     while (peekFar(segment, at) != 0) {

@@ -225,15 +225,6 @@ void writeTwoColourRow(uint16_t offset, uint8_t shift, uint8_t bits, uint8_t set
     writeMasked(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(lit), 0xFF);
 }
 
-inline uint16_t peekFarWord(uint16_t segment, uint16_t offset) {
-    uint16_t value;
-    asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%k2), %0"
-                 : "=r"(value)
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset))
-                 : "memory");
-    return value;
-}
-
 }  // namespace
 
 namespace dos {
@@ -302,7 +293,7 @@ void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
     // In mode 10h a plain colour on page 0 or 1 is drawn here from the
     // table the BIOS itself would use; anything else goes to the BIOS.
     const uint16_t cursor =
-        peekFarWord(biosDataSegment, static_cast<uint16_t>(biosCursors + 2 * page));
+        dos::peekFarWord(biosDataSegment, static_cast<uint16_t>(biosCursors + 2 * page));
     const uint8_t column = static_cast<uint8_t>(cursor);
     const uint8_t row = static_cast<uint8_t>(cursor >> 8);
     if (dos::videoThroughBios || page > lastDirectPage || (colour & xorColourBit) ||
@@ -315,8 +306,8 @@ void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
     prepareColours(colour, 0);  // one colour on black always takes one write
     writeColumn(
         static_cast<uint16_t>(page * pageBytes + row * (cellHeight * bytesPerLine) + column), 0,
-        peekFarWord(0, graphicsCharsVector + 2),
-        static_cast<uint16_t>(peekFarWord(0, graphicsCharsVector) + character * cellHeight),
+        dos::peekFarWord(0, graphicsCharsVector + 2),
+        static_cast<uint16_t>(dos::peekFarWord(0, graphicsCharsVector) + character * cellHeight),
         cellHeight);
 }
 

@@ -26,8 +26,7 @@ constexpr uint16_t biosTicks = 0x6C;  // 18.2065 a second
 GlyphStore store;
 
 uint16_t ticks() {
-    return static_cast<uint16_t>(dos::peekFar(biosDataSegment, biosTicks) |
-                                 dos::peekFar(biosDataSegment, biosTicks + 1) << 8);
+    return dos::peekFarWord(biosDataSegment, biosTicks);
 }
 
 void pixelRow(int16_t x, int16_t y, uint8_t bits, uint8_t set, uint8_t clear) {
