@@ -44,7 +44,13 @@ void expectSameBytes(Real real, Straight straightDrawing) {
     page() = start;
     straightDrawing(page().data());
     ASSERT_NE(byRealCode, start) << "nothing was drawn";
-    EXPECT_TRUE(byRealCode == page());
+    for (size_t i = 0; i < page().size(); ++i)
+        if (byRealCode[i] != page()[i]) {
+            ADD_FAILURE() << "byte " << i << " (pixel " << i % 640 << "," << i / 640
+                          << "): the real code gave " << int(byRealCode[i])
+                          << ", the straight drawing " << int(page()[i]);
+            break;
+        }
 }
 
 TEST(StraightDrawing, FontPanelAtEveryHeightShape) {

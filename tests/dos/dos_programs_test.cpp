@@ -5,6 +5,7 @@
 // comparison can be exact.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,17 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
                             std::to_string(screen.pixels.at(x, y)) + ", host " +
                             std::to_string(hostScreen.at(x, y));
         EXPECT_EQ(differing, 0) << "first: " << first;
+        // The folders hold the same files: nothing left behind on either side.
+        auto names = [](const std::filesystem::path& folder,
+                        std::initializer_list<const char*> harness) {
+            std::set<std::string> found;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                found.insert(entry.path().filename().string());
+            for (const char* name : harness) found.erase(name);
+            return found;
+        };
+        EXPECT_EQ(names(dos.folder, {"KEYS.BIN", "SCREEN.SCR", "OUT.TXT", "STATUS.TXT"}),
+                  names(hostDir, {"keys.txt", "screen.png"}));
         for (const std::string& name : c.written) {
             const std::string written = readFile(dos.folder / name);
             EXPECT_FALSE(written.empty()) << name;

@@ -119,7 +119,7 @@ TEST(FontFileE2e, F4ReadsConsoleFontsThroughTheirTable) {
         for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
     wide.append(256 * 32, '\x55');
     writeFile(dir / "wide.psf", wide);
-    for (const std::string unusable :
+    for (const std::string& unusable :
          {std::string("/usr/share/consolefonts/LatArCyrHeb-19.psf.gz"), std::string("wide.psf")}) {
         const EditorRun refused =
             runEditorScript(dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");

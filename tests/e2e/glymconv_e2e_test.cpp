@@ -192,6 +192,16 @@ TEST(GlymconvCommandLine, StandardStreamsRawHeightsAndOverrides) {
               std::string::npos);
     ASSERT_EQ(conv(dir, {"--from", "raw", "rom.f08", "--to=fnt", "sixteen.out"}).exitStatus, 0);
     EXPECT_EQ(readFile(dir / "sixteen.out").size(), static_cast<size_t>(fontFileBytes(16)));
+    // --height wins over the size and the name: 4096 bytes as 256 x 7 and the rest left.
+    ProgramRun seven = conv(dir, {"--height", "7", "rom.f08", "seven.fnt"});
+    ASSERT_EQ(seven.exitStatus, 0) << seven.err;
+    const std::string sevenRows = readFile(dir / "seven.fnt");
+    ASSERT_EQ(sevenRows.size(), static_cast<size_t>(fontFileBytes(7)));
+    EXPECT_EQ(sevenRows.substr(fontFileHeaderBytes),
+              std::string(reinterpret_cast<const char*>(host::romFont8x8), 256 * 7));
+    EXPECT_NE(seven.err.find("warning: only the first 1792 of 4096 bytes are used"),
+              std::string::npos)
+        << seven.err;
     // .psf.gz output is gzipped; PSF1 when asked.
     ASSERT_EQ(conv(dir, {"--psf1", "rom.fnt", "rom.PSF.GZ"}).exitStatus, 0);
     ProgramRun magic = shell(dir, "gzip -dc rom.PSF.GZ | head -c 4 | od -An -tx1");
@@ -202,6 +212,12 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
     TempDir dir;
     writeFile(dir / "rom.fnt", romFontFile());
     writeFile(dir / "bad.psf", "\x72\xB5\x4A\x86 short");
+    // A PSF2 of 256 glyphs 12 pixels wide and 16 rows high: refused, not converted.
+    std::string wide = "\x72\xB5\x4A\x86";
+    for (uint32_t field : {0u, 32u, 0u, 256u, 32u, 16u, 12u})
+        for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
+    wide.append(256 * 32, '\x55');
+    writeFile(dir / "wide.psf", wide);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -220,6 +236,7 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
         {{"--psf1", "rom.fnt", "a.bdf"}, 2, "glymconv: --psf1 is for PSF output\n"},
         {{"missing.psf", "a.fnt"}, 1, "glymconv: missing.psf: No such file or directory\n"},
         {{"bad.psf", "a.fnt"}, 1, "glymconv: bad.psf: PSF header ends early\n"},
+        {{"wide.psf", "a.fnt"}, 1, "glymconv: wide.psf: glyphs are 12 pixels wide"},
         {{".", "a.fnt", "--from", "psf"}, 1, "glymconv: .: is a folder\n"},
         {{"rom.fnt", "no/such/dir/a.psf"}, 1, "glymconv: no/such/dir/a.psf: cannot create"},
         {{"--info", consoleFonts + "LatArCyrHeb-19.psf.gz"}, 0, ""},

@@ -109,6 +109,22 @@ TEST(UndoRedoHistory, HoldsAHundredAndFiftyStepsAndCrossesLoads) {
     EXPECT_EQ(difference(screenAfter(editB + " Ctrl+Z Ctrl+Y Ctrl+V"), screenAfter(editB)), "");
 }
 
+// A paste kept all 16 rows of the glyph, so its undo gives back all 16,
+// also the rows below the character height that show again once F7 raises it.
+TEST(UndoRedoHistory, UndoKeepsTheRowsBelowTheCharacterHeight) {
+    TempDir dir;
+    std::string sixteen(fontFileIdText, fontFileIdBytes);
+    sixteen += static_cast<char>(fontFileEndOfText);
+    for (int c = 0; c < 256; ++c)
+        for (int r = 0; r < 16; ++r) sixteen += static_cast<char>(c ^ (r * 17 + 5));
+    writeFile(dir / "sixteen.fnt", sixteen);
+    EditorRun run = runEditorScript(dir,
+                                    "F4 \"sixteen.fnt\" Enter F7 \"14\" Enter Down Ctrl+C Down Ctrl+V "
+                                    "Ctrl+Z F7 \"16\" Enter F6 \"back.fnt\" Enter\n");
+    EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
+    EXPECT_EQ(readFile(dir / "back.fnt"), sixteen);
+}
+
 TEST(CopyPaste, AGlyphCopiedFromTheEightRowSetKeepsItsRowsInTheFourteenRowFont) {
     TempDir dir;
     // 'B' from the 8x8 set into 'C' of the 8x14 set, then saved.

@@ -87,7 +87,7 @@ TEST_P(PanelTest, TilePreviewJoinsEightGlyphsAndBlanksBelowThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, PanelTest, ::testing::Values(8, 14, 16, 1));
+INSTANTIATE_TEST_SUITE_P(Heights, PanelTest, ::testing::Values(8, 14, 15, 16, 1));
 
 TEST_F(PanelTest, PreviewBlackLinesForTheUsualHeights) {
     struct Case {

@@ -171,6 +171,31 @@ TEST_P(SaveCommandTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"keep"});
 }
 
+// The last step of a save, moving the new file onto the name, fails (a
+// folder with a file in it has been put at the name while the question
+// waited; no permission lets a rename replace that): the writing error, the
+// folder as it was, and no temporary file left.
+TEST_P(SaveCommandTest, FailedRenameShowsTheWritingError) {
+    writeFile("taken", "old contents");
+    std::string shown;
+    int waits = 0;
+    host::setKeysExhaustedHandler([&] {
+        if (waits++ == 0) {
+            ASSERT_EQ(unlink("taken"), 0);
+            ASSERT_EQ(mkdir("taken", 0755), 0);
+            writeFile("taken/inside", "kept");
+            host::pushKey('y');
+            return;
+        }
+        shown = textAt(22, 2, 53);
+        host::pushKey('k');
+    });
+    save("taken");
+    EXPECT_EQ(shown, writingError);
+    EXPECT_EQ(readFile("taken/inside"), "kept");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"taken"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, SaveCommandTest, ::testing::ValuesIn(commands),
                          [](const ::testing::TestParamInfo<Command>& info) {
                              return std::string(info.param.name);

@@ -116,6 +116,7 @@ TEST(PsfReader, PlacesTabledGlyphsByCharacterWhateverTheirOrder) {
     table[400] = "\xC3\x9F";
     table[7] = "\xFE" "A\xCC\x8A";
     table[65] = "A";
+    table[100] = "A";  // a second glyph for 'A': the first one keeps the code
     const ReadResult read = fontformats::readPsf(psf2(512, table));
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.info.glyphCount, 512);
@@ -157,6 +158,22 @@ TEST(BdfReader, PlacesEachGlyphAtItsBoundingBox) {
     const fontformats::GlyphRows g = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x40, 0xC0};
     EXPECT_EQ(read.font.glyphs['A'], a);
     EXPECT_EQ(read.font.glyphs['g'], g);
+}
+
+TEST(BdfReader, PlacesGlyphsAgainstTheFontBoxsXOffset) {
+    // The cell starts one pixel left of the origin: a glyph at x -1 stands
+    // in the cell's first column, one at x 2 in its fourth.
+    const std::string bdf =
+        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 2 -1 0\nCHARS 2\n"
+        "STARTCHAR A\nENCODING 65\nBBX 2 1 -1 1\nBITMAP\nC0\nENDCHAR\n"
+        "STARTCHAR B\nENCODING 66\nBBX 1 1 2 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const ReadResult read = fontformats::readBdf(bytesOf(bdf));
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.font.height, 2);
+    EXPECT_EQ(read.font.glyphs['A'][0], 0xC0);
+    EXPECT_EQ(read.font.glyphs['A'][1], 0);
+    EXPECT_EQ(read.font.glyphs['B'][0], 0);
+    EXPECT_EQ(read.font.glyphs['B'][1], 0x10);
 }
 
 TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
@@ -208,6 +225,30 @@ std::vector<uint8_t> blackPng(unsigned width, unsigned height) {
     png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr);
     png.resize(size);
     return png;
+}
+
+// A sheet of one row a glyph drawn white on a transparent ground, as an
+// image editor saves it: only the opaque pixels are the glyph's.
+TEST(PngReader, ReadsTheLightThroughTheAlphaChannel) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 128;
+    image.height = 16;
+    image.format = PNG_FORMAT_GA;
+    std::vector<uint8_t> pixels(128 * 16 * 2);
+    for (size_t i = 0; i < pixels.size(); i += 2) pixels[i] = 255;  // white, all transparent
+    // 'A' (row 4, column 1 of the sheet): the pattern A5h opaque.
+    for (int x = 0; x < 8; ++x)
+        if (0xA5 & (0x80 >> x)) pixels[(4 * 128 + 8 + x) * 2 + 1] = 255;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
+    std::vector<uint8_t> png(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr));
+    png.resize(size);
+    const ReadResult read = fontformats::readPng(png);
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.font.height, 1);
+    for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c][0], c == 'A' ? 0xA5 : 0) << c;
 }
 
 std::vector<BadInput> badInputs() {

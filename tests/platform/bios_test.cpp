@@ -159,7 +159,13 @@ TEST_F(BiosTest, GlyphRowsGiveThePixelsOfOnePlotPixelEach) {
             for (int i = 0; i < 8; ++i)
                 plotPixel(static_cast<int16_t>(c.x + i), static_cast<int16_t>(c.y + j),
                           (rows[j] & (0x80 >> i)) ? c.set : c.clear);
-        EXPECT_TRUE(byRows == page());
+        const std::vector<uint8_t> byPixels = page();
+        for (size_t i = 0; i < byPixels.size(); ++i)
+            if (byRows[i] != byPixels[i]) {
+                ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << ": rows gave "
+                              << int(byRows[i]) << ", single pixels " << int(byPixels[i]);
+                break;
+            }
     }
 }
 

@@ -246,8 +246,9 @@ TEST_P(SdlWindowPicture, ShowsTheImageInPaletteColoursInA4To3Area) {
 // an output pixel, rows of two colours stay crisp: a pixel that straddles
 // an edge takes one of a few mixes of the two, not a new one for every
 // fraction (free mixing gives dozens).
-TEST_P(SdlWindowPicture, EdgesMixInFewShades) {
-    if (accelerated_) GTEST_SKIP() << "the renderer filters linearly";
+// Only the window-pixels path mixes in eighths; the renderer filters
+// linearly, so this is no test of it.
+TEST_F(SdlWindowTest, EdgesMixInFewShades) {
     host::IndexedImage rows{640, 350, std::vector<uint8_t>(640 * 350)};
     for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x) rows.pixels[y * 640 + x] = y % 2 ? 14 : 1;
