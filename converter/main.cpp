@@ -27,26 +27,34 @@ constexpr int exitUsage = 2;
 constexpr char helpText[] =
     "Usage: glymconv [options] INPUT OUTPUT\n"
     "       glymconv --info INPUT\n"
-    "Converts a font of 256 glyphs, 8 pixels wide and 1 to 32 rows high.\n"
+    "Converts a font of glyphs 8 pixels wide and 1 to 32 rows high, keeping its\n"
+    "glyphs, their order and their Unicode characters wherever OUTPUT can hold them.\n"
     "The formats come from the file names (any case); - is standard input or output.\n"
     "\n"
     "Formats:\n"
-    "  .fnt              the editor's font file                       (fnt)\n"
+    "  .fnt              the editor's font file: 256 glyphs in code page 437 order (fnt)\n"
     "  .psf, .psf.gz     console font, PSF2 with a Unicode table;     (psf)\n"
-    "                    PSF1 and PSF2 read, gzipped or not\n"
+    "                    PSF1 and PSF2 read, gzipped or not, any glyph count\n"
     "  .bdf              X bitmap font, BDF 2.1, Unicode encodings    (bdf)\n"
-    "  .png              sheet of 16 x 16 cells of 8 x H pixels       (png)\n"
+    "  .png              sheet of 16 cells across of 8 x H pixels, with the table (png)\n"
     "  .c, .h            C source, as the editor exports it; written only (c)\n"
-    "  .fNN, .bin, .raw  raw rows, 256 x H bytes; H is NN or from the size (raw)\n"
+    "  .fNN, .bin, .raw  raw rows, 256 or 512 x H bytes; H is NN or from the size (raw)\n"
     "\n"
     "Options:\n"
     "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw)\n"
     "  --to FORMAT       write OUTPUT in FORMAT (fnt, psf, bdf, png, c, raw)\n"
     "  --height N        rows a glyph of raw INPUT (1 to 32)\n"
     "  --psf1            write PSF version 1 rather than 2\n"
+    "  --table-from FONT take the Unicode table (and glyph count) from FONT\n"
+    "  --cp437           for .fnt and .c: place the glyphs by their characters\n"
+    "                    into code page 437 order\n"
+    "  --first-256       for .fnt and .c: take glyphs 0 to 255 as they stand\n"
     "  --info            tell what INPUT holds; nothing is written\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
+    "\n"
+    "A font that .fnt or .c cannot hold whole (more than 256 glyphs, or not in\n"
+    "code page 437 order) is refused unless --cp437 or --first-256 says how.\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
 
@@ -55,6 +63,8 @@ struct Options {
     int height = 0;
     bool psf1 = false;
     bool info = false;
+    std::optional<fontformats::Cp437Way> cp437;
+    std::string tableFrom;
     std::vector<std::string> files;
 };
 
@@ -110,6 +120,14 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.psf1 = true;
         } else if (name == "--info" && !hasValue) {
             o.info = true;
+        } else if ((name == "--cp437" || name == "--first-256") && !hasValue) {
+            const auto way = name == "--cp437" ? fontformats::Cp437Way::asStored
+                                               : fontformats::Cp437Way::firstGlyphs;
+            if (o.cp437 && *o.cp437 != way) return usageError("give --cp437 or --first-256, not both");
+            o.cp437 = way;
+        } else if (name == "--table-from") {
+            if (!takeValue() || value.empty()) return usageError("--table-from needs a font");
+            o.tableFrom = std::string(value);
         } else if (name == "--from" || name == "--to") {
             if (!takeValue()) return usageError(std::string(name) + " needs a format");
             std::optional<Format> f = fontformats::formatFromWord(value);
@@ -214,14 +232,41 @@ std::string fontName(const std::string& input) {
     return name.substr(0, name.find('.'));
 }
 
+// Reads a font by its name's format or its content; the exit status on failure.
+std::optional<int> readFontNamed(const std::string& name, std::optional<Format> from,
+                                 fontformats::ReadOptions options, bool describe,
+                                 fontformats::ReadResult& read) {
+    int nameHeight = 0;
+    bool nameGzip = false;
+    if (!from && name != "-") from = fontformats::formatFromName(name, &nameHeight, &nameGzip);
+    if (!from && name == "-") return usageError("reading standard input needs --from");
+    if (from && !fontformats::canRead(*from))
+        return usageError("C source cannot be read, only written");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readInput(name, bytes, error)) return fileError(name, error);
+    if (!from) from = fontformats::formatFromContent(bytes);
+    if (!from) return fileError(name, "cannot tell its format from its name or content; give --from");
+    if (!options.height) options.height = nameHeight;
+    read = fontformats::readFont(*from, bytes, options);
+    // A font of glyphs that cannot be converted is still described.
+    if (!read.error.empty() && !(describe && read.shapeRefused)) return fileError(name, read.error);
+    return std::nullopt;
+}
+
+std::string plural(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What a move into code page 437 order leaves out, in words.
+std::string lossText(const fontformats::Cp437Loss& loss) {
+    std::string text = plural(loss.glyphsLost, "glyph", "glyphs");
+    if (loss.charactersLost) text += " and " + plural(loss.charactersLost, "character", "characters");
+    return text;
+}
+
 int run(const Options& o) {
     const std::string& input = o.files[0];
-    int nameHeight = 0;
-    bool inputGzip = false;
-    std::optional<Format> from = o.from;
-    if (!from && input != "-") from = fontformats::formatFromName(input, &nameHeight, &inputGzip);
-    if (!from && input == "-") return usageError("reading standard input needs --from");
-
     std::optional<Format> to;
     bool gzip = false;
     if (!o.info) {
@@ -237,45 +282,101 @@ int run(const Options& o) {
                                                   " from its name; give --to");
         gzip = nameGzip && *to == Format::psf;
         if (o.psf1 && *to != Format::psf) return usageError("--psf1 is for PSF output");
+        if (o.cp437 && *to != Format::fontFile && *to != Format::cSource)
+            return usageError("--cp437 and --first-256 are for .fnt and .c output");
     }
-    if (from && !fontformats::canRead(*from))
+    if (o.from && !fontformats::canRead(*o.from))
         return usageError("C source cannot be read, only written");
 
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!readInput(input, bytes, error)) return fileError(input, error);
-    if (!from) from = fontformats::formatFromContent(bytes);
-    if (!from)
-        return fileError(input, "cannot tell its format from its name or content; give --from");
-
+    // The table's font first: its glyph count tells how to read a sheet or raw rows.
+    fontformats::ReadResult tableFont;
     fontformats::ReadOptions readOptions;
-    readOptions.height = o.height ? o.height : nameHeight;
-    fontformats::ReadResult read = fontformats::readFont(*from, bytes, readOptions);
-    // A font of glyphs that cannot be converted is still described.
-    if (!read.error.empty() && !(o.info && read.shapeRefused)) return fileError(input, read.error);
+    readOptions.height = o.height;
+    if (!o.tableFrom.empty()) {
+        if (std::optional<int> end = readFontNamed(o.tableFrom, std::nullopt, {}, false, tableFont))
+            return *end;
+        if (tableFont.font.table != fontformats::Table::unicode)
+            return fileError(o.tableFrom, "has no Unicode table to take");
+        const size_t count = tableFont.font.glyphs.size();
+        if (count == 256 || count == 512) readOptions.glyphCount = static_cast<int>(count);
+    }
+    fontformats::ReadResult read;
+    if (std::optional<int> end = readFontNamed(input, o.from, readOptions, o.info, read)) return *end;
+    fontformats::Font& font = read.font;
+    if (!o.tableFrom.empty() && read.error.empty()) {
+        if (tableFont.font.glyphs.size() != font.glyphs.size())
+            return fileError(input, "has " + plural(static_cast<long>(font.glyphs.size()), "glyph", "glyphs") +
+                                        ", " + o.tableFrom + " a table of " +
+                                        std::to_string(tableFont.font.glyphs.size()));
+        font.table = fontformats::Table::unicode;
+        for (size_t i = 0; i < font.glyphs.size(); ++i)
+            font.glyphs[i].characters = tableFont.font.glyphs[i].characters;
+        read.info.unicodeTable = true;
+        read.info.cp437Provided = cp437View(font, fontformats::Cp437Way::asStored).provided();
+    }
 
     if (o.info) {
         const fontformats::FontInfo& i = read.info;
         std::printf("%s: %s\nglyph size: %d x %d\nglyphs: %d\nUnicode table: %s\n",
                     input.c_str(), i.format.c_str(), i.width, i.height, i.glyphCount,
                     i.unicodeTable ? "yes" : "no");
+        if (read.error.empty() && i.unicodeTable)
+            std::printf("characters: %zu\n", fontformats::characterCount(font));
         if (read.error.empty())
             std::printf("code page 437 characters: %d of 256\n", i.cp437Provided);
         else
             std::printf("cannot be converted: %s\n", read.error.c_str());
         return 0;
     }
-    for (const std::string& warning : read.warnings)
+    const std::string& output = o.files[1];
+    std::vector<std::string> warnings = read.warnings;
+    for (const std::string& warning : warnings)
         std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), warning.c_str());
+    warnings.clear();
 
     fontformats::WriteOptions writeOptions;
     writeOptions.psf1 = o.psf1;
     writeOptions.gzip = gzip;
     writeOptions.name = fontName(input);
+    if (*to == Format::fontFile || *to == Format::cSource) {
+        using fontformats::Cp437Way;
+        const bool whole = fontformats::inCp437Order(font);
+        if (!whole && !o.cp437) {
+            const fontformats::Cp437Loss placed = cp437Loss(font, Cp437Way::byCharacter);
+            const fontformats::Cp437Loss first = cp437Loss(font, Cp437Way::firstGlyphs);
+            return fileError(output,
+                             std::string(*to == Format::fontFile ? "a font file" : "C source") +
+                                 " holds 256 glyphs in code page 437 order and no Unicode table; " +
+                                 input + " has " +
+                                 plural(static_cast<long>(font.glyphs.size()), "glyph", "glyphs") +
+                                 (font.table == fontformats::Table::unicode
+                                      ? " and " + plural(static_cast<long>(characterCount(font)),
+                                                         "character", "characters")
+                                      : std::string()) +
+                                 ". --cp437 places them by character (" + lossText(placed) +
+                                 " lost); --first-256 takes glyphs 0 to 255 as they stand (" +
+                                 lossText(first) + " lost)");
+        }
+        writeOptions.cp437 = o.cp437 ? *o.cp437 : Cp437Way::asStored;
+        const fontformats::Cp437Loss loss = cp437Loss(font, writeOptions.cp437);
+        if (whole && loss.charactersLost)
+            std::fprintf(stderr,
+                         "glymconv: %s: warning: %s without a code page 437 code left out\n",
+                         output.c_str(), plural(loss.charactersLost, "character", "characters").c_str());
+        if (!whole) {
+            std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", output.c_str(),
+                         lossText(loss).c_str(), input.c_str());
+            const std::string missing =
+                fontformats::missingWarning(cp437View(font, writeOptions.cp437));
+            if (writeOptions.cp437 != Cp437Way::firstGlyphs && !missing.empty())
+                std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), missing.c_str());
+        }
+    }
     std::vector<uint8_t> out;
-    const std::string& output = o.files[1];
-    error = fontformats::writeFont(*to, read.font, writeOptions, out);
+    std::string error = fontformats::writeFont(*to, font, writeOptions, out, &warnings);
     if (!error.empty()) return fileError(output, error);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", output.c_str(), warning.c_str());
     if (!writeOutput(output, out, error)) return fileError(output, error);
     return 0;
 }

@@ -29,6 +29,9 @@ constexpr int32_t largestSize = 0x7FFFFFFF;
 
 // A file's glyphs are read here first, so that a refused or broken file changes nothing.
 uint8_t scratch[glyphStoreBytes];
+// A save in another format: the bytes the platform made.
+const uint8_t* foreignBytes = nullptr;
+size_t foreignByteCount = 0;
 
 void writeFontFileBody(SafeSave* save) {
     saveBytes(save, fontFileIdText, fontFileIdBytes);
@@ -68,12 +71,36 @@ void showReadingError() {
 
 }  // namespace
 
+// A font in another format, as the platform made it from the workspace.
+void writeForeignBody(SafeSave* save) {
+    if (foreignBytes == nullptr) {
+        save->failed = true;
+        return;
+    }
+    saveBytes(save, foreignBytes, foreignByteCount);
+}
+
 void saveFontFile() {
     const char* name = askSaveName();
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
-    if (confirmOverwrite(name, &target)) writeFileSafely(&target, writeFontFileBody);
+    if (confirmOverwrite(name, &target)) {
+        // Where the platform writes other formats, the name may ask for one.
+        char systemName[systemNameBytes(fileNameMaxLength)] = "";
+        char fontName[systemNameBytes(fileNameMaxLength)] = "";
+        ForeignFontSave foreign = foreignSaveNone;
+        foreignBytes = nullptr;
+        if (systemFileName(name, systemName, sizeof systemName) &&
+            systemFileName(shownFontName(), fontName, sizeof fontName))
+            foreign = foreignFontBytes(systemName, fontName, glyphRow(0, 0), glyphStoreRows,
+                                       workspace.charHeight, &foreignBytes, &foreignByteCount);
+        if (foreign == foreignSaveNone) {
+            if (writeFileSafely(&target, writeFontFileBody)) noteFontFileSaved(systemName, fontName);
+        } else {
+            writeFileSafely(&target, writeForeignBody);
+        }
+    }
     showBrowserHelp();
 }
 

@@ -30,19 +30,21 @@ void saveText(SafeSave* save, const char* text) {
     saveBytes(save, text, strlen(text));
 }
 
-void writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save)) {
+bool writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save)) {
     SafeSave save;
     save.failed = false;
     save.tempName[0] = 0;
     save.file = createTempFile(target, save.tempName);
     if (save.file == nullptr) {
         reportError(creationError);
-        return;
+        return false;
     }
     writeBody(&save);
     if (save.failed) fclose(save.file);
     if (save.failed || !commitTempFile(save.file, save.tempName, target)) {
         remove(save.tempName);
         reportError(writingError);
+        return false;
     }
+    return true;
 }

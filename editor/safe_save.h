@@ -25,5 +25,5 @@ void saveText(SafeSave* save, const char* text);
 // created (an empty name, a bad folder, an existing file that cannot be
 // written) with the creation error, and any failure after that with the
 // writing error; either waits for one key. On every failure the temporary
-// file is removed and the target keeps its old contents.
-void writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save));
+// file is removed and the target keeps its old contents. True when saved.
+bool writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save));

@@ -22,13 +22,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.error.empty()) return 0;
     const fontformats::Font& font = read.font;
     if (font.height < 1 || font.height > fontformats::maxHeight) abort();
-    for (const fontformats::GlyphRows& rows : font.glyphs)
+    for (const fontformats::Glyph& glyph : font.glyphs)
         for (int r = font.height; r < fontformats::maxHeight; ++r)
-            if (rows[r] != 0) abort();
+            if (glyph.rows[r] != 0) abort();
+    // Written in the same format and read again: the same font, glyphs,
+    // order and table (the formats of 256 slots through their view).
     std::vector<uint8_t> written;
-    if (!fontformats::writeFont(format, font, {}, written).empty()) abort();
-    const fontformats::ReadResult again = fontformats::readFont(format, written, {});
-    if (!again.error.empty() || again.font.height != font.height || again.font.glyphs != font.glyphs)
+    if (!fontformats::writeFont(format, font, {}, written).empty()) {
+        // Only PSF refuses a font it read: none.
         abort();
+    }
+    const fontformats::ReadResult again = fontformats::readFont(format, written, {});
+    if (!again.error.empty() || again.font.height != font.height) abort();
+    fontformats::Font a = font, b = again.font;
+    a.psfVersion = b.psfVersion = 0;
+    if (format == Format::bdf) {
+        // A BDF glyph listed for several characters in a row reads back as one.
+        if (fontformats::cp437View(a, fontformats::Cp437Way::byCharacter).glyphs !=
+            fontformats::cp437View(b, fontformats::Cp437Way::byCharacter).glyphs)
+            abort();
+        return 0;
+    }
+    if (!(a == b)) abort();
+    // The other formats that keep everything keep this font too.
+    for (Format other : {Format::psf, Format::png}) {
+        if (!fontformats::writeFont(other, font, {}, written).empty()) abort();
+        fontformats::ReadResult through = fontformats::readFont(other, written, {});
+        if (!through.error.empty()) abort();
+        fontformats::Font c = through.font;
+        c.psfVersion = 0;
+        c.registry = a.registry;
+        for (size_t i = 0; i < c.glyphs.size() && i < a.glyphs.size(); ++i) c.glyphs[i].code = a.glyphs[i].code;
+        if (c.glyphs.size() != a.glyphs.size()) abort();
+        for (size_t i = 0; i < c.glyphs.size(); ++i)
+            if (c.glyphs[i].rows != a.glyphs[i].rows) abort();
+    }
     return 0;
 }

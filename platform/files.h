@@ -18,9 +18,6 @@ constexpr size_t systemNameBytes(size_t typedLength) {
 // `name`; false when it does not fit in `nameBytes`.
 bool systemFileName(const char* typed, char* name, size_t nameBytes);
 
-// True when a file (or anything else) of that name exists, readable or not.
-bool fileExists(const char* name);
-
 // Opens an existing regular file for binary reading. Anything else (a
 // folder, a pipe, a device) is refused at once, without waiting for a writer
 // or a device to answer. Null on failure.
@@ -59,10 +56,33 @@ enum ForeignFontRead {
     foreignFontRead,      // the glyphs are read
     foreignFontUnusable,  // one of them, but broken or of glyphs that cannot be used here
 };
-// When the file `name` holds a font of one of those formats, reads its 256
-// glyphs: glyph c's row r goes to rows[c * rowsPerGlyph + r], rows from the
-// height on are zero, and `height` gets the height. Glyphs must be 8 pixels
-// wide and 1 to `maxHeight` (at most rowsPerGlyph) rows high. An unusable
-// font leaves `height` at its height when it is known, else 0.
+// When the file `name` holds a font of one of those formats (or, by a name
+// ending in .fNN, .raw or .bin, raw glyph rows), reads 256 glyphs: glyph c's
+// row r goes to rows[c * rowsPerGlyph + r], rows from the height on are zero,
+// and `height` gets the height. A console font, a sheet or raw rows give
+// glyph n for slot n; a BDF font is placed by its characters into code page
+// 437 order. Glyphs must be 8 pixels wide and 1 to `maxHeight` (at most
+// rowsPerGlyph) rows high. An unusable font leaves `height` at its height
+// when it is known, else 0. Where the platform can, what the 256 slots do not
+// hold (further glyphs, the Unicode table, the file's form) is kept for the
+// font's name, for a later save.
 ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyph, int maxHeight,
                                 int16_t* height);
+
+// Saving in the format that a name asks for (.psf, .psf.gz, .bdf, .png,
+// .fNN, .raw, .bin), where the platform can; any other name is the editor's
+// own font file.
+enum ForeignFontSave {
+    foreignSaveNone,    // the name asks for the font file
+    foreignSaveBytes,   // `bytes` holds the file to write
+    foreignSaveFailed,  // the font cannot be made in that format
+};
+// The file for `saveName` of the 256 slots (`rows`, as readForeignFont
+// leaves them) at `height`, with what the font loaded as `fontName` held
+// beyond them. The bytes stay valid until the next call.
+ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, const uint8_t* rows,
+                                 int rowsPerGlyph, int16_t height, const uint8_t** bytes,
+                                 size_t* count);
+// After a font file was saved as `saveName`: says what of the font loaded as
+// `fontName` the font file did not hold, where there is a place to say it.
+void noteFontFileSaved(const char* saveName, const char* fontName);

@@ -14,8 +14,6 @@ namespace fontformats {
 
 namespace {
 
-// Far more glyphs than any font has; a file that says more is refused.
-constexpr long mostGlyphs = 1 << 20;
 // Offsets beyond this are no font's.
 constexpr long farthestOffset = 1024;
 
@@ -83,12 +81,34 @@ int hexDigit(char c) {
     return -1;
 }
 
-struct Glyph {
+struct BdfGlyph {
+    std::string name;
     long encoding = -1;
     long bbx[4] = {0, 0, 0, 0};  // width, height, x offset, y offset
     bool hasBbx = false;
     std::vector<uint8_t> rows;
 };
+
+// "uni0041_030A": the glyph of a sequence, as this writer names it (the
+// glyph-name convention for several characters).
+bool sequenceFromName(std::string_view name, std::u32string* sequence) {
+    if (name.size() < 3 || name.substr(0, 3) != "uni") return false;
+    sequence->clear();
+    size_t at = 3;
+    while (at < name.size()) {
+        size_t end = name.find('_', at);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(at, end - at);
+        unsigned long value = 0;
+        if (part.size() < 4 || part.size() > 6) return false;
+        auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value, 16);
+        if (error != std::errc() || stop != part.data() + part.size() || value > 0x10FFFF)
+            return false;
+        *sequence += static_cast<char32_t>(value);
+        at = end + 1;
+    }
+    return sequence->size() > 1;
+}
 
 }  // namespace
 
@@ -110,8 +130,9 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
     long ascent = 0, descent = 0;
     bool hasAscent = false, hasDescent = false;
     bool unicode = false;
-    std::vector<Glyph> glyphList;
-    Glyph glyph;
+    std::string registry, encoding;
+    std::vector<BdfGlyph> glyphList;
+    BdfGlyph glyph;
     bool inChar = false, inBitmap = false, ended = false;
 
     while (lines.next(&line)) {
@@ -180,15 +201,19 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
         } else if (key == "FONT_DESCENT") {
             hasDescent = numbers(w, 1, &descent);
         } else if (key == "CHARSET_REGISTRY") {
-            unicode = unquoted(line, key) == "ISO10646";
+            registry = unquoted(line, key);
+            unicode = registry == "ISO10646";
+        } else if (key == "CHARSET_ENCODING") {
+            encoding = unquoted(line, key);
         } else if (key == "CHARS") {
             long count;
-            if (!numbers(w, 1, &count) || count < 0 || count > mostGlyphs)
+            if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
                 return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") + " is no glyph count");
         } else if (key == "STARTCHAR") {
             if (!hasBox) return fail("STARTCHAR before FONTBOUNDINGBOX");
-            if (static_cast<long>(glyphList.size()) >= mostGlyphs) return fail("too many glyphs");
-            glyph = Glyph{};
+            if (glyphList.size() >= mostGlyphs) return fail("too many glyphs");
+            glyph = BdfGlyph{};
+            if (w.size() > 1) glyph.name = std::string(w[1]);
             inChar = true;
         }
     }
@@ -210,37 +235,41 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
     result.font.height = height;
     result.info.width = static_cast<int>(box[0]);
     result.info.height = height;
-    result.info.glyphCount = static_cast<int>(glyphList.size());
     result.info.unicodeTable = unicode;
 
-    Cp437Placement placement(result.font);
-    std::array<bool, glyphCount> placed{};
-    int provided = 0;
-    for (const Glyph& g : glyphList) {
-        GlyphRows rows{};
+    Font& font = result.font;
+    font.table = unicode ? Table::unicode : Table::none;
+    if (!unicode && !registry.empty()) font.registry = registry + "-" + encoding;
+    for (const BdfGlyph& g : glyphList) {
+        Glyph taken;
         const long shift = g.bbx[2] - box[2];
         for (long i = 0; i < g.bbx[1]; ++i) {
             const long row = ascent - (g.bbx[3] + g.bbx[1]) + i;
             if (row < 0 || row >= height) continue;
             const unsigned bits = g.rows[i] & (0xFF00u >> g.bbx[0]);
-            rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
-                                             : shift >= 0 ? bits >> shift
-                                                          : bits << -shift);
+            taken.rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
+                                                   : shift >= 0 ? bits >> shift
+                                                                : bits << -shift);
         }
         if (unicode) {
-            if (g.encoding >= 0) placement.offer(static_cast<char32_t>(g.encoding), rows);
-        } else if (g.encoding >= 0 && g.encoding < glyphCount && !placed[g.encoding]) {
-            placed[g.encoding] = true;
-            ++provided;
-            result.font.glyphs[g.encoding] = rows;
+            std::u32string sequence;
+            if (g.encoding >= 0 && g.encoding <= 0x10FFFF)
+                taken.characters.emplace_back(1, static_cast<char32_t>(g.encoding));
+            else if (g.encoding < 0 && sequenceFromName(g.name, &sequence))
+                taken.characters.push_back(sequence);
+            // One bitmap listed for several characters in a row is one glyph.
+            if (!font.glyphs.empty() && !taken.characters.empty() &&
+                !font.glyphs.back().characters.empty() && font.glyphs.back().rows == taken.rows) {
+                font.glyphs.back().characters.push_back(taken.characters[0]);
+                continue;
+            }
+        } else {
+            taken.code = g.encoding;
         }
+        font.glyphs.push_back(std::move(taken));
     }
-    if (unicode) {
-        result.info.cp437Provided = placement.provided();
-        warnAboutMissing(placement, result);
-    } else {
-        result.info.cp437Provided = provided;
-    }
+    result.info.glyphCount = static_cast<int>(font.glyphs.size());
+    result.info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
     return result;
 }
 
@@ -267,9 +296,49 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
     const int descent = h / 4;
     const int ascent = h - descent;
     const std::string family = familyName(name);
+    // A font in codes of its own keeps them and their registry; any other is
+    // written in Unicode.
+    const bool ownCodes = font.table == Table::none && !font.registry.empty();
+    std::string registry = "ISO10646", encoding = "1";
+    if (ownCodes) {
+        const size_t dash = font.registry.rfind('-');
+        registry = font.registry.substr(0, dash);
+        encoding = dash == std::string::npos ? "" : font.registry.substr(dash + 1);
+    }
+    // Each glyph once for every character it shows: a name and an encoding.
+    struct Entry {
+        size_t glyph;
+        std::string name;
+        long encoding;
+    };
+    std::vector<Entry> entries;
+    char text[16];
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        if (ownCodes) {
+            std::snprintf(text, sizeof text, "glyph%zu", i);
+            entries.push_back({i, text, font.glyphs[i].code});
+            continue;
+        }
+        std::vector<std::u32string> characters = charactersOf(font, i);
+        // Without a table, the code page 437 slot's own character alone, as X lists it.
+        if (font.table != Table::unicode && characters.size() > 1) characters.resize(1);
+        if (characters.empty()) {
+            std::snprintf(text, sizeof text, "glyph%zu", i);
+            entries.push_back({i, text, -1});
+        }
+        for (const std::u32string& c : characters) {
+            std::string entryName = "uni";
+            for (size_t k = 0; k < c.size(); ++k) {
+                std::snprintf(text, sizeof text, "%s%04X", k ? "_" : "",
+                              static_cast<unsigned>(c[k]));
+                entryName += text;
+            }
+            entries.push_back({i, entryName, c.size() == 1 ? static_cast<long>(c[0]) : -1});
+        }
+    }
     // At 72 dots an inch a point is a pixel: the point size is the height.
     const std::string xlfd = "-Glymora-" + family + "-Medium-R-Normal--" + std::to_string(h) + "-" +
-                             std::to_string(h * 10) + "-72-72-C-80-ISO10646-1";
+                             std::to_string(h * 10) + "-72-72-C-80-" + registry + "-" + encoding;
     const std::string swidth = std::to_string((glyphWidth * 1000 + h / 2) / h);
     line(out, "STARTFONT 2.1");
     line(out, "FONT " + xlfd);
@@ -288,27 +357,24 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
     line(out, "RESOLUTION_Y 72");
     line(out, "SPACING \"C\"");
     line(out, "AVERAGE_WIDTH 80");
-    line(out, "CHARSET_REGISTRY \"ISO10646\"");
-    line(out, "CHARSET_ENCODING \"1\"");
+    line(out, "CHARSET_REGISTRY \"" + registry + "\"");
+    line(out, "CHARSET_ENCODING \"" + encoding + "\"");
     line(out, "FONT_ASCENT " + std::to_string(ascent));
     line(out, "FONT_DESCENT " + std::to_string(descent));
     line(out, "DEFAULT_CHAR 32");
     line(out, "COPYRIGHT \"\"");
     line(out, "FONT_VERSION \"1\"");
     line(out, "ENDPROPERTIES");
-    line(out, "CHARS 256");
-    char text[16];
-    for (int code = 0; code < glyphCount; ++code) {
-        const unsigned u = static_cast<unsigned>(cp437ToUnicode[code]);
-        std::snprintf(text, sizeof text, "uni%04X", u);
-        line(out, std::string("STARTCHAR ") + text);
-        line(out, "ENCODING " + std::to_string(u));
+    line(out, "CHARS " + std::to_string(entries.size()));
+    for (const Entry& e : entries) {
+        line(out, "STARTCHAR " + e.name);
+        line(out, "ENCODING " + std::to_string(e.encoding));
         line(out, "SWIDTH " + swidth + " 0");
         line(out, "DWIDTH 8 0");
         line(out, "BBX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
         line(out, "BITMAP");
         for (int r = 0; r < h; ++r) {
-            std::snprintf(text, sizeof text, "%02X", font.glyphs[code][r]);
+            std::snprintf(text, sizeof text, "%02X", font.glyphs[e.glyph].rows[r]);
             line(out, text);
         }
         line(out, "ENDCHAR");

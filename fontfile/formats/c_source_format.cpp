@@ -13,7 +13,7 @@ void append(void* context, const char* text) {
 
 }  // namespace
 
-void writeC(const Font& font, std::vector<uint8_t>& out) {
+void writeC(const Cp437Font& font, std::vector<uint8_t>& out) {
     out.clear();
     std::vector<uint8_t> rows;
     for (const GlyphRows& glyph : font.glyphs) rows.insert(rows.end(), glyph.begin(), glyph.end());

@@ -1,7 +1,10 @@
 // Fonts in the formats other tools keep them in: the Linux console's PSF,
 // X's BDF, a PNG sheet, raw glyph rows, and the C source text, beside the
-// editor's own font file. Each format has a reader and a writer over one
-// in-memory font of 256 glyphs in code page 437 order.
+// editor's own font file. Every format is read into one in-memory font that
+// keeps what the file holds: any number of glyphs in the file's order, each
+// with the Unicode characters and sequences the file gives it. Formats that
+// hold 256 glyphs in code page 437 order and nothing else (the font file,
+// the C source) are written from a code page 437 view of that font.
 #pragma once
 
 #include <array>
@@ -15,21 +18,77 @@
 
 namespace fontformats {
 
+// The slots of code page 437 (and of the editor's font file).
 constexpr int glyphCount = 256;
 constexpr int glyphWidth = 8;
 constexpr int maxHeight = 32;
 // No input is taken in beyond this many bytes (a gzip input unpacked).
 constexpr size_t maxInputBytes = 4 * 1024 * 1024;
+// More glyphs than any font has; a file that says more is refused.
+constexpr size_t mostGlyphs = 65536;
 
 using GlyphRows = std::array<uint8_t, maxHeight>;
 
-// 256 glyphs 8 pixels wide, `height` rows each; glyphs[c][r] is row r of
-// code page 437 character c, bit 7 the leftmost pixel. Rows at and past
-// `height` are zero.
+// A glyph: its rows (bit 7 the leftmost pixel; rows at and past the font's
+// height are zero) and what the file says it shows: single characters and
+// sequences (a base character with combining marks), in the file's order.
+struct Glyph {
+    GlyphRows rows{};
+    std::vector<std::u32string> characters;
+    long code = -1;  // a BDF glyph's own code, in a font not encoded in Unicode
+    bool operator==(const Glyph&) const = default;
+};
+
+// Where a font's characters come from.
+enum class Table : uint8_t {
+    cp437,    // the format has no table (font file, raw rows, a sheet without one): glyph c is code page 437's c
+    none,     // the format could have given one and did not (a PSF without a table, a BDF in codes of its own)
+    unicode,  // the file names each glyph's characters
+};
+
 struct Font {
     int height = 0;
-    std::array<GlyphRows, glyphCount> glyphs{};
+    std::vector<Glyph> glyphs;
+    Table table = Table::cp437;
+    // Facts of the file it was read from, so that the font is written back as it came.
+    int psfVersion = 0;    // 1 or 2 for a PSF
+    std::string registry;  // CHARSET_REGISTRY-CHARSET_ENCODING of a BDF not in Unicode
+    bool operator==(const Font&) const = default;
 };
+
+// A font as 256 glyphs in code page 437 order: what the editor's font file
+// and the C source hold. `given` tells the slots the font gave a glyph for.
+struct Cp437Font {
+    int height = 0;
+    std::array<GlyphRows, glyphCount> glyphs{};
+    std::array<bool, glyphCount> given{};
+    int provided() const;
+};
+
+// How a font becomes 256 code page 437 slots.
+enum class Cp437Way : uint8_t {
+    asStored,    // glyph c in slot c, unless the font's table or codes place it (a font in code page 437 order stays as it is)
+    byCharacter, // placed by their Unicode characters (or a BDF's own codes); slots that none names stay blank
+    firstGlyphs, // glyphs 0 to 255 as they stand
+};
+Cp437Font cp437View(const Font& font, Cp437Way way);
+// True when the font needs no placing: at most 256 glyphs, each in the slot of
+// the code page 437 characters it names (a font without a table counts).
+bool inCp437Order(const Font& font);
+// The font of the 256 slots, glyph c showing code page 437's c.
+Font fromCp437(const Cp437Font& font);
+// The characters glyph `index` shows: its own, or by its place where the
+// format has no table.
+std::vector<std::u32string> charactersOf(const Font& font, size_t index);
+// What the font names: single characters and sequences, every glyph's.
+size_t characterCount(const Font& font);
+
+// What a move into code page 437 order keeps and loses.
+struct Cp437Loss {
+    int glyphsKept = 0, glyphsLost = 0;
+    int charactersKept = 0, charactersLost = 0;
+};
+Cp437Loss cp437Loss(const Font& font, Cp437Way way);
 
 enum class Format { fontFile, psf, bdf, png, cSource, raw };
 
@@ -38,19 +97,21 @@ struct FontInfo {
     std::string format;       // "PSF2", "BDF 2.1", ...
     int width = glyphWidth;   // glyph cell width in pixels
     int height = 0;           // glyph cell height in rows
-    int glyphCount = 0;   // glyphs in the file
+    int glyphCount = 0;       // glyphs in the file
     bool unicodeTable = false;
     int cp437Provided = 0;    // code page 437 characters the file gives a glyph for
 };
 
 struct ReadOptions {
-    int height = 0;  // rows per glyph of raw input; 0 takes it from the size
+    int height = 0;      // rows per glyph of raw input; 0 takes it from the size
+    int glyphCount = 0;  // glyphs of raw input or a sheet without its table; 0 from the size
 };
 
 struct WriteOptions {
     bool psf1 = false;  // PSF version 1 instead of 2
     bool gzip = false;  // PSF packed with gzip
     std::string name;   // the font's name, for formats that keep one
+    Cp437Way cp437 = Cp437Way::asStored;  // for the font file and the C source
 };
 
 struct ReadResult {
@@ -70,49 +131,63 @@ std::optional<Format> formatFromWord(std::string_view word);
 // The format that a file's first bytes show it is in (PSF1/PSF2 magic, gzip,
 // the PNG signature, STARTFONT), or none.
 std::optional<Format> formatFromContent(std::span<const uint8_t> bytes);
-// The words formatFromWord takes, for help texts.
-extern const char* const formatWords[6];
 bool canRead(Format format);
+// True when the format keeps every glyph and the table of any font.
+bool keepsEverything(Format format);
 
 ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options);
-// Writes `font` in `format` to `out`; an error text, or empty.
+// Writes `font` in `format` to `out`; an error text, or empty. What the
+// format cannot hold of the font is said in `warnings`.
 std::string writeFont(Format format, const Font& font, const WriteOptions& options,
-                      std::vector<uint8_t>& out);
+                      std::vector<uint8_t>& out, std::vector<std::string>* warnings = nullptr);
 
 // --- per format (used through readFont/writeFont) ---
 ReadResult readFontFile(std::span<const uint8_t> bytes);
-void writeFontFile(const Font& font, std::vector<uint8_t>& out);
+void writeFontFile(const Cp437Font& font, std::vector<uint8_t>& out);
 ReadResult readPsf(std::span<const uint8_t> bytes);
-void writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out);
+std::string writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out,
+                     std::vector<std::string>* warnings = nullptr);
 ReadResult readBdf(std::span<const uint8_t> bytes);
 void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out);
-ReadResult readPng(std::span<const uint8_t> bytes);
+ReadResult readPng(std::span<const uint8_t> bytes, int glyphCount = 0);
 std::string writePng(const Font& font, std::vector<uint8_t>& out);
-ReadResult readRaw(std::span<const uint8_t> bytes, int height);
+ReadResult readRaw(std::span<const uint8_t> bytes, int height, int glyphCount = 0);
 void writeRaw(const Font& font, std::vector<uint8_t>& out);
-void writeC(const Font& font, std::vector<uint8_t>& out);
+void writeC(const Cp437Font& font, std::vector<uint8_t>& out);
 
 // gzip through zlib. Unpacking stops with an error past maxInputBytes.
 bool isGzip(std::span<const uint8_t> bytes);
 std::string gunzip(std::span<const uint8_t> packed, std::vector<uint8_t>& out);
 std::string gzip(std::span<const uint8_t> plain, std::vector<uint8_t>& out);
 
-// Places glyphs that a file lists by Unicode character into code page 437
-// order. The first glyph offered for a code keeps it.
+// UTF-8 of one character.
+void appendUtf8(std::string& out, char32_t c);
+
+// Places glyphs by Unicode character into code page 437 order. The first
+// glyph offered for a code keeps it; a code's own character wins over an
+// equivalent of it.
 class Cp437Placement {
   public:
-    explicit Cp437Placement(Font& font) : font_(font) {}
-    void offer(char32_t character, const GlyphRows& rows);
+    explicit Cp437Placement(Cp437Font& font) : font_(font) {}
+    // True when the glyph took the code of `character`.
+    bool offer(char32_t character, const GlyphRows& rows, size_t glyph);
     int provided() const { return provided_; }
     std::vector<int> missing() const;
+    // The glyph that each code shows, or -1.
+    const std::array<long, glyphCount>& placedGlyphs() const { return glyphOf_; }
 
   private:
     enum class Placed : uint8_t { none, equivalent, own };
-    Font& font_;
+    Cp437Font& font_;
     std::array<Placed, glyphCount> placed_{};
+    std::array<long, glyphCount> glyphOf_ = [] {
+        std::array<long, glyphCount> a{};
+        a.fill(-1);
+        return a;
+    }();
     int provided_ = 0;
 };
-// Adds the warning about the code page 437 characters a tabled font lacks.
-void warnAboutMissing(const Cp437Placement& placement, ReadResult& result);
+// The warning about the code page 437 characters a placed font lacks, or empty.
+std::string missingWarning(const Cp437Font& font);
 
 }  // namespace fontformats

@@ -17,14 +17,15 @@ ReadResult readFontFile(std::span<const uint8_t> bytes) {
         return result;
     }
     result.font.height = height;
+    result.font.glyphs.resize(glyphCount);
     for (int c = 0; c < glyphCount; ++c)
         for (int r = 0; r < height; ++r)
-            result.font.glyphs[c][r] = bytes[fontFileHeaderBytes + c * height + r];
+            result.font.glyphs[c].rows[r] = bytes[fontFileHeaderBytes + c * height + r];
     result.info = {"font file", glyphWidth, height, glyphCount, false, glyphCount};
     return result;
 }
 
-void writeFontFile(const Font& font, std::vector<uint8_t>& out) {
+void writeFontFile(const Cp437Font& font, std::vector<uint8_t>& out) {
     out.assign(fontFileIdText, fontFileIdText + fontFileIdBytes);
     out.push_back(fontFileEndOfText);
     for (const GlyphRows& rows : font.glyphs) out.insert(out.end(), rows.begin(), rows.begin() + font.height);

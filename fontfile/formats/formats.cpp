@@ -24,8 +24,6 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 
 }  // namespace
 
-const char* const formatWords[6] = {"fnt", "psf", "bdf", "png", "c", "raw"};
-
 std::optional<Format> formatFromWord(std::string_view word) {
     std::string lower;
     for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -77,6 +75,10 @@ bool canRead(Format format) {
     return format != Format::cSource;
 }
 
+bool keepsEverything(Format format) {
+    return format == Format::psf || format == Format::bdf || format == Format::png;
+}
+
 ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options) {
     switch (format) {
         case Format::fontFile:
@@ -86,9 +88,9 @@ ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOpt
         case Format::bdf:
             return readBdf(bytes);
         case Format::png:
-            return readPng(bytes);
+            return readPng(bytes, options.glyphCount);
         case Format::raw:
-            return readRaw(bytes, options.height);
+            return readRaw(bytes, options.height, options.glyphCount);
         case Format::cSource:
             break;
     }
@@ -98,17 +100,17 @@ ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOpt
 }
 
 std::string writeFont(Format format, const Font& font, const WriteOptions& options,
-                      std::vector<uint8_t>& out) {
+                      std::vector<uint8_t>& out, std::vector<std::string>* warnings) {
     out.clear();
     switch (format) {
         case Format::fontFile:
-            writeFontFile(font, out);
+            writeFontFile(cp437View(font, options.cp437), out);
             return "";
         case Format::psf: {
-            writePsf(font, options.psf1, out);
-            if (!options.gzip) return "";
+            std::string error = writePsf(font, options.psf1, out, warnings);
+            if (!error.empty() || !options.gzip) return error;
             std::vector<uint8_t> packed;
-            std::string error = gzip(out, packed);
+            error = gzip(out, packed);
             out.swap(packed);
             return error;
         }
@@ -118,26 +120,57 @@ std::string writeFont(Format format, const Font& font, const WriteOptions& optio
         case Format::png:
             return writePng(font, out);
         case Format::cSource:
-            writeC(font, out);
+            writeC(cp437View(font, options.cp437), out);
             return "";
         case Format::raw:
+            if (warnings && font.table == Table::unicode)
+                warnings->push_back("raw rows keep no Unicode table: the font's " +
+                                    std::to_string(characterCount(font)) +
+                                    " characters are not written");
             writeRaw(font, out);
             return "";
     }
     return "unknown format";
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int Cp437Font::provided() const {
+    int count = 0;
+    for (bool g : given) count += g;
+    return count;
+}
+
 // A glyph listed for a code's own character wins over one listed for an
 // equivalent of it, whichever comes first in the file.
-void Cp437Placement::offer(char32_t character, const GlyphRows& rows) {
+bool Cp437Placement::offer(char32_t character, const GlyphRows& rows, size_t glyph) {
     const int own = unicodeToCp437(character);
     const int code = own >= 0 ? own : cp437GlyphFor(character);
-    if (code < 0) return;
+    if (code < 0) return false;
     const Placed how = own >= 0 ? Placed::own : Placed::equivalent;
-    if (placed_[code] >= how) return;
+    if (placed_[code] >= how) return glyphOf_[code] == static_cast<long>(glyph);
     if (placed_[code] == Placed::none) ++provided_;
     placed_[code] = how;
+    glyphOf_[code] = static_cast<long>(glyph);
     font_.glyphs[code] = rows;
+    font_.given[code] = true;
+    return true;
 }
 
 std::vector<int> Cp437Placement::missing() const {
@@ -147,9 +180,11 @@ std::vector<int> Cp437Placement::missing() const {
     return codes;
 }
 
-void warnAboutMissing(const Cp437Placement& placement, ReadResult& result) {
-    const std::vector<int> codes = placement.missing();
-    if (codes.empty()) return;
+std::string missingWarning(const Cp437Font& font) {
+    std::vector<int> codes;
+    for (int code = 0; code < glyphCount; ++code)
+        if (!font.given[code]) codes.push_back(code);
+    if (codes.empty()) return "";
     constexpr size_t listed = 8;
     std::string text = std::to_string(codes.size()) +
                        (codes.size() == 1 ? " character" : " characters") +
@@ -160,7 +195,143 @@ void warnAboutMissing(const Cp437Placement& placement, ReadResult& result) {
         text += code;
     }
     if (codes.size() > listed) text += " ...";
-    result.warnings.push_back(text);
+    return text;
+}
+
+namespace {
+
+bool placedByCodes(const Font& font) {
+    if (font.table != Table::none) return false;
+    for (const Glyph& g : font.glyphs)
+        if (g.code >= 0) return true;
+    return false;
+}
+
+// Places by character or by the font's own codes; fills `placedGlyph` with
+// the glyph each slot shows.
+Cp437Font placed(const Font& font, std::array<long, glyphCount>* placedGlyph) {
+    Cp437Font view;
+    view.height = font.height;
+    placedGlyph->fill(-1);
+    if (placedByCodes(font)) {
+        for (size_t i = 0; i < font.glyphs.size(); ++i) {
+            const long code = font.glyphs[i].code;
+            if (code < 0 || code >= glyphCount || view.given[code]) continue;
+            view.glyphs[code] = font.glyphs[i].rows;
+            view.given[code] = true;
+            (*placedGlyph)[code] = static_cast<long>(i);
+        }
+        return view;
+    }
+    Cp437Placement placement(view);
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+        for (const std::u32string& c : font.glyphs[i].characters)
+            if (c.size() == 1) placement.offer(c[0], font.glyphs[i].rows, i);
+    *placedGlyph = placement.placedGlyphs();
+    return view;
+}
+
+Cp437Font byPosition(const Font& font) {
+    Cp437Font view;
+    view.height = font.height;
+    for (size_t i = 0; i < font.glyphs.size() && i < glyphCount; ++i) {
+        view.glyphs[i] = font.glyphs[i].rows;
+        // With a table, a slot is given when the table names its character there.
+        view.given[i] = font.table != Table::unicode;
+        for (const std::u32string& c : font.glyphs[i].characters)
+            if (c.size() == 1 && cp437GlyphFor(c[0]) == static_cast<int>(i)) view.given[i] = true;
+    }
+    return view;
+}
+
+bool placesByCharacter(const Font& font, Cp437Way way) {
+    if (way == Cp437Way::firstGlyphs) return false;
+    if (way == Cp437Way::byCharacter) return font.table == Table::unicode || placedByCodes(font);
+    return !inCp437Order(font) && (font.table == Table::unicode || placedByCodes(font));
+}
+
+}  // namespace
+
+bool inCp437Order(const Font& font) {
+    if (font.glyphs.size() > glyphCount || placedByCodes(font)) return false;
+    if (font.table != Table::unicode) return true;
+    // Every glyph the table names shows its own code's character, and no
+    // character stands away from its code; other names (a second space, a
+    // sequence) only add to that. Slot 0 (NUL, never shown as such) may
+    // stand for anything.
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        bool named = i == 0 || font.glyphs[i].characters.empty();
+        for (const std::u32string& c : font.glyphs[i].characters) {
+            const int code = c.size() == 1 ? cp437GlyphFor(c[0]) : -1;
+            if (code >= 0 && code != static_cast<int>(i)) return false;
+            named = named || code == static_cast<int>(i);
+        }
+        if (!named) return false;
+    }
+    return true;
+}
+
+Cp437Font cp437View(const Font& font, Cp437Way way) {
+    if (!placesByCharacter(font, way)) return byPosition(font);
+    std::array<long, glyphCount> unused;
+    return placed(font, &unused);
+}
+
+Font fromCp437(const Cp437Font& view) {
+    Font font;
+    font.height = view.height;
+    font.glyphs.resize(glyphCount);
+    for (int c = 0; c < glyphCount; ++c) font.glyphs[c].rows = view.glyphs[c];
+    return font;
+}
+
+std::vector<std::u32string> charactersOf(const Font& font, size_t index) {
+    if (font.table == Table::unicode) return font.glyphs[index].characters;
+    if (index >= glyphCount || font.table == Table::none) return {};
+    std::vector<std::u32string> list{std::u32string(1, cp437ToUnicode[index])};
+    for (size_t i = 0; i < cp437EquivalentCount; ++i)
+        if (cp437Equivalents[i].code == index)
+            list.push_back(std::u32string(1, cp437Equivalents[i].character));
+    return list;
+}
+
+size_t characterCount(const Font& font) {
+    if (font.table != Table::unicode) return 0;
+    size_t count = 0;
+    for (const Glyph& g : font.glyphs) count += g.characters.size();
+    return count;
+}
+
+Cp437Loss cp437Loss(const Font& font, Cp437Way way) {
+    Cp437Loss loss;
+    const int glyphs = static_cast<int>(font.glyphs.size());
+    if (!placesByCharacter(font, way)) {
+        loss.glyphsKept = glyphs < glyphCount ? glyphs : glyphCount;
+        loss.glyphsLost = glyphs - loss.glyphsKept;
+        // The slots say their code page 437 characters; any other name goes.
+        for (size_t i = 0; i < font.glyphs.size(); ++i)
+            for (const std::u32string& c : font.glyphs[i].characters) {
+                const int code = c.size() == 1 ? cp437GlyphFor(c[0]) : -1;
+                ++(code >= 0 && code == static_cast<int>(i) ? loss.charactersKept
+                                                            : loss.charactersLost);
+            }
+        return loss;
+    }
+    std::array<long, glyphCount> placedGlyph;
+    placed(font, &placedGlyph);
+    std::vector<bool> kept(font.glyphs.size());
+    for (long g : placedGlyph)
+        if (g >= 0) kept[g] = true;
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        if (kept[i]) ++loss.glyphsKept;
+        for (const std::u32string& c : font.glyphs[i].characters) {
+            const int code = c.size() == 1 ? cp437GlyphFor(c[0]) : -1;
+            const bool shown = code >= 0 && placedGlyph[code] == static_cast<long>(i);
+            ++(shown ? loss.charactersKept : loss.charactersLost);
+        }
+    }
+    loss.glyphsLost = glyphs - loss.glyphsKept;
+    return loss;
 }
 
 }  // namespace fontformats

@@ -21,8 +21,6 @@ constexpr uint32_t psf2HeaderBytes = 32;
 constexpr uint32_t psf2HasTable = 0x01;
 constexpr uint8_t psf2Separator = 0xFF;
 constexpr uint8_t psf2SequenceStart = 0xFE;
-// No console font has more glyphs than this; a header that says more lies.
-constexpr uint32_t mostGlyphs = 65536;
 
 uint32_t le32(std::span<const uint8_t> b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -73,33 +71,30 @@ bool takeUtf8(std::span<const uint8_t> b, size_t* at, char32_t* c) {
     return true;
 }
 
-// The characters each glyph of the table stands for; sequences of several
-// characters (a letter with combining marks) are passed over.
+// The file's glyph rows and, with a table, what each glyph stands for.
 struct Glyphs {
     std::span<const uint8_t> rows;  // count x height bytes
     uint32_t count = 0;
     int height = 0;
-    std::vector<std::vector<char32_t>> characters;  // empty without a table
+    std::vector<std::vector<std::u32string>> characters;  // empty without a table
 };
 
-GlyphRows rowsOf(const Glyphs& g, uint32_t glyph) {
-    GlyphRows rows{};
-    for (int r = 0; r < g.height; ++r) rows[r] = g.rows[glyph * g.height + r];
-    return rows;
+void takeGlyphs(Glyphs& g, ReadResult& result) {
+    Font& font = result.font;
+    font.height = g.height;
+    font.table = g.characters.empty() ? Table::none : Table::unicode;
+    font.glyphs.resize(g.count);
+    for (uint32_t i = 0; i < g.count; ++i) {
+        for (int r = 0; r < g.height; ++r)
+            font.glyphs[i].rows[r] = g.rows[static_cast<size_t>(i) * g.height + r];
+        if (!g.characters.empty()) font.glyphs[i].characters = std::move(g.characters[i]);
+    }
+    result.info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
 }
 
-void takeGlyphs(const Glyphs& g, ReadResult& result) {
-    result.font.height = g.height;
-    if (g.characters.empty()) {
-        for (uint32_t c = 0; c < glyphCount && c < g.count; ++c) result.font.glyphs[c] = rowsOf(g, c);
-        result.info.cp437Provided = static_cast<int>(std::min<uint32_t>(g.count, glyphCount));
-        return;
-    }
-    Cp437Placement placement(result.font);
-    for (uint32_t glyph = 0; glyph < g.count; ++glyph)
-        for (char32_t c : g.characters[glyph]) placement.offer(c, rowsOf(g, glyph));
-    result.info.cp437Provided = placement.provided();
-    warnAboutMissing(placement, result);
+// A sequence marker with nothing after it names nothing.
+void dropEmptySequences(std::vector<std::u32string>& list) {
+    std::erase_if(list, [](const std::u32string& c) { return c.empty(); });
 }
 
 bool goodHeight(int height, ReadResult& result) {
@@ -115,6 +110,7 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
         return;
     }
     const uint8_t mode = b[2];
+    result.font.psfVersion = 1;
     Glyphs g;
     g.height = b[3];
     g.count = mode & psf1Mode512 ? 512 : 256;
@@ -131,6 +127,7 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
         g.characters.resize(g.count);
         size_t at = 4 + glyphBytes;
         for (uint32_t glyph = 0; glyph < g.count; ++glyph) {
+            std::vector<std::u32string>& list = g.characters[glyph];
             bool inSequence = false;
             for (;;) {
                 if (at + 2 > b.size()) {
@@ -140,9 +137,16 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
                 const uint16_t v = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
                 at += 2;
                 if (v == psf1Separator) break;
-                if (v == psf1SequenceStart) inSequence = true;
-                else if (!inSequence) g.characters[glyph].push_back(v);
+                if (v == psf1SequenceStart) {
+                    inSequence = true;
+                    list.emplace_back();
+                } else if (inSequence) {
+                    list.back() += static_cast<char32_t>(v);
+                } else {
+                    list.emplace_back(1, static_cast<char32_t>(v));
+                }
             }
+            dropEmptySequences(list);
         }
     }
     takeGlyphs(g, result);
@@ -157,7 +161,7 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                    glyphBytes = le32(b, 20), height = le32(b, 24), width = le32(b, 28);
     result.info = {"PSF2", static_cast<int>(std::min<uint32_t>(width, 1u << 30)),
                    static_cast<int>(std::min<uint32_t>(height, 1u << 30)),
-                   static_cast<int>(std::min(count, mostGlyphs + 1)), (flags & psf2HasTable) != 0,
+                   static_cast<int>(std::min<uint32_t>(count, mostGlyphs + 1)), (flags & psf2HasTable) != 0,
                    0};
     if (width != glyphWidth) {
         result.error = "glyphs are " + std::to_string(width) + " pixels wide; only 8 can be used";
@@ -176,6 +180,7 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
         result.error = "PSF glyphs end early";
         return;
     }
+    result.font.psfVersion = 2;
     Glyphs g;
     g.height = static_cast<int>(height);
     g.count = count;
@@ -184,6 +189,7 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
         g.characters.resize(count);
         size_t at = headerBytes + allGlyphBytes;
         for (uint32_t glyph = 0; glyph < count; ++glyph) {
+            std::vector<std::u32string>& list = g.characters[glyph];
             bool inSequence = false;
             for (;;) {
                 if (at >= b.size()) {
@@ -196,23 +202,21 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                 }
                 if (b[at] == psf2SequenceStart) {
                     inSequence = true;
+                    list.emplace_back();
                     ++at;
                     continue;
                 }
                 char32_t c;
-                if (takeUtf8(b, &at, &c) && !inSequence) g.characters[glyph].push_back(c);
+                if (!takeUtf8(b, &at, &c)) continue;
+                if (inSequence)
+                    list.back() += c;
+                else
+                    list.emplace_back(1, c);
             }
+            dropEmptySequences(list);
         }
     }
     takeGlyphs(g, result);
-}
-
-// Each code's own character, then its equivalents.
-std::vector<char32_t> charactersOf(int code) {
-    std::vector<char32_t> list{cp437ToUnicode[code]};
-    for (size_t i = 0; i < cp437EquivalentCount; ++i)
-        if (cp437Equivalents[i].code == code) list.push_back(cp437Equivalents[i].character);
-    return list;
 }
 
 }  // namespace
@@ -234,28 +238,60 @@ ReadResult readPsf(std::span<const uint8_t> bytes) {
     return result;
 }
 
-void writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out) {
+std::string writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out,
+                     std::vector<std::string>* warnings) {
     out.clear();
+    const size_t count = font.glyphs.size();
+    if (count == 0) return "a PSF font needs at least one glyph";
+    if (psf1 && count != 256 && count != 512)
+        return "PSF version 1 holds 256 or 512 glyphs, not " + std::to_string(count) +
+               "; write version 2";
+    const bool table = font.table != Table::none;
+    bool sequences = false;
+    for (size_t i = 0; i < count && table; ++i)
+        for (const std::u32string& c : charactersOf(font, i)) sequences = sequences || c.size() > 1;
     if (psf1) {
         out.insert(out.end(), psf1Magic, psf1Magic + 2);
-        out.push_back(psf1ModeHasTable);
+        out.push_back(static_cast<uint8_t>((count == 512 ? psf1Mode512 : 0) |
+                                           (table ? psf1ModeHasTable : 0) |
+                                           (sequences ? psf1ModeHasSequences : 0)));
         out.push_back(static_cast<uint8_t>(font.height));
     } else {
         out.insert(out.end(), psf2Magic, psf2Magic + 4);
-        for (uint32_t v : {0u, psf2HeaderBytes, psf2HasTable, static_cast<uint32_t>(glyphCount),
-                           static_cast<uint32_t>(font.height), static_cast<uint32_t>(font.height),
-                           static_cast<uint32_t>(glyphWidth)})
+        for (uint32_t v : {0u, psf2HeaderBytes, table ? psf2HasTable : 0u,
+                           static_cast<uint32_t>(count), static_cast<uint32_t>(font.height),
+                           static_cast<uint32_t>(font.height), static_cast<uint32_t>(glyphWidth)})
             put32(out, v);
     }
-    for (const GlyphRows& rows : font.glyphs)
-        out.insert(out.end(), rows.begin(), rows.begin() + font.height);
-    for (int code = 0; code < glyphCount; ++code) {
-        for (char32_t c : charactersOf(code)) {
+    for (const Glyph& glyph : font.glyphs)
+        out.insert(out.end(), glyph.rows.begin(), glyph.rows.begin() + font.height);
+    if (font.table == Table::none && !font.registry.empty() && warnings)
+        warnings->push_back("PSF keeps no " + font.registry +
+                            " codes: the glyphs are written in the file's order, without a table");
+    if (!table) return "";
+    size_t beyondPsf1 = 0;
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<std::u32string> characters = charactersOf(font, i);
+        // Single characters first, then each sequence behind its marker.
+        std::stable_partition(characters.begin(), characters.end(),
+                              [](const std::u32string& c) { return c.size() == 1; });
+        for (const std::u32string& c : characters) {
             if (psf1) {
-                out.push_back(static_cast<uint8_t>(c));
-                out.push_back(static_cast<uint8_t>(c >> 8));
+                if (std::any_of(c.begin(), c.end(), [](char32_t u) { return u > 0xFFFF; })) {
+                    ++beyondPsf1;
+                    continue;
+                }
+                if (c.size() > 1) {
+                    out.push_back(0xFE);
+                    out.push_back(0xFF);
+                }
+                for (char32_t u : c) {
+                    out.push_back(static_cast<uint8_t>(u));
+                    out.push_back(static_cast<uint8_t>(u >> 8));
+                }
             } else {
-                putUtf8(out, c);
+                if (c.size() > 1) out.push_back(psf2SequenceStart);
+                for (char32_t u : c) putUtf8(out, u);
             }
         }
         if (psf1) {
@@ -265,6 +301,10 @@ void writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out) {
             out.push_back(psf2Separator);
         }
     }
+    if (beyondPsf1 && warnings)
+        warnings->push_back(std::to_string(beyondPsf1) +
+                            " characters past U+FFFF are left out: PSF version 1 cannot name them");
+    return "";
 }
 
 }  // namespace fontformats

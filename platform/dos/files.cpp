@@ -42,10 +42,6 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     return true;
 }
 
-bool fileExists(const char* name) {
-    return dosio::attributes(name) >= 0;
-}
-
 FILE* openFileForReading(const char* name) {
     FILE* file = fopen(name, "rb");
     // A device (CON, AUX, PRN, ...) opens like a file on DOS; it is refused.
@@ -109,7 +105,14 @@ bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) 
     return true;
 }
 
-// DOS programs read only their own font files.
+// DOS programs read and write only their own font files.
 ForeignFontRead readForeignFont(const char*, uint8_t*, int, int, int16_t*) {
     return foreignFontNone;
 }
+
+ForeignFontSave foreignFontBytes(const char*, const char*, const uint8_t*, int, int16_t,
+                                 const uint8_t**, size_t*) {
+    return foreignSaveNone;
+}
+
+void noteFontFileSaved(const char*, const char*) {}

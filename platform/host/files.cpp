@@ -64,12 +64,6 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     return true;
 }
 
-bool fileExists(const char* name) {
-    struct stat info;
-    // lstat, so that a link whose target is missing still counts as a name in use.
-    return lstat(name, &info) == 0;
-}
-
 FILE* openFileForReading(const char* name) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

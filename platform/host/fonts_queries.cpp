@@ -23,9 +23,19 @@ constexpr uint8_t egaMemory256k = 0x03;
 constexpr uint8_t romFont8x8UpperSelector = 4;
 constexpr int errorSize = 256;
 
+// A console font read whole (up to the console's 512 glyphs) goes in whole
+// with its own Unicode table, as the console's own font loader does.
 void loadIntoConsole(const uint8_t* table, int count, int height) {
     char error[errorSize] = "";
-    if (sessionConfig().loadConsoleFont(table, count, height, error, sizeof error)) return;
+    WholeFont whole;
+    const SessionConfig& config = sessionConfig();
+    if (config.setConsoleMap && wholeFontFor(table, count, height, &whole)) {
+        if (config.loadConsoleFont(whole.rows.data(), whole.count, height, error, sizeof error) &&
+            config.setConsoleMap(whole.map, error, sizeof error))
+            return;
+    } else if (config.loadConsoleFont(table, count, height, error, sizeof error)) {
+        return;
+    }
     std::fprintf(stderr, "%s: cannot load the font into this console: %s\n",
                  sessionConfig().programName, error);
     std::exit(1);

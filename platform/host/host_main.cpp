@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
         config.stdoutIsConsole = host::stdoutIsVirtualConsole;
         config.clearConsole = host::clearVirtualConsole;
         config.loadConsoleFont = host::loadVirtualConsoleFont;
+        config.setConsoleMap = host::setVirtualConsoleMap;
     }
     host::configureSession(std::move(config));
     host::resetAdapter(settings.adapter);

@@ -60,6 +60,15 @@ bool writeAll(const char* data, size_t size) {
 // font of 256 glyphs is in code page 437 order, so the map becomes that code
 // page's: each code's own character and its usual equivalents. Without it a
 // UTF-8 console would go on showing characters through the old font's map.
+bool setUnicodeMap(std::vector<unipair>& pairs) {
+    unimapinit clear{};
+    if (calls.ioctl(consoleDescriptor, PIO_UNIMAPCLR, &clear) != 0) return false;
+    unimapdesc map{};
+    map.entry_ct = static_cast<unsigned short>(pairs.size());
+    map.entries = pairs.data();
+    return calls.ioctl(consoleDescriptor, PIO_UNIMAP, &map) == 0;
+}
+
 bool setCp437UnicodeMap() {
     std::vector<unipair> pairs;
     for (int code = 0; code < fontformats::glyphCount; ++code)
@@ -68,12 +77,7 @@ bool setCp437UnicodeMap() {
     for (size_t i = 0; i < fontformats::cp437EquivalentCount; ++i)
         pairs.push_back({static_cast<unsigned short>(fontformats::cp437Equivalents[i].character),
                          fontformats::cp437Equivalents[i].code});
-    unimapinit clear{};
-    if (calls.ioctl(consoleDescriptor, PIO_UNIMAPCLR, &clear) != 0) return false;
-    unimapdesc map{};
-    map.entry_ct = static_cast<unsigned short>(pairs.size());
-    map.entries = pairs.data();
-    return calls.ioctl(consoleDescriptor, PIO_UNIMAP, &map) == 0;
+    return setUnicodeMap(pairs);
 }
 
 }  // namespace
@@ -129,6 +133,17 @@ bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* e
         return false;
     }
     return true;
+}
+
+bool setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map, char* error, size_t errorSize) {
+    std::vector<unipair> pairs;
+    for (const WholeFont::Entry& e : map)
+        if (e.character <= 0xFFFF)
+            pairs.push_back({static_cast<unsigned short>(e.character), e.glyph});
+    if (pairs.size() > 0xFFFF) pairs.resize(0xFFFF);
+    if (setUnicodeMap(pairs)) return true;
+    std::snprintf(error, errorSize, "cannot set its Unicode map: %s", std::strerror(errno));
+    return false;
 }
 
 }  // namespace host

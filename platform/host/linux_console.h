@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "platform/host/foreign_font.h"
 
 namespace host {
 
@@ -15,5 +18,8 @@ void clearVirtualConsole();
 // returns false.
 bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* error,
                             size_t errorSize);
+// Makes `map` the console's Unicode map (characters past U+FFFF, which the
+// console cannot name, are left out).
+bool setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map, char* error, size_t errorSize);
 
 }  // namespace host

@@ -37,8 +37,18 @@ struct Session {
     bool askingToClose = false;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
-    std::string title;  // as showTitleLine last gave it
+    std::string title;      // as shown: the program's line and the note
+    std::string titleLine;  // as showTitleLine last gave it, in UTF-8
+    std::string titleNote;  // what the host adds to it (what a save left out)
 };
+
+void showTitle(Session& s) {
+    std::string title = s.titleLine;
+    if (!s.titleNote.empty()) title += " - " + s.titleNote;
+    if (s.title == title) return;
+    s.title = title;
+    if (s.window) s.window->setTitle(title.c_str());
+}
 
 Session& session() {
     static Session state;
@@ -257,15 +267,24 @@ void adapterCheckpoint() {
 // text is UTF-8.
 void showTitleLine(const char* text) {
     host::Session& s = host::session();
-    std::string title;
+    std::string line;
     for (const char* c = text; *c; ++c) {
         char utf8[4];
-        title.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
+        line.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
     }
-    if (s.title == title) return;
-    s.title = title;
-    if (s.window) s.window->setTitle(title.c_str());
+    s.titleLine = line;
+    host::showTitle(s);
 }
+
+namespace host {
+
+void setTitleNote(const std::string& note) {
+    Session& s = session();
+    s.titleNote = note;
+    showTitle(s);
+}
+
+}  // namespace host
 
 namespace host {
 

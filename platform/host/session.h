@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/foreign_font.h"
 #include "platform/host/frontend.h"
 
 namespace host {
@@ -26,6 +27,8 @@ struct SessionConfig {
     std::function<bool()> stdoutIsConsole;
     std::function<void()> clearConsole;
     std::function<bool(const uint8_t*, int, int, char*, size_t)> loadConsoleFont;
+    // The console's Unicode map for a font with a table of its own.
+    std::function<bool(const std::vector<WholeFont::Entry>&, char*, size_t)> setConsoleMap;
 };
 
 void configureSession(SessionConfig config);
@@ -56,6 +59,9 @@ inline void adapterTick(unsigned count = 1) {
 // Runs `observer` every few thousand adapter operations, in the middle of
 // long drawings (tests look at a screen while it is drawn); empty removes it.
 void setDrawingObserver(std::function<void()> observer);
+// A note the title line shows after the program's own text (UTF-8), until
+// another replaces it; empty for none.
+void setTitleNote(const std::string& note);
 // Marks the displayed screen as changed since it was last presented.
 extern bool screenChanged;
 inline void markScreenChanged() {

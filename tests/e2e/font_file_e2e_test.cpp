@@ -97,14 +97,15 @@ TEST(FontFileE2e, TypedNamesAreUtf8Names) {
     EXPECT_EQ(screenText(loaded.screen, 14, 32, 5), "\x81.fnt");
 }
 
-// F4 reads a console font as one: the glyphs saved again with F6 are those
-// the converter takes from it. A console font of glyphs the editor cannot
-// hold gives the reading error and leaves the font as it was.
-TEST(FontFileE2e, F4ReadsConsoleFontsThroughTheirTable) {
+// F4 reads a console font as one, glyph n into slot n: the glyphs saved
+// again with F6 are the file's first 256, as the converter takes them. A
+// console font of glyphs the editor cannot hold gives the reading error and
+// leaves the font as it was.
+TEST(FontFileE2e, F4ReadsConsoleFontsInTheirOwnOrder) {
     const std::string console = "/usr/share/consolefonts/lat9w-16.psf.gz";
     TempDir dir;
     ProgramRun converted =
-        runProgram(programPath("glymconv"), {console, "want.fnt"}, {}, dir.path());
+        runProgram(programPath("glymconv"), {"--first-256", console, "want.fnt"}, {}, dir.path());
     ASSERT_EQ(converted.exitStatus, 0) << converted.err;
     const EditorRun loaded =
         runEditorScript(dir, "F4 \"" + console + "\" Enter F6 \"got.fnt\" Enter\n");

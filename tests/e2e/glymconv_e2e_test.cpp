@@ -46,7 +46,13 @@ TEST(GlymconvConsoleFonts, GlyphsLandAtTheirCodePage437Codes) {
     TempDir dir;
     // lat9w keeps Latin-9 order; its box line U+2500 belongs at C4h, its
     // e acute (E9h in Latin-9) at 82h.
-    ProgramRun lat = conv(dir, {consoleFonts + "lat9w-16.psf.gz", "lat.fnt"});
+    // Not in code page 437 order: refused without saying how, then placed on asking.
+    ProgramRun refused = conv(dir, {consoleFonts + "lat9w-16.psf.gz", "lat.fnt"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("--cp437 places them by character"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "lat.fnt"));
+    ProgramRun lat = conv(dir, {"--cp437", consoleFonts + "lat9w-16.psf.gz", "lat.fnt"});
     ASSERT_EQ(lat.exitStatus, 0) << lat.err;
     EXPECT_NE(lat.err.find("warning: 64 characters of code page 437 not in the font"),
               std::string::npos)
@@ -78,7 +84,7 @@ TEST(GlymconvInfo, TellsFormatSizeCountTableAndCoverage) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, vgaFont +
                            ": PSF1\nglyph size: 8 x 16\nglyphs: 256\nUnicode table: yes\n"
-                           "code page 437 characters: 255 of 256\n");
+                           "characters: 269\ncode page 437 characters: 255 of 256\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -182,24 +188,24 @@ TEST(GlymconvCommandLine, StandardStreamsRawHeightsAndOverrides) {
                              "> rom.raw && $GLYMCONV --height 14 rom.raw back.fnt");
     ASSERT_EQ(piped.exitStatus, 0) << piped.err;
     EXPECT_EQ(readFile(dir / "back.fnt"), romFontFile());
-    // A raw file of 4096 bytes reads as 256 x 16, or as the first 256 of 8 rows.
+    // A raw file of 4096 bytes reads as 256 x 16, or as 512 glyphs of 8 rows,
+    // which a font file takes only on asking.
     writeFile(dir / "rom.f08", std::string(reinterpret_cast<const char*>(host::romFont8x8), 2048) +
                                    std::string(2048, '\x55'));
-    ProgramRun eight = conv(dir, {"rom.f08", "eight.fnt"});
+    EXPECT_EQ(conv(dir, {"rom.f08", "eight.fnt"}).exitStatus, 1);
+    ProgramRun eight = conv(dir, {"--first-256", "rom.f08", "eight.fnt"});
     ASSERT_EQ(eight.exitStatus, 0) << eight.err;
-    EXPECT_EQ(readFile(dir / "eight.fnt").size(), static_cast<size_t>(fontFileBytes(8)));
-    EXPECT_NE(eight.err.find("warning: only the first 2048 of 4096 bytes are used"),
-              std::string::npos);
+    EXPECT_EQ(readFile(dir / "eight.fnt").substr(fontFileHeaderBytes),
+              std::string(reinterpret_cast<const char*>(host::romFont8x8), 2048));
+    EXPECT_NE(eight.err.find("warning: 256 glyphs of rom.f08 left out"), std::string::npos)
+        << eight.err;
     ASSERT_EQ(conv(dir, {"--from", "raw", "rom.f08", "--to=fnt", "sixteen.out"}).exitStatus, 0);
     EXPECT_EQ(readFile(dir / "sixteen.out").size(), static_cast<size_t>(fontFileBytes(16)));
-    // --height wins over the size and the name: 4096 bytes as 256 x 7 and the rest left.
-    ProgramRun seven = conv(dir, {"--height", "7", "rom.f08", "seven.fnt"});
+    // --height wins over the size and the name: 4096 bytes as 512 x 7 and the rest left.
+    ProgramRun seven = conv(dir, {"--height", "7", "rom.f08", "seven.raw"});
     ASSERT_EQ(seven.exitStatus, 0) << seven.err;
-    const std::string sevenRows = readFile(dir / "seven.fnt");
-    ASSERT_EQ(sevenRows.size(), static_cast<size_t>(fontFileBytes(7)));
-    EXPECT_EQ(sevenRows.substr(fontFileHeaderBytes),
-              std::string(reinterpret_cast<const char*>(host::romFont8x8), 256 * 7));
-    EXPECT_NE(seven.err.find("warning: only the first 1792 of 4096 bytes are used"),
+    EXPECT_EQ(readFile(dir / "seven.raw"), readFile(dir / "rom.f08").substr(0, 512 * 7));
+    EXPECT_NE(seven.err.find("warning: only the first 3584 of 4096 bytes are used"),
               std::string::npos)
         << seven.err;
     // .psf.gz output is gzipped; PSF1 when asked.

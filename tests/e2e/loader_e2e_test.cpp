@@ -187,15 +187,17 @@ TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
     }
 }
 
-// Console fonts, X fonts and sheets are read as what they are: a gzipped
-// PSF2 whose table keeps the glyphs in reverse order still shows each
-// character with its own glyph. A font that cannot be loaded is refused
-// before the mode set.
-TEST(LoaderOtherFormats, GzippedConsoleFontIsInstalledByItsTable) {
+// Console fonts, X fonts and sheets are read as what they are. A gzipped
+// PSF2 of the glyphs in reverse order, with the table that says so: in the
+// window, whose text bytes are code page 437, slot n shows the file's glyph n
+// (on a Linux console the font's own table maps the characters). A font that
+// cannot be loaded is refused before the mode set.
+TEST(LoaderOtherFormats, GzippedConsoleFontShowsItsGlyphsInTheFilesOrder) {
     fontformats::Font font;
     font.height = 16;
+    font.glyphs.resize(256);
     for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < 16; ++r) font.glyphs[c][r] = glyphRow(c, r);
+        for (int r = 0; r < 16; ++r) font.glyphs[c].rows[r] = glyphRow(c, r);
     std::vector<uint8_t> psf;
     fontformats::writePsf(font, false, psf);
     // Reverse the glyphs and the table's entries, as a font of another order.
@@ -221,13 +223,16 @@ TEST(LoaderOtherFormats, GzippedConsoleFontIsInstalledByItsTable) {
     ASSERT_EQ(screen.height, 400);
     const std::string banner = splitBanner(run.out).banner;
     for (int column = 0; column < static_cast<int>(banner.size()); ++column)
-        ASSERT_EQ(cellDifference(screen, 16, 0, column, static_cast<uint8_t>(banner[column])), "");
+        ASSERT_EQ(cellDifference(screen, 16, 0, column,
+                                 static_cast<uint8_t>(255 - static_cast<uint8_t>(banner[column]))),
+                  "");
 }
 
 TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
     std::vector<uint8_t> psf;
     fontformats::Font font;
     font.height = 16;
+    font.glyphs.resize(256);
     fontformats::writePsf(font, false, psf);
     std::vector<uint8_t> wide = psf;
     wide[28] = 12;  // 12 pixels wide

@@ -20,8 +20,10 @@ using fontformats::ReadResult;
 Font patternFont(int height) {
     Font font;
     font.height = height;
+    font.glyphs.resize(256);
     for (int c = 0; c < 256; ++c)
-        for (int r = 0; r < height; ++r) font.glyphs[c][r] = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+        for (int r = 0; r < height; ++r)
+            font.glyphs[c].rows[r] = static_cast<uint8_t>(c * 7 + r * 31 + 1);
     return font;
 }
 
@@ -51,7 +53,9 @@ TEST_P(FontFormatRoundTrip, KeepsEveryGlyphAndTheHeight) {
     EXPECT_TRUE(read.warnings.empty()) << read.warnings[0];
     EXPECT_EQ(read.font.height, height);
     EXPECT_EQ(read.info.cp437Provided, 256);
-    for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c], font.glyphs[c]) << "glyph " << c;
+    ASSERT_EQ(read.font.glyphs.size(), 256u);
+    for (int c = 0; c < 256; ++c)
+        ASSERT_EQ(read.font.glyphs[c].rows, font.glyphs[c].rows) << "glyph " << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,38 +110,90 @@ std::vector<uint8_t> psf2(uint32_t count, const std::vector<std::string>& table)
     return b;
 }
 
-TEST(PsfReader, PlacesTabledGlyphsByCharacterWhateverTheirOrder) {
-    // 512 glyphs: glyph 300 is U+2500, glyph 5 an equivalent of E1h (beta),
-    // glyph 400 E1h's own sharp s, which wins though it comes later; glyph
-    // 7 is a sequence (A with a combining ring), which stands for nothing.
+// 512 glyphs: glyph 300 is U+2500, glyph 5 an equivalent of E1h (beta),
+// glyph 400 E1h's own sharp s; glyph 7 is a sequence (A with a combining
+// ring) beside its precomposed character; 'A' is named twice.
+std::vector<std::string> tableOf512() {
     std::vector<std::string> table(512);
     table[300] = "\xE2\x94\x80";
     table[5] = "\xCE\xB2";
     table[400] = "\xC3\x9F";
-    table[7] = "\xFE" "A\xCC\x8A";
+    table[7] = "\xC3\x85\xFE" "A\xCC\x8A";
     table[65] = "A";
-    table[100] = "A";  // a second glyph for 'A': the first one keeps the code
-    const ReadResult read = fontformats::readPsf(psf2(512, table));
-    ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.info.glyphCount, 512);
-    EXPECT_TRUE(read.info.unicodeTable);
-    EXPECT_EQ(read.info.cp437Provided, 3);
-    EXPECT_EQ(read.font.glyphs[0xC4][0], 300 & 0xFF);
-    EXPECT_EQ(read.font.glyphs[0xC4][1], 1);
-    EXPECT_EQ(read.font.glyphs[0xE1][0], 400 & 0xFF);
-    EXPECT_EQ(read.font.glyphs[0x41][0], 65);
-    EXPECT_EQ(read.font.glyphs[0x00], fontformats::GlyphRows{}) << "missing codes stay blank";
-    ASSERT_EQ(read.warnings.size(), 1u);
-    EXPECT_EQ(read.warnings[0].rfind("253 characters of code page 437 not in the font", 0), 0u)
-        << read.warnings[0];
+    table[100] = "A";
+    return table;
 }
 
-TEST(PsfReader, WithoutATableTakesTheFirst256GlyphsInOrder) {
-    const ReadResult read = fontformats::readPsf(psf2(512, {}));
+TEST(PsfReader, KeepsEveryGlyphAndItsCharactersInTheFilesOrder) {
+    const ReadResult read = fontformats::readPsf(psf2(512, tableOf512()));
     ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.font.glyphs[255][0], 255);
+    const Font& font = read.font;
+    EXPECT_EQ(read.info.glyphCount, 512);
+    EXPECT_TRUE(read.info.unicodeTable);
+    ASSERT_EQ(font.glyphs.size(), 512u);
+    EXPECT_EQ(font.table, fontformats::Table::unicode);
+    for (int g : {0, 7, 300, 511}) {
+        EXPECT_EQ(font.glyphs[g].rows[0], g & 0xFF) << g;
+        EXPECT_EQ(font.glyphs[g].rows[1], g >> 8) << g;
+    }
+    EXPECT_EQ(font.glyphs[7].characters, (std::vector<std::u32string>{U"\u00C5", U"A\u030A"}));
+    EXPECT_EQ(font.glyphs[300].characters, std::vector<std::u32string>{U"\u2500"});
+    EXPECT_TRUE(font.glyphs[0].characters.empty());
+
+    // Written as PSF2 and as PSF1 (512 glyphs, a table with sequences), read back the same.
+    for (bool psf1 : {false, true}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(fontformats::writePsf(font, psf1, bytes), "");
+        if (psf1) EXPECT_EQ(bytes[2], 0x07) << "512 glyphs, a table, sequences";
+        ReadResult again = fontformats::readPsf(bytes);
+        ASSERT_EQ(again.error, "");
+        again.font.psfVersion = font.psfVersion;
+        EXPECT_TRUE(again.font == font) << (psf1 ? "PSF1" : "PSF2");
+    }
+}
+
+TEST(PsfWriter, WritesVersionOneOnlyForCountsItHolds) {
+    std::vector<uint8_t> bytes;
+    const ReadResult read = fontformats::readPsf(psf2(300, {}));
+    ASSERT_EQ(read.error, "");
+    EXPECT_NE(fontformats::writePsf(read.font, true, bytes).find("256 or 512"), std::string::npos);
+    ASSERT_EQ(fontformats::writePsf(read.font, false, bytes), "");
+    const ReadResult again = fontformats::readPsf(bytes);
+    EXPECT_EQ(again.font.glyphs.size(), 300u);
+    EXPECT_FALSE(again.info.unicodeTable) << "no table was given, none is made up";
+}
+
+TEST(Cp437View, PlacesTabledGlyphsByCharacterWhateverTheirOrder) {
+    const ReadResult read = fontformats::readPsf(psf2(512, tableOf512()));
+    ASSERT_EQ(read.error, "");
+    EXPECT_FALSE(fontformats::inCp437Order(read.font));
+    EXPECT_EQ(read.info.cp437Provided, 4);
+    const fontformats::Cp437Font view = cp437View(read.font, fontformats::Cp437Way::asStored);
+    EXPECT_EQ(view.glyphs[0xC4][0], 300 & 0xFF);
+    EXPECT_EQ(view.glyphs[0xC4][1], 1);
+    EXPECT_EQ(view.glyphs[0xE1][0], 400 & 0xFF) << "the own character wins, though later";
+    EXPECT_EQ(view.glyphs[0x8F][0], 7) << "the sequence beside it names nothing";
+    EXPECT_EQ(view.glyphs[0x41][0], 65) << "the first glyph offered keeps the code";
+    EXPECT_EQ(view.glyphs[0x00], fontformats::GlyphRows{}) << "missing codes stay blank";
+    EXPECT_FALSE(view.given[0]);
+    EXPECT_EQ(fontformats::missingWarning(view).rfind("252 characters of code page 437 not in the font", 0),
+              0u);
+    // Glyphs 0 to 255 as they stand, on asking.
+    EXPECT_EQ(cp437View(read.font, fontformats::Cp437Way::firstGlyphs).glyphs[0xC4][0], 0xC4);
+    const fontformats::Cp437Loss loss = cp437Loss(read.font, fontformats::Cp437Way::byCharacter);
+    EXPECT_EQ(loss.glyphsKept, 4);
+    EXPECT_EQ(loss.glyphsLost, 508);
+    EXPECT_EQ(loss.charactersLost, 3) << "beta (its code went to the sharp s), the sequence and the second 'A'";
+}
+
+TEST(Cp437View, AFontWithoutATableIsInCodePage437Order) {
+    const ReadResult read = fontformats::readPsf(psf2(256, {}));
+    ASSERT_EQ(read.error, "");
+    EXPECT_TRUE(fontformats::inCp437Order(read.font));
+    EXPECT_EQ(cp437View(read.font, fontformats::Cp437Way::asStored).glyphs[255][0], 255);
     EXPECT_EQ(read.info.cp437Provided, 256);
-    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_FALSE(fontformats::inCp437Order(fontformats::readPsf(psf2(512, {})).font))
+        << "glyphs past 255 do not fit";
 }
 
 TEST(BdfReader, PlacesEachGlyphAtItsBoundingBox) {
@@ -156,8 +212,10 @@ TEST(BdfReader, PlacesEachGlyphAtItsBoundingBox) {
     EXPECT_EQ(read.info.width, 6);
     const fontformats::GlyphRows a = {0, 0, 0, 0, 0x20, 0x50, 0x70, 0x50, 0, 0};
     const fontformats::GlyphRows g = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0x40, 0xC0};
-    EXPECT_EQ(read.font.glyphs['A'], a);
-    EXPECT_EQ(read.font.glyphs['g'], g);
+    ASSERT_EQ(read.font.glyphs.size(), 2u);
+    EXPECT_EQ(read.font.glyphs[0].rows, a);
+    EXPECT_EQ(read.font.glyphs[1].rows, g);
+    EXPECT_EQ(read.font.glyphs[1].characters, std::vector<std::u32string>{U"g"});
 }
 
 TEST(BdfReader, PlacesGlyphsAgainstTheFontBoxsXOffset) {
@@ -170,10 +228,11 @@ TEST(BdfReader, PlacesGlyphsAgainstTheFontBoxsXOffset) {
     const ReadResult read = fontformats::readBdf(bytesOf(bdf));
     ASSERT_EQ(read.error, "");
     ASSERT_EQ(read.font.height, 2);
-    EXPECT_EQ(read.font.glyphs['A'][0], 0xC0);
-    EXPECT_EQ(read.font.glyphs['A'][1], 0);
-    EXPECT_EQ(read.font.glyphs['B'][0], 0);
-    EXPECT_EQ(read.font.glyphs['B'][1], 0x10);
+    ASSERT_EQ(read.font.glyphs.size(), 2u);
+    EXPECT_EQ(read.font.glyphs[0].rows[0], 0xC0);
+    EXPECT_EQ(read.font.glyphs[0].rows[1], 0);
+    EXPECT_EQ(read.font.glyphs[1].rows[0], 0);
+    EXPECT_EQ(read.font.glyphs[1].rows[1], 0x10);
 }
 
 TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
@@ -248,7 +307,8 @@ TEST(PngReader, ReadsTheLightThroughTheAlphaChannel) {
     const ReadResult read = fontformats::readPng(png);
     ASSERT_EQ(read.error, "");
     ASSERT_EQ(read.font.height, 1);
-    for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c][0], c == 'A' ? 0xA5 : 0) << c;
+    ASSERT_EQ(read.font.glyphs.size(), 256u);
+    for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c].rows[0], c == 'A' ? 0xA5 : 0) << c;
 }
 
 std::vector<BadInput> badInputs() {
