@@ -223,6 +223,7 @@ class LoaderOnVirtualConsole : public LinuxConsoleTest {
         config.stdoutIsConsole = host::stdoutIsVirtualConsole;
         config.clearConsole = host::clearVirtualConsole;
         config.loadConsoleFont = host::loadVirtualConsoleFont;
+        config.setConsoleMap = host::setVirtualConsoleMap;
         host::configureSession(std::move(config));
     }
     void TearDown() override {
@@ -279,6 +280,40 @@ TEST_F(LoaderOnVirtualConsole, ClearsThenSetsTheFileFontThenReports) {
     EXPECT_EQ(host::textCharHeight(), 14);
     EXPECT_EQ(host::textCell(0, 0).character, 'G');
     EXPECT_EQ(host::textCell(1, 0).character, 'Y');
+}
+
+// A console font goes in as the console's own font loader puts it: all 512
+// glyphs and the font's Unicode table (sequences and characters past U+FFFF
+// the console cannot name); glyph 300 stands for U+2500, which code page 437
+// would give to C4h.
+TEST_F(LoaderOnVirtualConsole, AConsoleFontGoesInWholeWithItsOwnTable) {
+    std::string psf = {'\x72', '\xB5', '\x4A', '\x86'};
+    for (uint32_t field : {0u, 32u, 1u, 512u, 8u, 8u, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    for (int g = 0; g < 512; ++g)
+        for (int r = 0; r < 8; ++r) psf += static_cast<char>(g * 3 + r);
+    for (int g = 0; g < 512; ++g) {
+        if (g == 300) psf += "\xE2\x94\x80";
+        if (g == 65) psf += "A\xFE" "A\xCC\x8A";
+        if (g == 400) psf += "\xF0\x9F\x98\x80";  // U+1F600
+        psf += '\xFF';
+    }
+    const std::string name = (dir_ / "whole.psf").string();
+    std::ofstream(name, std::ios::binary) << psf;
+    testing::internal::CaptureStdout();
+    const int status = run(name);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(rec.fontOp.charcount, 512u);
+    EXPECT_EQ(rec.fontOp.height, 8u);
+    ASSERT_EQ(rec.fontData.size(), 512u * 32);
+    EXPECT_EQ(rec.fontData[300 * 32 + 1], static_cast<uint8_t>(300 * 3 + 1));
+    EXPECT_EQ(mappedGlyph(0x2500), 300);
+    EXPECT_EQ(mappedGlyph('A'), 65);
+    EXPECT_EQ(rec.unimap.size(), 2u) << "only the table's own single characters";
+    ASSERT_GE(rec.events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(rec.events.end() - 2, rec.events.end()),
+              (std::vector<std::string>{"clear map", "map"}));
 }
 
 TEST_F(LoaderOnVirtualConsole, RefusedFontEndsWithTheReasonAndNoSuccessLine) {

@@ -1,0 +1,187 @@
+// Fonts keep what they hold through every path that can hold it: every
+// 8-pixel-wide console font on this system, through glymconv to PSF, through
+// BDF and through a PNG sheet, and through the editor, read back by kbd's
+// psfxtable and by the project's own reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fontfile/formats/font.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fontformats::Font;
+
+const fs::path consoleFonts = "/usr/share/consolefonts";
+
+Font readPsfFile(const fs::path& path, std::string* error) {
+    const std::string bytes = readFile(path);
+    const fontformats::ReadResult read = fontformats::readPsf(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    *error = read.error;
+    return read.font;
+}
+
+// The bitmap each character and sequence shows (the first glyph that names it).
+std::map<std::u32string, fontformats::GlyphRows> mapping(const Font& font) {
+    std::map<std::u32string, fontformats::GlyphRows> shown;
+    for (const fontformats::Glyph& g : font.glyphs)
+        for (const std::u32string& c : g.characters) shown.emplace(c, g.rows);
+    return shown;
+}
+
+// psfxtable's listing of a font's table, its comment lines left out; with
+// `mayFail`, empty when kbd does not take the file.
+std::string kbdTable(const fs::path& dir, const std::string& psf, bool mayFail = false) {
+    const ProgramRun run = runProgram("/bin/sh", {"-c", "psfxtable -i \"$0\" -ot -", psf}, {}, dir);
+    if (mayFail && run.exitStatus != 0) return "";
+    EXPECT_EQ(run.exitStatus, 0) << psf << ": " << run.err;
+    std::string table;
+    size_t at = 0;
+    while (at < run.out.size()) {
+        size_t end = run.out.find('\n', at);
+        if (end == std::string::npos) end = run.out.size();
+        if (run.out[at] != '#') table += run.out.substr(at, end - at + 1);
+        at = end + 1;
+    }
+    return table;
+}
+
+std::string unpacked(const fs::path& dir, const fs::path& gz, const std::string& name) {
+    const ProgramRun run =
+        runProgram("/bin/sh", {"-c", "gzip -dc \"$0\" > \"$1\"", gz.string(), name}, {}, dir);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    return (dir / name).string();
+}
+
+TEST(LosslessConsoleFonts, EveryFontKeepsItsGlyphsOrderAndCharacters) {
+    std::vector<fs::path> fonts;
+    for (const auto& entry : fs::directory_iterator(consoleFonts)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 7 && name.substr(name.size() - 7) == ".psf.gz") fonts.push_back(entry.path());
+    }
+    std::sort(fonts.begin(), fonts.end());
+    ASSERT_GT(fonts.size(), 50u) << "the console-data fonts";
+    TempDir dir;
+    // Every conversion in one shell, font after font.
+    std::string script = "set -e\n";
+    std::vector<fs::path> usable;
+    for (const fs::path& font : fonts) {
+        const fs::path folder = dir / font.filename().string();
+        fs::create_directories(folder);
+        const std::string psf = unpacked(folder, font, "in.psf");
+        std::string error;
+        readPsfFile(psf, &error);
+        if (!error.empty()) continue;  // 9 pixels wide and the like: refused, as glymconv says
+        usable.push_back(folder);
+        script += "cd '" + folder.string() +
+                  "'\n$GLYMCONV in.psf a.psf\n$GLYMCONV in.psf a.bdf\n$GLYMCONV a.bdf b.psf\n"
+                  "$GLYMCONV in.psf a.png\n$GLYMCONV a.png c.psf\n";
+    }
+    ASSERT_GT(usable.size(), 50u);
+    const ProgramRun run = runProgram("/bin/sh", {"-c", script},
+                                      {{"GLYMCONV", programPath("glymconv").string()}}, dir.path(),
+                                      600);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const fs::path& folder : usable) {
+        SCOPED_TRACE(folder.filename().string());
+        std::string error;
+        const Font original = readPsfFile(folder / "in.psf", &error);
+        const auto originalMap = mapping(original);
+        for (const char* route : {"a.psf", "b.psf", "c.psf"}) {
+            Font back = readPsfFile(folder / route, &error);
+            ASSERT_EQ(error, "") << route;
+            EXPECT_TRUE(mapping(back) == originalMap) << route << ": characters show other bitmaps";
+            if (std::string(route) == "b.psf") continue;  // BDF keeps the mapping, not the order
+            back.psfVersion = original.psfVersion;
+            EXPECT_TRUE(back == original) << route << ": other glyphs or another order";
+        }
+        // kbd reads what it wrote the same; a few files of the font packages
+        // it refuses itself (bytes after the table).
+        const std::string kbdOriginal = kbdTable(folder, "in.psf", true);
+        if (original.table == fontformats::Table::unicode && !kbdOriginal.empty())
+            EXPECT_EQ(kbdTable(folder, "a.psf"), kbdOriginal);
+    }
+}
+
+// F4 a 512-glyph console font with a table, one pixel of glyph 65 changed,
+// F6 to a .psf.gz: only that glyph differs, and the version, count and table
+// stay; F6 to a font file says on standard error what it leaves out.
+TEST(LosslessEditor, AConsoleFontSavedAgainChangesOnlyTheEditedGlyph) {
+    TempDir dir;
+    const fs::path font = consoleFonts / "LatArCyrHeb-16.psf.gz";
+    std::string toGlyph65 = "Down";  // 33 slots a row
+    for (int i = 33; i < 65; ++i) toGlyph65 += " Right";
+    const EditorRun edited = runEditorScript(
+        dir, "F4 \"" + font.string() + "\" Enter " + toGlyph65 +
+                 " Enter Space Esc F6 \"x.psf.gz\" Enter F6 \"x.fnt\" Enter\n");
+    EXPECT_EQ(edited.run.exitStatus, 3) << edited.run.err;
+    const std::string before = readFile(unpacked(dir.path(), font, "in.psf"));
+    const std::string after = readFile(unpacked(dir.path(), dir / "x.psf.gz", "x.psf"));
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(before.substr(0, 4), std::string("\x36\x04\x03\x10", 4)) << "PSF1, 512, a table";
+    for (size_t i = 0; i < before.size(); ++i) {
+        const bool inGlyph65 = i >= 4 + 65 * 16 && i < 4 + 66 * 16;
+        if (!inGlyph65) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    EXPECT_EQ(static_cast<uint8_t>(after[4 + 65 * 16] ^ before[4 + 65 * 16]), 0x80)
+        << "the pixel at the top left";
+    EXPECT_EQ(kbdTable(dir.path(), "x.psf"), kbdTable(dir.path(), "in.psf"));
+    EXPECT_NE(edited.run.err.find("x.fnt is a font file of 256 glyphs: 256 glyphs past 255 and the "
+                                  "Unicode table"),
+              std::string::npos)
+        << edited.run.err;
+}
+
+// A BDF gives the editor only some of code page 437: the slots it does not
+// give stay blank, and a PSF saved from them names no character for them.
+TEST(LosslessEditor, SlotsAFontLacksAreNoCharactersOfTheSavedFont) {
+    TempDir dir;
+    writeFile(dir / "two.bdf",
+              "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\n"
+              "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n"
+              "STARTCHAR A\nENCODING 65\nBBX 8 1 0 0\nBITMAP\n81\nENDCHAR\n"
+              "STARTCHAR box\nENCODING 9472\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
+    const EditorRun run = runEditorScript(dir, "F4 \"two.bdf\" Enter F6 \"two.psf\" Enter\n");
+    EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
+    std::string error;
+    const Font saved = readPsfFile(dir / "two.psf", &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(saved.glyphs.size(), 256u);
+    for (int c = 0; c < 256; ++c) {
+        const bool given = c == 0x41 || c == 0xC4;
+        EXPECT_EQ(saved.glyphs[c].characters.empty(), !given) << c;
+    }
+    EXPECT_EQ(saved.glyphs[0xC4].characters, std::vector<std::u32string>{U"\u2500"});
+    EXPECT_EQ(saved.glyphs[0xC4].rows[7], 0xFF);
+    const ProgramRun info = runProgram(programPath("glymconv"), {"--info", "two.psf"}, {}, dir.path());
+    EXPECT_NE(info.out.find("code page 437 characters: 2 of 256"), std::string::npos) << info.out;
+}
+
+// A sheet that an image editor saved without the table: --table-from gives
+// it back from the font it came from.
+TEST(LosslessConverter, TableFromPutsBackWhatASheetLost) {
+    TempDir dir;
+    const fs::path font = consoleFonts / "LatArCyrHeb-16.psf.gz";
+    ASSERT_EQ(runProgram(programPath("glymconv"), {font.string(), "a.raw"}, {}, dir.path()).exitStatus,
+              0);
+    const ProgramRun back = runProgram(
+        programPath("glymconv"), {"--height", "16", "--table-from", font.string(), "a.raw", "b.psf"},
+        {}, dir.path());
+    ASSERT_EQ(back.exitStatus, 0) << back.err;
+    std::string error;
+    const Font original = readPsfFile(unpacked(dir.path(), font, "in.psf"), &error);
+    Font rebuilt = readPsfFile(dir / "b.psf", &error);
+    ASSERT_EQ(error, "");
+    rebuilt.psfVersion = original.psfVersion;
+    EXPECT_TRUE(rebuilt == original);
+    const ProgramRun raw = runProgram(programPath("glymconv"), {font.string(), "c.raw"}, {}, dir.path());
+    EXPECT_NE(raw.err.find("raw rows keep no Unicode table"), std::string::npos) << raw.err;
+}
+
+}  // namespace
