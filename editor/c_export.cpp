@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/layout.h"
 #include "editor/safe_save.h"
+#include "platform/files.h"
 #include "fontfile/c_source.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -30,6 +31,12 @@ void saveFontAsC() {
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
-    if (confirmOverwrite(name, &target)) writeFileSafely(&target, writeCSourceBody);
+    if (confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody)) {
+        char systemName[systemNameBytes(fileNameMaxLength)];
+        char fontName[systemNameBytes(fileNameMaxLength)];
+        if (systemFileName(name, systemName, sizeof systemName) &&
+            systemFileName(shownFontName(), fontName, sizeof fontName))
+            noteFontFileSaved(systemName, fontName);
+    }
     showBrowserHelp();
 }

@@ -83,6 +83,6 @@ enum ForeignFontSave {
 ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, const uint8_t* rows,
                                  int rowsPerGlyph, int16_t height, const uint8_t** bytes,
                                  size_t* count);
-// After a font file was saved as `saveName`: says what of the font loaded as
-// `fontName` the font file did not hold, where there is a place to say it.
+// After a font file or C source was saved as `saveName`: says what of the
+// font loaded as `fontName` it did not hold, where there is a place to say it.
 void noteFontFileSaved(const char* saveName, const char* fontName);

@@ -298,7 +298,8 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
     const std::string family = familyName(name);
     // A font in codes of its own keeps them and their registry; any other is
     // written in Unicode.
-    const bool ownCodes = font.table == Table::none && !font.registry.empty();
+    bool ownCodes = font.table == Table::none && !font.registry.empty();
+    for (const Glyph& g : font.glyphs) ownCodes = ownCodes || (font.table == Table::none && g.code >= 0);
     std::string registry = "ISO10646", encoding = "1";
     if (ownCodes) {
         const size_t dash = font.registry.rfind('-');
@@ -319,9 +320,12 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
             entries.push_back({i, text, font.glyphs[i].code});
             continue;
         }
-        std::vector<std::u32string> characters = charactersOf(font, i);
         // Without a table, the code page 437 slot's own character alone, as X lists it.
-        if (font.table != Table::unicode && characters.size() > 1) characters.resize(1);
+        std::vector<std::u32string> characters;
+        if (font.table == Table::unicode)
+            characters = font.glyphs[i].characters;
+        else if (i < static_cast<size_t>(glyphCount))
+            characters.emplace_back(1, cp437ToUnicode[i]);
         if (characters.empty()) {
             std::snprintf(text, sizeof text, "glyph%zu", i);
             entries.push_back({i, text, -1});

@@ -84,9 +84,14 @@ fontformats::Font workspaceFont(const char* fontName, const uint8_t* rows, int r
     } else if (kept != keptFonts().end()) {
         // A font placed by character: its characters follow the glyphs into their slots.
         const fontformats::Font& placed = kept->second.font;
-        font.table = fontformats::Table::unicode;
+        font.table = placed.table;
+        font.registry = placed.registry;
         font.glyphs.resize(fontformats::glyphCount);
         const fontformats::Cp437Font view = cp437View(placed, fontformats::Cp437Way::byCharacter);
+        // A font in codes of its own: each slot it gave keeps its code.
+        if (placed.table != fontformats::Table::unicode)
+            for (int c = 0; c < fontformats::glyphCount; ++c)
+                if (view.given[c]) font.glyphs[c].code = c;
         // The characters each slot shows: those of the glyph placed there that land there.
         for (size_t g = 0; g < placed.glyphs.size(); ++g)
             for (const std::u32string& ch : placed.glyphs[g].characters) {
@@ -179,11 +184,6 @@ ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, con
     bool gzip = false;
     const std::optional<Format> format = fontformats::formatFromName(saveName, &rawHeight, &gzip);
     if (!format || *format == Format::fontFile || *format == Format::cSource) return foreignSaveNone;
-    if (*format == Format::raw && rawHeight != 0 && rawHeight != height) {
-        say("cannot save " + std::string(saveName) + ": its name asks for " +
-            std::to_string(rawHeight) + " rows a glyph, the font has " + std::to_string(height));
-        return foreignSaveFailed;
-    }
     const fontformats::Font font = workspaceFont(fontName, rows, rowsPerGlyph, height);
     fontformats::WriteOptions options;
     options.gzip = gzip;
@@ -220,8 +220,8 @@ void noteFontFileSaved(const char* saveName, const char* fontName) {
         lost += std::string(lost.empty() ? "" : " and ") + "the Unicode table (" +
                 plural(fontformats::characterCount(font), "character", "characters") + ")";
     if (lost.empty()) return;
-    say(std::string(saveName) + " is a font file of 256 glyphs: " + lost + " of " + fontName +
-        " not saved; save as .psf, .bdf or .png to keep them");
+    say(std::string(saveName) + " holds 256 glyphs in code page 437 order: " + lost + " of " +
+        fontName + " not saved; save as .psf, .bdf or .png to keep them");
 }
 
 namespace host {

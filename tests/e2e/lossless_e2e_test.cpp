@@ -96,16 +96,21 @@ TEST(LosslessConsoleFonts, EveryFontKeepsItsGlyphsOrderAndCharacters) {
         for (const char* route : {"a.psf", "b.psf", "c.psf"}) {
             Font back = readPsfFile(folder / route, &error);
             ASSERT_EQ(error, "") << route;
+            const bool throughBdf = std::string(route) == "b.psf";
+            // X fonts name every glyph: one without a table comes back with
+            // the code page 437 names of its first 256.
+            if (throughBdf && original.table != fontformats::Table::unicode) continue;
             EXPECT_TRUE(mapping(back) == originalMap) << route << ": characters show other bitmaps";
-            if (std::string(route) == "b.psf") continue;  // BDF keeps the mapping, not the order
+            if (throughBdf) continue;  // BDF keeps the mapping, not the order
             back.psfVersion = original.psfVersion;
             EXPECT_TRUE(back == original) << route << ": other glyphs or another order";
         }
         // kbd reads what it wrote the same; a few files of the font packages
         // it refuses itself (bytes after the table).
         const std::string kbdOriginal = kbdTable(folder, "in.psf", true);
-        if (original.table == fontformats::Table::unicode && !kbdOriginal.empty())
+        if (original.table == fontformats::Table::unicode && !kbdOriginal.empty()) {
             EXPECT_EQ(kbdTable(folder, "a.psf"), kbdOriginal);
+        }
     }
 }
 
@@ -127,13 +132,15 @@ TEST(LosslessEditor, AConsoleFontSavedAgainChangesOnlyTheEditedGlyph) {
     ASSERT_EQ(before.substr(0, 4), std::string("\x36\x04\x03\x10", 4)) << "PSF1, 512, a table";
     for (size_t i = 0; i < before.size(); ++i) {
         const bool inGlyph65 = i >= 4 + 65 * 16 && i < 4 + 66 * 16;
-        if (!inGlyph65) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        if (!inGlyph65) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
     }
     EXPECT_EQ(static_cast<uint8_t>(after[4 + 65 * 16] ^ before[4 + 65 * 16]), 0x80)
         << "the pixel at the top left";
     EXPECT_EQ(kbdTable(dir.path(), "x.psf"), kbdTable(dir.path(), "in.psf"));
-    EXPECT_NE(edited.run.err.find("x.fnt is a font file of 256 glyphs: 256 glyphs past 255 and the "
-                                  "Unicode table"),
+    EXPECT_NE(edited.run.err.find("x.fnt holds 256 glyphs in code page 437 order: 256 glyphs past "
+                                  "255 and the Unicode table"),
               std::string::npos)
         << edited.run.err;
 }

@@ -144,7 +144,9 @@ TEST(PsfReader, KeepsEveryGlyphAndItsCharactersInTheFilesOrder) {
     for (bool psf1 : {false, true}) {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(fontformats::writePsf(font, psf1, bytes), "");
-        if (psf1) EXPECT_EQ(bytes[2], 0x07) << "512 glyphs, a table, sequences";
+        if (psf1) {
+            EXPECT_EQ(bytes[2], 0x07) << "512 glyphs, a table, sequences";
+        }
         ReadResult again = fontformats::readPsf(bytes);
         ASSERT_EQ(again.error, "");
         again.font.psfVersion = font.psfVersion;
@@ -233,6 +235,31 @@ TEST(BdfReader, PlacesGlyphsAgainstTheFontBoxsXOffset) {
     EXPECT_EQ(read.font.glyphs[0].rows[1], 0);
     EXPECT_EQ(read.font.glyphs[1].rows[0], 0);
     EXPECT_EQ(read.font.glyphs[1].rows[1], 0x10);
+}
+
+// A font in codes of its own (and one whose registry got lost) keeps its
+// codes and registry through a BDF written again, and fills code page 437
+// slots by code.
+TEST(BdfReadWrite, KeepsAFontsOwnCodesAndRegistry) {
+    for (const std::string& registry :
+         {std::string("CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"\n"), std::string()}) {
+        const std::string bdf = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTPROPERTIES 2\n" +
+                                registry +
+                                "ENDPROPERTIES\nCHARS 2\nSTARTCHAR a\nENCODING 193\nBBX 8 1 0 0\n"
+                                "BITMAP\n81\nENDCHAR\nSTARTCHAR far\nENCODING 9824\nBBX 8 1 0 0\n"
+                                "BITMAP\n42\nENDCHAR\nENDFONT\n";
+        const ReadResult read = fontformats::readBdf(bytesOf(bdf));
+        ASSERT_EQ(read.error, "");
+        EXPECT_EQ(read.font.registry, registry.empty() ? "" : "KOI8-R");
+        std::vector<uint8_t> written;
+        fontformats::writeBdf(read.font, "koi", written);
+        const ReadResult again = fontformats::readBdf(written);
+        ASSERT_EQ(again.error, "");
+        EXPECT_TRUE(again.font == read.font) << std::string(written.begin(), written.end());
+        const fontformats::Cp437Font view = cp437View(read.font, fontformats::Cp437Way::asStored);
+        EXPECT_EQ(view.glyphs[193][0], 0x81);
+        EXPECT_EQ(view.provided(), 1);
+    }
 }
 
 TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
