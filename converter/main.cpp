@@ -199,8 +199,9 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
-        error = target.exists ? "cannot be replaced (not a writable regular file)"
-                              : "cannot be written there (name too long)";
+        error = target.foreignLink ? "a link of another user in a shared folder; not followed"
+                : target.exists    ? "cannot be replaced (not a writable regular file)"
+                                   : "cannot create a file in its folder: no such folder, or a name too long";
         return false;
     }
     char tempName[tempNameBytes];
@@ -213,12 +214,12 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     if (!written) {
         error = std::strerror(errno);
         std::fclose(file);
-        std::remove(tempName);
+        discardTempFile(&target, tempName);
         return false;
     }
     if (!commitTempFile(file, tempName, &target)) {
         error = std::strerror(errno);
-        std::remove(tempName);
+        discardTempFile(&target, tempName);
         return false;
     }
     return true;

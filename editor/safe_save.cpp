@@ -30,7 +30,7 @@ void saveText(SafeSave* save, const char* text) {
     saveBytes(save, text, strlen(text));
 }
 
-bool writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save)) {
+bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save)) {
     SafeSave save;
     save.failed = false;
     save.tempName[0] = 0;
@@ -42,7 +42,7 @@ bool writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save)
     writeBody(&save);
     if (save.failed) fclose(save.file);
     if (save.failed || !commitTempFile(save.file, save.tempName, target)) {
-        remove(save.tempName);
+        discardTempFile(target, save.tempName);
         reportError(writingError);
         return false;
     }

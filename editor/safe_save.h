@@ -26,4 +26,4 @@ void saveText(SafeSave* save, const char* text);
 // written) with the creation error, and any failure after that with the
 // writing error; either waits for one key. On every failure the temporary
 // file is removed and the target keeps its old contents. True when saved.
-bool writeFileSafely(const SaveTarget* target, void (*writeBody)(SafeSave* save));
+bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save));

@@ -25,29 +25,41 @@ FILE* openFileForReading(const char* name);
 
 // Where a save goes, decided once when the program looks for an existing
 // file: a link is resolved there, and the finished file later replaces
-// exactly this path, whatever has been put at the name meanwhile.
+// exactly this path, whatever has been put at the name meanwhile. From the
+// temporary file's creation on, every step works in the folder found then,
+// even if another folder is put at its path.
 constexpr size_t savePathBytes = 1024;
 struct SaveTarget {
     char path[savePathBytes];  // the system's name of the file to replace or create
     bool exists;               // something stands at the name
     bool usable;               // a regular file may be written there
+    bool foreignLink;          // refused: another user's link in a shared folder
     unsigned mode;             // permission bits of the file replaced
+    // The folder, as found (where the platform has such), and once the
+    // temporary file is made, open.
+    int folder;
+    uint64_t folderDevice, folderInode;
 };
 // Fills `target` for the system name `name`. An existing file that is not a
-// regular file, or that may not be written, or a name too long to keep,
-// leaves the target unusable.
+// regular file, or that may not be written, or a name too long to keep, or
+// a link that another user put in a shared sticky folder, leaves the target
+// unusable.
 void findSaveTarget(const char* name, SaveTarget* target);
 
 // Room for a temporary file's name beside any target.
 constexpr size_t tempNameBytes = savePathBytes + 32;
 // Creates a new, empty temporary file in the target's folder, never reusing
-// or following anything already there, with the permission bits of the file
-// it will replace. Its name goes to `tempName`. Null when none can be made.
-FILE* createTempFile(const SaveTarget* target, char* tempName);
-// Puts the written temporary file on the disk, closes it and moves it onto
-// the target's path. False on any failure; the file is closed then and
-// `tempName` is still there for the caller to remove.
-bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target);
+// or following anything already there, that only this user may open. Its
+// name goes to `tempName`. Null when none can be made (also when the
+// folder is no longer the one found).
+FILE* createTempFile(SaveTarget* target, char* tempName);
+// Gives the written temporary file its final permissions (those of the file
+// it replaces, or a new file's), puts it on the disk, closes it and moves it
+// onto the target's path. False on any failure; the file is closed then and
+// `tempName` is still there for discardTempFile.
+bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target);
+// Removes a temporary file that will not be committed.
+void discardTempFile(SaveTarget* target, const char* tempName);
 
 // Fonts kept in the formats of other tools (a console font, an X bitmap
 // font, an image sheet), recognised by what the file holds.

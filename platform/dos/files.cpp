@@ -53,10 +53,8 @@ FILE* openFileForReading(const char* name) {
 }
 
 void findSaveTarget(const char* name, SaveTarget* target) {
-    target->path[0] = 0;
-    target->exists = false;
-    target->usable = false;
-    target->mode = 0;
+    memset(target, 0, sizeof *target);
+    target->folder = -1;
     const size_t length = strlen(name);
     if (length == 0 || length + 1 > sizeof target->path) return;
     memcpy(target->path, name, length + 1);
@@ -70,7 +68,7 @@ void findSaveTarget(const char* name, SaveTarget* target) {
     target->usable = (attributes & (dosio::attributeReadOnly | dosio::attributeDirectory)) == 0;
 }
 
-FILE* createTempFile(const SaveTarget* target, char* tempName) {
+FILE* createTempFile(SaveTarget* target, char* tempName) {
     if (!target->usable) return nullptr;
     const size_t folder = folderLength(target->path);
     memcpy(tempName, target->path, folder);
@@ -88,7 +86,7 @@ FILE* createTempFile(const SaveTarget* target, char* tempName) {
     return nullptr;
 }
 
-bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) {
+bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     bool ok = fflush(file) == 0 && dosio::commit(fileno(file)) == 0;
     if (fclose(file) != 0) ok = false;
     if (!ok) return false;
@@ -103,6 +101,10 @@ bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) 
     dosio::setAttributes(target->path, static_cast<uint16_t>(target->mode));
     dosio::remove(aside);
     return true;
+}
+
+void discardTempFile(SaveTarget*, const char* tempName) {
+    dosio::remove(tempName);
 }
 
 // DOS programs read and write only their own font files.

@@ -32,22 +32,6 @@ bool copyPath(const char* from, char* to, size_t bytes) {
     return true;
 }
 
-// Flushes a folder's entries to the disk, so that a rename in it lasts.
-void syncFolder(const char* path) {
-    char folder[savePathBytes];
-    const size_t length = folderLength(path);
-    if (length == 0) {
-        copyPath(".", folder, sizeof folder);
-    } else {
-        memcpy(folder, path, length);
-        folder[length] = 0;
-    }
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
 bool systemFileName(const char* typed, char* name, size_t nameBytes) {
@@ -83,71 +67,140 @@ FILE* openFileForReading(const char* name) {
     return file;
 }
 
+namespace {
+
+// The folder part of `path` ("." for none) into `folder`.
+bool folderOf(const char* path, char* folder, size_t bytes) {
+    const size_t length = folderLength(path);
+    if (length == 0) return copyPath(".", folder, bytes);
+    if (length + 1 > bytes) return false;
+    memcpy(folder, path, length);
+    folder[length] = 0;
+    return true;
+}
+
+// The permission bits a new file gets here: 0666 less the umask.
+unsigned newFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void closeFolder(SaveTarget* target) {
+    if (target->folder >= 0) close(target->folder);
+    target->folder = -1;
+}
+
+}  // namespace
+
 void findSaveTarget(const char* name, SaveTarget* target) {
-    target->path[0] = 0;
-    target->exists = false;
-    target->usable = false;
-    target->mode = 0;
+    memset(target, 0, sizeof *target);
+    target->folder = -1;
     if (name[0] == 0) return;
+    if (!copyPath(name, target->path, sizeof target->path)) return;
     struct stat info;
-    if (lstat(name, &info) != 0) {
-        // Nothing there yet: the new file is created at exactly this name.
-        target->usable = copyPath(name, target->path, sizeof target->path);
-        return;
-    }
-    target->exists = true;
-    if (S_ISLNK(info.st_mode)) {
+    const bool exists = lstat(name, &info) == 0;
+    target->exists = exists;
+    if (exists && S_ISLNK(info.st_mode)) {
+        // A link in a sticky folder that anyone may write (/tmp) is followed
+        // only when its owner is this user or the folder's, as the kernel's
+        // own rule for protected links has it, whatever it is set to here.
+        char folder[savePathBytes];
+        struct stat folderInfo;
+        if (!folderOf(name, folder, sizeof folder) || stat(folder, &folderInfo) != 0) return;
+        if ((folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH) &&
+            info.st_uid != geteuid() && info.st_uid != folderInfo.st_uid) {
+            target->foreignLink = true;
+            return;
+        }
         // Saving through a link updates the file it points to and keeps the
         // link; the file is found now, once.
         char resolved[PATH_MAX];
         if (realpath(name, resolved) == nullptr || stat(resolved, &info) != 0) return;
         if (!copyPath(resolved, target->path, sizeof target->path)) return;
-    } else if (!copyPath(name, target->path, sizeof target->path)) {
-        return;
     }
     // A device, a pipe or a folder is never replaced by a plain file, and a
     // file that may not be written is not replaced either.
-    if (!S_ISREG(info.st_mode) || access(target->path, W_OK) != 0) return;
-    target->mode = info.st_mode & 07777;
+    if (exists && (!S_ISREG(info.st_mode) || access(target->path, W_OK) != 0)) return;
+    char folder[savePathBytes];
+    struct stat folderInfo;
+    if (!folderOf(target->path, folder, sizeof folder) || stat(folder, &folderInfo) != 0 ||
+        !S_ISDIR(folderInfo.st_mode))
+        return;
+    target->folderDevice = folderInfo.st_dev;
+    target->folderInode = folderInfo.st_ino;
+    target->mode = exists ? info.st_mode & 07777 : newFileMode();
     target->usable = true;
 }
 
-FILE* createTempFile(const SaveTarget* target, char* tempName) {
+FILE* createTempFile(SaveTarget* target, char* tempName) {
     if (!target->usable) return nullptr;
-    const size_t folder = folderLength(target->path);
-    memcpy(tempName, target->path, folder);
+    char folder[savePathBytes];
+    if (!folderOf(target->path, folder, sizeof folder)) return nullptr;
+    // The folder is opened once; it must still be the one found.
+    closeFolder(target);
+    target->folder = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (target->folder < 0 || fstat(target->folder, &info) != 0 ||
+        info.st_dev != target->folderDevice || info.st_ino != target->folderInode) {
+        closeFolder(target);
+        errno = ENOENT;
+        return nullptr;
+    }
+    const size_t folderBytes = folderLength(target->path);
+    memcpy(tempName, target->path, folderBytes);
     const unsigned long pid = static_cast<unsigned long>(getpid());
     for (unsigned long n = 0; n < tempNameTries; ++n) {
-        snprintf(tempName + folder, tempNameBytes - folder, ".glymora-%lu-%lu.tmp", pid, n);
+        snprintf(tempName + folderBytes, tempNameBytes - folderBytes, ".glymora-%lu-%lu.tmp", pid,
+                 n);
         // O_EXCL creates a new file or fails: it never opens what is already
-        // there, a planted link included.
-        const int fd = open(tempName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // there, a planted link included. Only this user may open it until
+        // it is complete.
+        const int fd = openat(target->folder, tempName + folderBytes,
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            closeFolder(target);
             return nullptr;
         }
-        // The new file takes the permission bits of the one it replaces; a
-        // new name keeps those that the creation gave it.
-        if (target->exists && fchmod(fd, target->mode) != 0) {
+        // The umask may have taken bits of 0600 too; the owner's are needed.
+        if (fchmod(fd, 0600) != 0) {
             close(fd);
-            unlink(tempName);
+            unlinkat(target->folder, tempName + folderBytes, 0);
+            closeFolder(target);
             return nullptr;
         }
         FILE* file = fdopen(fd, "wb+");
         if (!file) {
             close(fd);
-            unlink(tempName);
+            unlinkat(target->folder, tempName + folderBytes, 0);
+            closeFolder(target);
         }
         return file;
     }
+    closeFolder(target);
     return nullptr;
 }
 
-bool commitTempFile(FILE* file, const char* tempName, const SaveTarget* target) {
-    bool ok = fflush(file) == 0 && fsync(fileno(file)) == 0;
+bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
+    // The final permissions once every byte is written: those of the file it
+    // replaces, or a new file's.
+    bool ok = fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 &&
+              fsync(fileno(file)) == 0;
     if (fclose(file) != 0) ok = false;
-    // rename replaces the entry at the path itself and never follows a link there.
-    if (!ok || rename(tempName, target->path) != 0) return false;
-    syncFolder(target->path);
+    const char* tempBase = tempName + folderLength(tempName);
+    const char* targetBase = target->path + folderLength(target->path);
+    // renameat replaces the entry itself and never follows a link there.
+    if (!ok || target->folder < 0 ||
+        renameat(target->folder, tempBase, target->folder, targetBase) != 0)
+        return false;
+    // The folder's entries reach the disk, so that the rename lasts.
+    fsync(target->folder);
+    closeFolder(target);
     return true;
+}
+
+void discardTempFile(SaveTarget* target, const char* tempName) {
+    if (target->folder >= 0) unlinkat(target->folder, tempName + folderLength(tempName), 0);
+    closeFolder(target);
 }

@@ -1,0 +1,168 @@
+// The steps of a save against another user of the same machine: the new
+// file is private until it is complete, every step stays in the folder found
+// at the start, and another user's link in a shared sticky folder is not
+// followed. The cases with a second user run as root (a child process takes
+// the unprivileged "nobody" id) and are skipped elsewhere.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t otherUser = 65534;  // nobody
+
+class SavePathTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glym-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // Others may pass through, as in a home or shared folder.
+        ASSERT_EQ(chmod(pattern, 0755), 0);
+        oldMask_ = umask(022);
+    }
+    void TearDown() override {
+        umask(oldMask_);
+        fs::remove_all(dir_);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static unsigned modeOf(const std::string& path) {
+        struct stat info;
+        return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
+    }
+    // Whether the other user can open `path` for reading or writing.
+    static bool otherUserOpens(const std::string& path) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(otherUser) != 0 || setuid(otherUser) != 0) _exit(2);
+            const int fd = open(path.c_str(), O_RDONLY);
+            const int wfd = open(path.c_str(), O_WRONLY);
+            _exit(fd >= 0 || wfd >= 0 ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the child took no other id";
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    }
+    fs::path dir_;
+    mode_t oldMask_ = 022;
+};
+
+// Whatever the umask and the old file's mode, nobody else can open the new
+// file while it is written; once committed it has the mode it should.
+TEST_F(SavePathTest, TheNewFileIsPrivateUntilItIsComplete) {
+    const bool root = geteuid() == 0;
+    struct Case {
+        mode_t umask;
+        int oldMode;  // -1: a new name
+        unsigned finalMode;
+    } cases[] = {{0, 0644, 0644}, {0, 0600, 0600}, {0, -1, 0666}, {022, -1, 0644}, {077, 0666, 0666}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << " old " << c.oldMode);
+        const std::string name = path("font.fnt");
+        fs::remove(name);
+        if (c.oldMode >= 0) {
+            write(name, "old");
+            ASSERT_EQ(chmod(name.c_str(), static_cast<mode_t>(c.oldMode)), 0);
+        }
+        umask(c.umask);
+        SaveTarget target;
+        findSaveTarget(name.c_str(), &target);
+        ASSERT_TRUE(target.usable);
+        char tempName[tempNameBytes];
+        FILE* file = createTempFile(&target, tempName);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(modeOf(tempName), 0600u);
+        if (root) {
+            EXPECT_FALSE(otherUserOpens(tempName)) << "another user opened the file being written";
+        }
+        std::fputs("new", file);
+        ASSERT_TRUE(commitTempFile(file, tempName, &target));
+        EXPECT_EQ(modeOf(name), c.finalMode);
+        EXPECT_EQ(read(name), "new");
+    }
+    if (!root) GTEST_SKIP() << "not root: no second user to try the file with";
+}
+
+// The folder is opened when the temporary file is made, and the rename and
+// the removal happen in it: a folder put at the path later gets nothing; a
+// folder put there before the file is made stops the save.
+TEST_F(SavePathTest, EveryStepStaysInTheFolderFound) {
+    fs::create_directories(dir_ / "d");
+    fs::create_directories(dir_ / "elsewhere");
+    const std::string name = path("d/x.fnt");
+    SaveTarget target;
+    findSaveTarget(name.c_str(), &target);
+    ASSERT_TRUE(target.usable);
+    char tempName[tempNameBytes];
+    FILE* file = createTempFile(&target, tempName);
+    ASSERT_NE(file, nullptr);
+    std::fputs("font", file);
+    fs::rename(dir_ / "d", dir_ / "moved");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "d");
+    ASSERT_TRUE(commitTempFile(file, tempName, &target));
+    EXPECT_EQ(read(path("moved/x.fnt")), "font");
+    EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere")) << "the save went into the other folder";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "moved"), {}), 1) << "a file left behind";
+
+    // A failed save removes its temporary file from the folder it made it in.
+    findSaveTarget(path("moved/y.fnt").c_str(), &target);
+    file = createTempFile(&target, tempName);
+    ASSERT_NE(file, nullptr);
+    fs::rename(dir_ / "moved", dir_ / "moved2");
+    fs::create_directory(dir_ / "moved");
+    std::fclose(file);
+    discardTempFile(&target, tempName);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "moved2"), {}), 1) << "only x.fnt";
+
+    // Swapped between the look and the creation: nothing is made anywhere.
+    findSaveTarget(path("moved/z.fnt").c_str(), &target);
+    fs::remove(dir_ / "moved");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "moved");
+    EXPECT_EQ(createTempFile(&target, tempName), nullptr);
+    EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+}
+
+// A link planted at the name in a sticky folder that anyone may write is not
+// followed unless this user or the folder's owner made it, whatever the
+// kernel's own protection is set to.
+TEST_F(SavePathTest, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
+    fs::create_directories(dir_ / "shared");
+    ASSERT_EQ(chmod(path("shared").c_str(), 01777), 0);
+    write(path("victim"), "mine");
+    ASSERT_EQ(symlink(path("victim").c_str(), path("shared/out.psf").c_str()), 0);
+    SaveTarget target;
+    findSaveTarget(path("shared/out.psf").c_str(), &target);
+    EXPECT_TRUE(target.usable) << "this user's own link is followed";
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give the link to another user";
+    ASSERT_EQ(lchown(path("shared/out.psf").c_str(), otherUser, otherUser), 0);
+    findSaveTarget(path("shared/out.psf").c_str(), &target);
+    EXPECT_FALSE(target.usable);
+    EXPECT_TRUE(target.foreignLink);
+    // In a folder that is not shared, the same link is followed.
+    fs::create_directories(dir_ / "own");
+    ASSERT_EQ(symlink(path("victim").c_str(), path("own/out.psf").c_str()), 0);
+    ASSERT_EQ(lchown(path("own/out.psf").c_str(), otherUser, otherUser), 0);
+    findSaveTarget(path("own/out.psf").c_str(), &target);
+    EXPECT_TRUE(target.usable);
+}
+
+}  // namespace
