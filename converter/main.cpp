@@ -157,15 +157,19 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 // Reads the whole input, up to the size no font exceeds.
 bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
     const bool standard = name == "-";
-    FILE* file = standard ? stdin : std::fopen(name.c_str(), "rb");
+    // The programs' own open: a pipe with no writer or a device is refused
+    // at once rather than waited on.
+    FILE* file = standard ? stdin : openFileForReading(name.c_str());
     if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    if (!standard && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        error = "is a folder";
+        struct stat info;
+        if (stat(name.c_str(), &info) != 0)
+            error = std::strerror(errno);
+        else if (S_ISDIR(info.st_mode))
+            error = "is a folder";
+        else if (!S_ISREG(info.st_mode))
+            error = "not a regular file";
+        else
+            error = std::strerror(errno);
         return false;
     }
     bytes.clear();
@@ -318,7 +322,7 @@ int run(const Options& o) {
 
     if (o.info) {
         const fontformats::FontInfo& i = read.info;
-        std::printf("%s: %s\nglyph size: %d x %d\nglyphs: %d\nUnicode table: %s\n",
+        std::printf("%s: %s\nglyph size: %ld x %ld\nglyphs: %ld\nUnicode table: %s\n",
                     input.c_str(), i.format.c_str(), i.width, i.height, i.glyphCount,
                     i.unicodeTable ? "yes" : "no");
         if (read.error.empty() && i.unicodeTable)
@@ -359,6 +363,9 @@ int run(const Options& o) {
                                  lossText(first) + " lost)");
         }
         writeOptions.cp437 = o.cp437 ? *o.cp437 : Cp437Way::asStored;
+        if (!whole && writeOptions.cp437 != Cp437Way::firstGlyphs &&
+            cp437View(font, writeOptions.cp437).provided() == 0)
+            return fileError(input, "none of its glyphs has a code page 437 code");
         const fontformats::Cp437Loss loss = cp437Loss(font, writeOptions.cp437);
         if (whole && loss.charactersLost)
             std::fprintf(stderr,

@@ -186,8 +186,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
         if (key == "FONTBOUNDINGBOX") {
             if (!numbers(w, 4, box)) return fail("FONTBOUNDINGBOX needs four numbers");
             if (box[0] > glyphWidth) {
-                result.info.width = static_cast<int>(box[0]);
-                result.info.height = static_cast<int>(box[1]);
+                result.info.width = box[0];
+                result.info.height = box[1];
                 result.shapeRefused = true;
                 return fail("glyphs are " + std::to_string(box[0]) + " pixels wide; only 8 can be used");
             }
@@ -197,9 +197,10 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                             std::to_string(box[1]) + " is no 8 x 1 to 32 cell");
             hasBox = true;
         } else if (key == "FONT_ASCENT") {
-            hasAscent = numbers(w, 1, &ascent);
+            // Numbers no cell has are not taken: they could only overflow.
+            hasAscent = numbers(w, 1, &ascent) && ascent >= 0 && ascent <= farthestOffset;
         } else if (key == "FONT_DESCENT") {
-            hasDescent = numbers(w, 1, &descent);
+            hasDescent = numbers(w, 1, &descent) && descent >= 0 && descent <= farthestOffset;
         } else if (key == "CHARSET_REGISTRY") {
             registry = unquoted(line, key);
             unicode = registry == "ISO10646";
@@ -218,6 +219,10 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
         }
     }
     if (!ended) return fail("the font ends before ENDFONT");
+    if (glyphList.empty()) {
+        result.error = "the font has no glyphs";
+        return result;
+    }
 
     // The cell: the font's ascent and descent where it gives them, else its bounding box.
     if (!hasAscent || !hasDescent || ascent < 0 || descent < 0 || ascent + descent < 1 ||
@@ -233,7 +238,7 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
         return result;
     }
     result.font.height = height;
-    result.info.width = static_cast<int>(box[0]);
+    result.info.width = box[0];
     result.info.height = height;
     result.info.unicodeTable = unicode;
 
@@ -313,7 +318,7 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
         long encoding;
     };
     std::vector<Entry> entries;
-    char text[16];
+    char text[32];
     for (size_t i = 0; i < font.glyphs.size(); ++i) {
         if (ownCodes) {
             std::snprintf(text, sizeof text, "glyph%zu", i);

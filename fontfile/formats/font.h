@@ -95,9 +95,9 @@ enum class Format { fontFile, psf, bdf, png, cSource, raw };
 // What a file holds, as read.
 struct FontInfo {
     std::string format;       // "PSF2", "BDF 2.1", ...
-    int width = glyphWidth;   // glyph cell width in pixels
-    int height = 0;           // glyph cell height in rows
-    int glyphCount = 0;       // glyphs in the file
+    long width = glyphWidth;  // glyph cell width in pixels, as the file says
+    long height = 0;          // glyph cell height in rows, as the file says
+    long glyphCount = 0;      // glyphs in the file, as the file says
     bool unicodeTable = false;
     int cp437Provided = 0;    // code page 437 characters the file gives a glyph for
 };

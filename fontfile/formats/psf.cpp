@@ -97,7 +97,7 @@ void dropEmptySequences(std::vector<std::u32string>& list) {
     std::erase_if(list, [](const std::u32string& c) { return c.empty(); });
 }
 
-bool goodHeight(int height, ReadResult& result) {
+bool goodHeight(long height, ReadResult& result) {
     if (height >= 1 && height <= maxHeight) return true;
     result.error = "glyphs of " + std::to_string(height) + " rows; 1 to 32 can be used";
     result.shapeRefused = true;
@@ -114,7 +114,7 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
     Glyphs g;
     g.height = b[3];
     g.count = mode & psf1Mode512 ? 512 : 256;
-    result.info = {"PSF1", glyphWidth, g.height, static_cast<int>(g.count),
+    result.info = {"PSF1", glyphWidth, g.height, g.count,
                    (mode & (psf1ModeHasTable | psf1ModeHasSequences)) != 0, 0};
     if (!goodHeight(g.height, result)) return;
     const size_t glyphBytes = static_cast<size_t>(g.count) * g.height;
@@ -159,16 +159,13 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
     }
     const uint32_t headerBytes = le32(b, 8), flags = le32(b, 12), count = le32(b, 16),
                    glyphBytes = le32(b, 20), height = le32(b, 24), width = le32(b, 28);
-    result.info = {"PSF2", static_cast<int>(std::min<uint32_t>(width, 1u << 30)),
-                   static_cast<int>(std::min<uint32_t>(height, 1u << 30)),
-                   static_cast<int>(std::min<uint32_t>(count, mostGlyphs + 1)), (flags & psf2HasTable) != 0,
-                   0};
+    result.info = {"PSF2", width, height, count, (flags & psf2HasTable) != 0, 0};
     if (width != glyphWidth) {
         result.error = "glyphs are " + std::to_string(width) + " pixels wide; only 8 can be used";
         result.shapeRefused = true;
         return;
     }
-    if (!goodHeight(static_cast<int>(std::min<uint32_t>(height, 1u << 30)), result)) return;
+    if (!goodHeight(height, result)) return;
     if (glyphBytes != height || count == 0 || count > mostGlyphs || headerBytes < psf2HeaderBytes ||
         headerBytes > b.size()) {
         result.error = "PSF header does not fit its glyphs (" + std::to_string(count) + " of " +

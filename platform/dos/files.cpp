@@ -88,8 +88,17 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
 
 bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     bool ok = fflush(file) == 0 && dosio::commit(fileno(file)) == 0;
+    const long written = ftell(file);
     if (fclose(file) != 0) ok = false;
-    if (!ok) return false;
+    if (!ok || written < 0) return false;
+    // A full drive may take the writes without a word (DOSBox on a full
+    // host folder does): the file, opened afresh, must hold every byte
+    // before the old one is moved aside.
+    const int check = dosio::open(tempName, 0);
+    if (check < 0) return false;
+    const long size = dosio::seek(check, 0, 2);
+    dosio::close(check);
+    if (size != written) return false;
     if (!target->exists) return dosio::rename(tempName, target->path) == 0;
     char aside[savePathBytes];
     if (!freeNameBeside(target->path, "OLD", aside, sizeof aside)) return false;

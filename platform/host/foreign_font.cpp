@@ -167,6 +167,8 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
     const bool byPosition = *format != Format::bdf;
     const fontformats::Cp437Font slots = cp437View(
         read.font, byPosition ? fontformats::Cp437Way::firstGlyphs : fontformats::Cp437Way::byCharacter);
+    // A font placed by character that places nothing would be an empty font.
+    if (!byPosition && slots.provided() == 0) return foreignFontUnusable;
     for (int c = 0; c < fontformats::glyphCount; ++c)
         for (int r = 0; r < rowsPerGlyph; ++r)
             rows[c * rowsPerGlyph + r] = r < read.font.height ? slots.glyphs[c][r] : 0;

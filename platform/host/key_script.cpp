@@ -229,6 +229,9 @@ bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::st
     return true;
 }
 
+// Far more than any session of keys; /dev/zero and the like are stopped here.
+constexpr size_t largestKeyScriptBytes = 4 * 1024 * 1024;
+
 bool loadKeyScript(const std::string& path, std::vector<uint8_t>* keys, std::string* error) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -238,7 +241,16 @@ bool loadKeyScript(const std::string& path, std::vector<uint8_t>* keys, std::str
     std::string script;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) script.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        script.append(buffer, got);
+        if (script.size() > largestKeyScriptBytes) {
+            std::fclose(file);
+            *error = "key script " + path + " is larger than " +
+                     std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
+                     " MB; no script of keys is that long";
+            return false;
+        }
+    }
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {

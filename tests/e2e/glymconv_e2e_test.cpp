@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,6 +226,15 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
         for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
     wide.append(256 * 32, '\x55');
     writeFile(dir / "wide.psf", wide);
+    // A header that says 4294967295 pixels wide, told as it is.
+    std::string huge = wide;
+    for (int i = 28; i < 32; ++i) huge[i] = '\xFF';
+    writeFile(dir / "huge.psf", huge);
+    ASSERT_EQ(mkfifo((dir / "fifo.psf").c_str(), 0600), 0);
+    // A BDF in codes of its own, none of them in 0 to 255.
+    writeFile(dir / "far.bdf",
+              "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nCHARS 1\nSTARTCHAR x\nENCODING 9000\n"
+              "BBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -243,6 +254,10 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
         {{"missing.psf", "a.fnt"}, 1, "glymconv: missing.psf: No such file or directory\n"},
         {{"bad.psf", "a.fnt"}, 1, "glymconv: bad.psf: PSF header ends early\n"},
         {{"wide.psf", "a.fnt"}, 1, "glymconv: wide.psf: glyphs are 12 pixels wide"},
+        {{"fifo.psf", "a.fnt"}, 1, "glymconv: fifo.psf: not a regular file\n"},
+        {{"--info", "fifo.psf"}, 1, "glymconv: fifo.psf: not a regular file\n"},
+        {{"--cp437", "far.bdf", "a.fnt"}, 1,
+         "glymconv: far.bdf: none of its glyphs has a code page 437 code\n"},
         {{".", "a.fnt", "--from", "psf"}, 1, "glymconv: .: is a folder\n"},
         {{"rom.fnt", "no/such/dir/a.psf"}, 1, "glymconv: no/such/dir/a.psf: cannot create"},
         {{"--info", consoleFonts + "LatArCyrHeb-19.psf.gz"}, 0, ""},
@@ -256,6 +271,10 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.fnt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.psf"));
+    const ProgramRun hugeInfo = conv(dir, {"--info", "huge.psf"});
+    EXPECT_NE(hugeInfo.out.find("glyph size: 4294967295 x 16\n"), std::string::npos) << hugeInfo.out;
+    EXPECT_NE(hugeInfo.out.find("glyphs are 4294967295 pixels wide"), std::string::npos)
+        << hugeInfo.out;
 
     ProgramRun help = conv(dir, {"--help"});
     EXPECT_EQ(help.exitStatus, 0);

@@ -262,6 +262,19 @@ TEST(BdfReadWrite, KeepsAFontsOwnCodesAndRegistry) {
     }
 }
 
+// Ascents and descents no cell has (one that would overflow a sum) are not
+// taken; the bounding box gives the cell.
+TEST(BdfReader, TakesTheBoxForAscentsNoCellHas) {
+    const std::string bdf =
+        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 10 0 -2\nSTARTPROPERTIES 2\n"
+        "FONT_ASCENT 9223372036854775807\nFONT_DESCENT 9223372036854775807\nENDPROPERTIES\n"
+        "CHARS 1\nSTARTCHAR A\nENCODING 65\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n";
+    const ReadResult read = fontformats::readBdf(bytesOf(bdf));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.height, 10);
+    EXPECT_EQ(read.font.glyphs[0].rows[7], 0xFF);
+}
+
 TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
     std::vector<uint8_t> bytes;
     fontformats::writeBdf(patternFont(14), "My Font-1", bytes);
@@ -379,6 +392,8 @@ std::vector<BadInput> badInputs() {
                  "BBX 8 1 0 0\nBITMAP\nZZ\nENDCHAR\nENDFONT\n"),
          "hexadecimal"},
         {"not a BDF", Format::bdf, bytesOf("hello\n"), "STARTFONT"},
+        {"BDF of no glyphs", Format::bdf,
+         bytesOf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nCHARS 0\nENDFONT\n"), "no glyphs"},
         {"PNG of random bytes", Format::png, bytesOf("\x89PNG\r\n\x1A\nrubbish"), "PNG"},
         {"PNG 100 x 100", Format::png, blackPng(100, 100), "not 100 x 100"},
         {"PNG 128 x 520 (H 32.5)", Format::png, blackPng(128, 520), "not 128 x 520"},

@@ -107,6 +107,9 @@ TEST(KeyScriptFile, IsReadAndErrorsNameTheFile) {
     std::filesystem::remove(path);
     EXPECT_FALSE(host::loadKeyScript(path.string(), &keys, &error));
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    // A file without end is refused once it is larger than any script.
+    EXPECT_FALSE(host::loadKeyScript("/dev/zero", &keys, &error));
+    EXPECT_NE(error.find("larger than 4 MB"), std::string::npos) << error;
 }
 
 }  // namespace
