@@ -24,6 +24,8 @@ namespace {
 constexpr int cellsAcross = 16;
 constexpr int sheetWidth = cellsAcross * glyphWidth;
 constexpr char chunkKeyword[] = "Glymora font";
+// The tallest sheet read or written: 8192 glyphs of 32 rows (512 rows of cells).
+constexpr uint32_t tallestSheet = 512 * maxHeight;
 // No table of a font that fits the input limit unpacks to more than this.
 constexpr size_t largestChunkText = 8 * 1024 * 1024;
 
@@ -170,13 +172,77 @@ std::string addChunk(std::vector<uint8_t>& png, const std::string& text) {
     return "";
 }
 
+
+// The sheet as libpng is given it: only the chunks that make the picture
+// (a text or profile chunk is never unpacked by libpng), after checking
+// that the picture has a sheet's width and at most the tallest sheet's
+// height, and that its compressed rows unpack to no more than such a
+// picture holds; so that a small file cannot make libpng unpack gigabytes.
+bool sheetOnly(std::span<const uint8_t> png, std::vector<uint8_t>* out, std::string* error) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 + 25 || std::memcmp(png.data(), signature, 8) != 0 ||
+        std::memcmp(&png[12], "IHDR", 4) != 0 || be32(&png[8]) != 13) {
+        *error = "not a readable PNG (no PNG header)";
+        return false;
+    }
+    const uint32_t width = be32(&png[16]), height = be32(&png[20]);
+    if (width != sheetWidth || height < 1 || height > tallestSheet) {
+        *error = "a sheet is 128 pixels wide and 16 x H high for H of 1 to 32 (16 x 16 cells of 8 x H), not " +
+                 std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    static const char* const kept[] = {"IHDR", "PLTE", "tRNS", "gAMA", "cHRM", "sRGB", "sBIT", "IDAT", "IEND"};
+    out->assign(png.begin(), png.begin() + 8);
+    std::vector<uint8_t> rows;
+    size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const uint32_t length = be32(&png[at]);
+        if (length > png.size() - at - 12) break;
+        const char* type = reinterpret_cast<const char*>(&png[at + 4]);
+        for (const char* k : kept)
+            if (std::memcmp(type, k, 4) == 0) {
+                out->insert(out->end(), png.begin() + at, png.begin() + at + 12 + length);
+                if (std::memcmp(type, "IDAT", 4) == 0)
+                    rows.insert(rows.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+            }
+        at += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+    }
+    // At most 8 bytes a pixel and a filter byte a row, twice over for the
+    // seven passes of an interlaced picture.
+    const size_t most = 2 * static_cast<size_t>(height) * (1 + 8 * static_cast<size_t>(width));
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = rows.data();
+    z.avail_in = static_cast<uInt>(rows.size());
+    std::vector<uint8_t> unpacked(65536);
+    size_t total = 0;
+    int status = Z_OK;
+    while (status == Z_OK && total <= most) {
+        z.next_out = unpacked.data();
+        z.avail_out = static_cast<uInt>(unpacked.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        total += unpacked.size() - z.avail_out;
+        if (status == Z_BUF_ERROR || (status == Z_OK && z.avail_in == 0 && z.avail_out != 0)) break;
+    }
+    inflateEnd(&z);
+    if (total > most) {
+        *error = "the PNG's pixels unpack to more than a " + std::to_string(width) + " x " +
+                 std::to_string(height) + " picture holds";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ReadResult readPng(std::span<const uint8_t> bytes, int glyphCountAsked) {
     ReadResult result;
+    std::vector<uint8_t> sheet;
+    if (!sheetOnly(bytes, &sheet, &result.error)) return result;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (!png_image_begin_read_from_memory(&image, sheet.data(), sheet.size())) {
         result.error = std::string("not a readable PNG (") + image.message + ")";
         return result;
     }
@@ -237,6 +303,9 @@ std::string writePng(const Font& font, std::vector<uint8_t>& out) {
     const int h = font.height;
     const int count = static_cast<int>(font.glyphs.size());
     const int cellRows = (count + cellsAcross - 1) / cellsAcross;
+    if (static_cast<uint32_t>(cellRows * h) > tallestSheet)
+        return "a sheet holds at most " + std::to_string(tallestSheet / h * cellsAcross) +
+               " glyphs of " + std::to_string(h) + " rows, not " + std::to_string(count);
     std::vector<uint8_t> pixels(static_cast<size_t>(sheetWidth) * cellRows * h);
     for (int glyph = 0; glyph < count; ++glyph) {
         const int left = glyph % cellsAcross * glyphWidth, top = glyph / cellsAcross * h;

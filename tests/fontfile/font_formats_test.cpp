@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -351,6 +352,30 @@ TEST(PngReader, ReadsTheLightThroughTheAlphaChannel) {
     for (int c = 0; c < 256; ++c) ASSERT_EQ(read.font.glyphs[c].rows[0], c == 'A' ? 0xA5 : 0) << c;
 }
 
+// A sheet whose compressed rows go on far past its picture: refused before
+// libpng unpacks what no sheet holds.
+std::vector<uint8_t> sheetWithEndlessRows() {
+    auto chunk = [](std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(data.size() >> shift));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", {0, 0, 0, 128, 0, 0, 0, 16, 8, 0, 0, 0, 0});
+    std::vector<uint8_t> rows(16 * 129 + 64 * 1024 * 1024);  // 64 MB of zeros after the picture
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9);
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
 std::vector<BadInput> badInputs() {
     const std::vector<uint8_t> good = psf2(256, std::vector<std::string>(256, "A"));
     std::vector<uint8_t> twelveWide = withWord(good, 28, 12);
@@ -398,6 +423,13 @@ std::vector<BadInput> badInputs() {
         {"PNG 100 x 100", Format::png, blackPng(100, 100), "not 100 x 100"},
         {"PNG 128 x 520 (H 32.5)", Format::png, blackPng(128, 520), "not 128 x 520"},
         {"PNG 128 x 528 (H 33)", Format::png, blackPng(128, 528), "not 128 x 528"},
+        {"PNG 128 x 1000000", Format::png, [] {
+             std::vector<uint8_t> png = blackPng(128, 16);
+             png[20] = 0x00, png[21] = 0x0F, png[22] = 0x42, png[23] = 0x40;
+             return png;
+         }(), "not 128 x 1000000"},
+        {"PNG rows unpacking past the picture", Format::png, sheetWithEndlessRows(),
+         "unpack to more than a 128 x 16 picture holds"},
         {"raw of 1000 bytes", Format::raw, std::vector<uint8_t>(1000), "256 x H"},
         {"font file too short", Format::fontFile, std::vector<uint8_t>(100), "not a font file"},
     };
