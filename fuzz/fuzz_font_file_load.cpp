@@ -8,8 +8,6 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -42,22 +40,12 @@ void startEditor() {
     workspace.boxY = 6;
 }
 
-// Whether the typed name (in ASCII, the only names that can reach the one
-// file here, "./font.fnt" and the like included) is the file written.
+// Whether the typed name is the file's (which lives in memory).
 bool namesTheFile(const char* typed) {
-    for (const char* c = typed; *c; ++c)
-        if (static_cast<unsigned char>(*c) >= 0x80) return false;
-    struct stat named, file;
-    return typed[0] != 0 && stat(typed, &named) == 0 && stat("font.fnt", &file) == 0 &&
-           S_ISREG(named.st_mode) && named.st_ino == file.st_ino && named.st_dev == file.st_dev;
+    return fuzzNamesMemoryFile(typed);
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzInWorkDirectory("glymora-fuzz-load");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -65,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* typed = data + 1;
     const uint8_t* content = typed + keyCount;
     const size_t contentSize = size - 1 - keyCount;
-    if (!fuzzWriteFile("font.fnt", content, contentSize)) abort();
+    fuzzSetMemoryFile(content, contentSize);
 
     startEditor();
     uint8_t before[glyphStoreBytes];

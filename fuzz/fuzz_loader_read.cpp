@@ -52,7 +52,6 @@ extern "C" long __wrap_ftell(FILE* file) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzInWorkDirectory("glymora-fuzz-loader");
     fuzzSilenceStdout();
     return 0;
 }
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t* content = data + 2;
     const size_t contentSize = size - 2;
-    if (!fuzzWriteFile("font.fnt", content, contentSize)) abort();
+    fuzzSetMemoryFile(content, contentSize);
 
     host::resetAdapter(host::AdapterKind::vga);
     setVideoMode(videoModeEga640x350);

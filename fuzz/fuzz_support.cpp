@@ -5,8 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,4 +43,39 @@ void fuzzSilenceStdout() {
     const int devNull = open("/dev/null", O_WRONLY);
     if (devNull < 0 || dup2(devNull, 1) < 0) abort();
     close(devNull);
+}
+
+namespace {
+
+std::vector<uint8_t>& memoryFile() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+std::string& memoryFileName() {
+    static std::string name = "font.fnt";
+    return name;
+}
+
+}  // namespace
+
+void fuzzSetMemoryFile(const uint8_t* data, size_t size, const char* name) {
+    memoryFile().assign(data, data + size);
+    memoryFileName() = name;
+}
+
+bool fuzzNamesMemoryFile(const char* name) {
+    return name == memoryFileName() || "./" + memoryFileName() == name;
+}
+
+// In place of the program's openFileForReading (linked with
+// --wrap=_Z18openFileForReadingPKc).
+extern "C" FILE* __wrap__Z18openFileForReadingPKc(const char* name) {
+    if (!fuzzNamesMemoryFile(name)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    static uint8_t empty;
+    std::vector<uint8_t>& bytes = memoryFile();
+    return fmemopen(bytes.empty() ? &empty : bytes.data(), bytes.size(), "rb");
 }

@@ -12,3 +12,11 @@ void fuzzInWorkDirectory(const char* prefix);
 bool fuzzWriteFile(const char* name, const uint8_t* data, size_t size);
 // Sends standard output to /dev/null (the loader's lines would flood the log).
 void fuzzSilenceStdout();
+
+// The harnesses that read "font.fnt" read it from memory: the program's
+// openFileForReading (wrapped at link time, see CMakeLists.txt) opens these
+// bytes for that name and refuses every other name, so no input touches the
+// file system.
+void fuzzSetMemoryFile(const uint8_t* data, size_t size, const char* name = "font.fnt");
+// Whether `name` is the memory file's name as a program may spell it.
+bool fuzzNamesMemoryFile(const char* name);

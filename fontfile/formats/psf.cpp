@@ -92,9 +92,13 @@ void takeGlyphs(Glyphs& g, ReadResult& result) {
     result.info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
 }
 
-// A sequence marker with nothing after it names nothing.
+// A sequence marker with nothing after it names nothing, and a sequence of
+// one character is that character, listed with the others before the
+// sequences (as the table is written).
 void dropEmptySequences(std::vector<std::u32string>& list) {
     std::erase_if(list, [](const std::u32string& c) { return c.empty(); });
+    std::stable_partition(list.begin(), list.end(),
+                          [](const std::u32string& c) { return c.size() == 1; });
 }
 
 bool goodHeight(long height, ReadResult& result) {

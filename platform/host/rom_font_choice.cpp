@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/host/rom_fonts.h"
 
 namespace host {
@@ -24,18 +25,21 @@ const RomFonts& romFonts() {
 
 bool loadRomFontsFile(const std::string& path, std::string* error) {
     static std::vector<uint8_t> tables(bytes8x8 + bytes8x14 + bytes8x16);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Read apart first: a file refused leaves the fonts in use as they were.
+    std::vector<uint8_t> read(tables.size());
+    std::FILE* file = openFileForReading(path.c_str());
     if (!file) {
         *error = "cannot read the ROM fonts " + path;
         return false;
     }
-    const size_t got = std::fread(tables.data(), 1, tables.size(), file);
+    const size_t got = std::fread(read.data(), 1, read.size(), file);
     const bool longer = std::fgetc(file) != EOF;
     std::fclose(file);
-    if (got != tables.size() || longer) {
+    if (got != read.size() || longer) {
         *error = "the ROM fonts " + path + " are not 9728 bytes (8x8, 8x14 and 8x16 sets)";
         return false;
     }
+    tables = read;
     chosen() = {tables.data(), tables.data() + bytes8x8, tables.data() + bytes8x8 + bytes8x14};
     return true;
 }

@@ -2,6 +2,8 @@
 // services: formatting, the heap and the buffered streams.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -132,6 +134,24 @@ TEST_F(DosStreams, TextModeWritesLineFeedsAsCrLf) {
     dosc::fputs("a\nb", f);
     dosc::fclose(f);
     EXPECT_EQ(readFile(dir_ / "T.TXT"), "a\nb");
+}
+
+// A seek that DOS refuses (before the start) leaves the stream where it was,
+// the bytes read ahead included.
+TEST_F(DosStreams, ARefusedSeekKeepsThePosition) {
+    {
+        std::ofstream out(dir_ / "R.BIN", std::ios::binary);
+        out << "abcdefgh";
+    }
+    DosFile* f = dosc::fopen("R.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dosc::fgetc(f), 'a');
+    EXPECT_NE(dosc::fseek(f, -5, SEEK_CUR_DOS), 0);
+    EXPECT_EQ(dosc::ftell(f), 1);
+    EXPECT_EQ(dosc::fgetc(f), 'b');
+    EXPECT_EQ(dosc::fseek(f, 2, SEEK_CUR_DOS), 0);
+    EXPECT_EQ(dosc::fgetc(f), 'e');
+    dosc::fclose(f);
 }
 
 TEST_F(DosStreams, FailuresShow) {

@@ -155,6 +155,19 @@ TEST(PsfReader, KeepsEveryGlyphAndItsCharactersInTheFilesOrder) {
     }
 }
 
+// A "sequence" of one character is that character: read, it stands with the
+// single characters, so that the table written again reads the same.
+TEST(PsfReader, ASequenceOfOneCharacterIsThatCharacter) {
+    std::vector<std::string> table(256);
+    table[65] = "\xFE" "A\xCC\x8A\xFE" "B" "\xFE";
+    const ReadResult read = fontformats::readPsf(psf2(256, table));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.glyphs[65].characters, (std::vector<std::u32string>{U"B", U"A\u030A"}));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(fontformats::writePsf(read.font, false, bytes), "");
+    EXPECT_EQ(fontformats::readPsf(bytes).font.glyphs[65], read.font.glyphs[65]);
+}
+
 TEST(PsfWriter, WritesVersionOneOnlyForCountsItHolds) {
     std::vector<uint8_t> bytes;
     const ReadResult read = fontformats::readPsf(psf2(300, {}));

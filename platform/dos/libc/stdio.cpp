@@ -147,10 +147,12 @@ int fflush(DosFile* f) {
 
 int fseek(DosFile* f, long offset, int whence) {
     if (!flushWrites(f)) return -1;
-    if (whence == SEEK_CUR_DOS) offset -= static_cast<long>(f->count) - f->next;
+    if (whence == SEEK_CUR_DOS && !f->writing) offset -= static_cast<long>(f->count) - f->next;
+    // A refused seek leaves the DOS position, and so the bytes read ahead, as they were.
+    if (dosio::seek(f->handle, offset, static_cast<uint8_t>(whence)) < 0) return -1;
     f->count = f->next = 0;
     f->writing = false;
-    return dosio::seek(f->handle, offset, static_cast<uint8_t>(whence)) < 0 ? -1 : 0;
+    return 0;
 }
 
 long ftell(DosFile* f) {

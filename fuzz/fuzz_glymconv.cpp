@@ -1,0 +1,70 @@
+// glymconv's command line and its reading of what a file holds: any options,
+// an input of any content under a name of any format (or none, so that the
+// content decides), an output of any format. It ends with 0, 1 or 2; on 0
+// the output is there, and nothing else is ever left in the folder.
+//
+// Input: byte 0 picks the options, byte 1 the input's name and the output,
+// byte 2 the --height; the rest is the input file (held in memory).
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+
+int glymconvMain(int argc, char** argv);
+
+namespace {
+
+const char* const inputs[] = {"font.fnt", "font.psf", "font.bdf", "font.png",
+                              "font.f08", "font.raw", "font"};
+const char* const outputs[] = {"out.fnt", "out.psf", "out.psf.gz", "out.bdf", "out.png",
+                               "out.c",   "out.f14", "out.raw",    "-"};
+const char* const formats[] = {"fnt", "psf", "bdf", "png", "raw", "c", "tga"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzInWorkDirectory("glymora-fuzz-glymconv");
+    fuzzSilenceStdout();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    const uint8_t options = data[0], names = data[1], height = data[2];
+    const char* input = inputs[names % std::size(inputs)];
+    const char* output = outputs[(names / std::size(inputs)) % std::size(outputs)];
+    fuzzSetMemoryFile(data + 3, size - 3, input);
+    std::vector<std::string> args = {"glymconv"};
+    const std::string heightText = std::to_string(height % 40);
+    if (options & 0x01) args.push_back("--psf1");
+    if (options & 0x02) args.push_back("--cp437");
+    if (options & 0x04) args.push_back("--first-256");
+    if (options & 0x08) args.insert(args.end(), {"--height", heightText});
+    if (options & 0x10) args.insert(args.end(), {"--from", formats[height % std::size(formats)]});
+    if (options & 0x20) args.insert(args.end(), {"--to", formats[(height / 7) % std::size(formats)]});
+    if (options & 0x40) args.insert(args.end(), {"--table-from", input});
+    const bool info = options & 0x80;
+    if (info) args.push_back("--info");
+    args.push_back(input);
+    if (!info) args.push_back(output);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int status = glymconvMain(static_cast<int>(args.size()), argv.data());
+    if (status < 0 || status > 2) abort();
+    const bool toFile = !info && std::string(output) != "-";
+    std::error_code ec;
+    const bool written = std::filesystem::exists(output, ec);
+    if (status == 0 && toFile && !written) abort();
+    if (status != 0 && written) abort();
+    // Nothing but the output: no temporary file stays.
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename() != output) abort();
+        std::filesystem::remove(entry.path(), ec);
+    }
+    return 0;
+}
