@@ -88,7 +88,7 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
 
 bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     bool ok = fflush(file) == 0 && dosio::commit(fileno(file)) == 0;
-    const long written = ftell(file);
+    const long written = dosc::bytesTaken(file);
     if (fclose(file) != 0) ok = false;
     if (!ok || written < 0) return false;
     // A full drive may take the writes without a word (DOSBox on a full

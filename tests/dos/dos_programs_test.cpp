@@ -4,6 +4,7 @@
 // ROM fonts that DOSBox's BIOS gives (GLYM_ROM_FONTS), so that the
 // comparison can be exact.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/host/key_script.h"
 #include "tests/dos/support/dosbox_session.h"
 #include "tests/e2e/support/run_program.h"
+#include "tests/window/support/x_display.h"
 
 namespace {
 
@@ -154,6 +156,42 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosEditor, ::testing::Values("vgaonly", "ega"));
+
+// F6 onto a drive with no room left: the writes go nowhere, the new file
+// comes out short, and the old file must stay as it was, with nothing left
+// beside it. The drive is a small memory file system of its own, mounted in
+// a mount namespace of this test only (which needs root).
+TEST(DosSave, AFullDriveKeepsTheOldFile) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    if (geteuid() != 0 || findOnPath("unshare").empty())
+        GTEST_SKIP() << "not root, or no unshare: no small drive to fill";
+    TempDir dir;
+    std::filesystem::copy_file(dosBuildDir() / "GLYMORA.COM", dir / "GLYMORA.COM");
+    const std::vector<uint8_t> codes = keys("F6 \"FONT.FNT\" Enter y x Esc y");
+    writeFile(dir / "KEYS.BIN", std::string(codes.begin(), codes.end()));
+    std::filesystem::create_directories(dir / "full");
+    std::filesystem::create_directories(dir / "after");
+    // The drive holds 8 KB: the old font and a file that takes the rest.
+    writeFile(dir / "dosbox.conf",
+              "[sdl]\noutput=surface\n[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\n"
+              "cycles=fixed 200000\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
+              "[autoexec]\nmount c \"" + dir.path().string() + "\"\nmount d \"" +
+                  (dir / "full").string() +
+                  "\"\nd:\nSET GLYM_KEYS=C:\\KEYS.BIN\nC:\\GLYMORA\nCOPY D:\\*.* C:\\AFTER\nexit\n");
+    const std::string script =
+        "set -e\nmount -t tmpfs -o size=8k glymfull full\nprintf old > full/FONT.FNT\n"
+        "head -c 4096 /dev/zero > full/FILLER.BIN\n"
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=\"$PWD\" dosbox -conf dosbox.conf -exit "
+        ">/dev/null 2>&1\n";
+    const ProgramRun run =
+        runProgram(findOnPath("unshare"), {"-m", "sh", "-c", script}, {}, dir.path(), 240);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "after" / "FONT.FNT"), "old");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "after"))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"FILLER.BIN", "FONT.FNT"}));
+}
 
 // The loader: the character generator holds the file's rows for all 256
 // codes, the text rows follow the height, the two lines stand at the top;

@@ -48,6 +48,9 @@ int fputs(const char* text, DosFile* file);
 int fflush(DosFile* file);
 int fseek(DosFile* file, long offset, int whence);
 long ftell(DosFile* file);
+// The bytes that the DOS write calls of the stream said they wrote, in all:
+// what a file written from its start must hold, whatever the drive did.
+long bytesTaken(DosFile* file);
 int ferror(DosFile* file);
 int fileno(DosFile* file);
 int remove(const char* name);

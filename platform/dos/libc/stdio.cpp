@@ -13,6 +13,7 @@ struct DosFile {
     bool writing;  // the buffer holds bytes to write, else bytes read ahead
     uint16_t count;
     uint16_t next;  // reading: the next byte of the buffer
+    long taken;     // bytes the DOS write calls said they wrote, in all
     uint8_t buffer[fileBufferBytes];
 };
 
@@ -30,6 +31,7 @@ DosFile* takeSlot(int handle, bool text) {
         f.used = true;
         f.text = text;
         f.failed = false;
+        f.taken = 0;
         f.writing = false;
         f.count = 0;
         f.next = 0;
@@ -41,6 +43,7 @@ DosFile* takeSlot(int handle, bool text) {
 bool flushWrites(DosFile* f) {
     if (!f->writing || f->count == 0) return !f->failed;
     const int written = dosio::write(f->handle, f->buffer, f->count);
+    if (written > 0) f->taken += written;
     if (written != f->count) f->failed = true;
     f->count = 0;
     return !f->failed;
@@ -153,6 +156,10 @@ int fseek(DosFile* f, long offset, int whence) {
     f->count = f->next = 0;
     f->writing = false;
     return 0;
+}
+
+long bytesTaken(DosFile* f) {
+    return f->taken;
 }
 
 long ftell(DosFile* f) {
