@@ -120,8 +120,13 @@ TEST(FontFileE2e, F4ReadsConsoleFontsInTheirOwnOrder) {
         for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
     wide.append(256 * 32, '\x55');
     writeFile(dir / "wide.psf", wide);
+    // An X font none of whose codes is one of the editor's 256.
+    writeFile(dir / "far.bdf",
+              "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\nSTARTCHAR x\nENCODING 9000\n"
+              "BBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
     for (const std::string& unusable :
-         {std::string("/usr/share/consolefonts/LatArCyrHeb-19.psf.gz"), std::string("wide.psf")}) {
+         {std::string("/usr/share/consolefonts/LatArCyrHeb-19.psf.gz"), std::string("wide.psf"),
+          std::string("far.bdf")}) {
         const EditorRun refused =
             runEditorScript(dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");
         EXPECT_EQ(refused.run.exitStatus, 3) << refused.run.err;
