@@ -11,6 +11,9 @@
 // for it, the renderer draws it in two passes: the screen enlarged by whole
 // factors, then scaled to the area with linear filtering.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -280,10 +283,53 @@ class SdlWindow final : public Frontend {
         }
     }
 
+    // Full screen through the window manager; on an X server without one
+    // (a bare server, a kiosk) no one would carry that out, and the window
+    // library would go on drawing for a screen-sized window that the server
+    // never made: there the window itself is made borderless and as large
+    // as the screen, and given back its place and size after.
     void toggleFullScreen() {
         fullScreen_ = !fullScreen_;
-        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (fullScreen_) ownFullScreen_ = !windowManagerRuns();
+        if (!ownFullScreen_) {
+            SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        } else if (fullScreen_) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, screen.x, screen.y);
+                SDL_SetWindowSize(window_, screen.w, screen.h);
+            }
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            ownFullScreen_ = false;
+        }
         render();
+    }
+
+    // Whether a window manager (one that says so, as the desktop ones do)
+    // looks after the windows of this X server; on other systems, yes.
+    bool windowManagerRuns() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+        Display* display = info.info.x11.display;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found =
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && count == 1;
+        if (data) XFree(data);
+        return found;
     }
 
     void destroyTextures() {
@@ -540,6 +586,8 @@ class SdlWindow final : public Frontend {
     KeyTranslator translator_;
     bool closed_ = false;
     bool fullScreen_ = false;
+    bool ownFullScreen_ = false;  // full screen made here, without a window manager
+    SDL_Rect windowed_{};         // the window's place and size before that
 };
 
 // The default window size, made smaller (still 4:3) when the desktop is.

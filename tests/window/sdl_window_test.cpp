@@ -63,6 +63,7 @@ class SdlWindowTest : public testing::Test {
     void SetUp() override {
         if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(server_.start()) << "Xvfb did not start";
+        if (windowManager_) startWindowManager();
         display_.emplace("DISPLAY", server_.display().c_str());
         wayland_.emplace("WAYLAND_DISPLAY", nullptr);
         videoDriver_.emplace("SDL_VIDEODRIVER", nullptr);
@@ -123,7 +124,24 @@ class SdlWindowTest : public testing::Test {
         return image;
     }
 
+    // A small window manager on the server, running once it says so on the root window.
+    void startWindowManager() {
+        const std::string openbox = findOnPath("openbox");
+        if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+        ASSERT_TRUE(manager_.start({openbox, "--sm-disable"},
+                                   cleanEnvironment({"DISPLAY=" + server_.display()})));
+        for (int i = 0; i < 100; ++i) {
+            const CommandResult root =
+                runXClient(server_.display(), {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+            if (root.out.find("window id") != std::string::npos) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "openbox did not start";
+    }
+
     XServer server_;
+    Child manager_;
+    bool windowManager_ = false;
     bool accelerated_ = false;  // drawn by the renderer rather than into the window's pixels
     std::optional<ScopedEnv> display_, wayland_, videoDriver_, acceleration_;
     std::unique_ptr<host::Frontend> window_;
@@ -182,24 +200,60 @@ TEST_F(SdlWindowTest, PrintableKeysFollowTheKeyboardLayout) {
     }
 }
 
-// The window of this process (SDL numbers its windows from 1).
-SDL_Window* sdlWindow() {
-    for (Uint32 id = 1; id < 16; ++id)
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
+
+// Alt+Enter (or Alt with the keypad's Enter) is no key for the program: it
+// makes the window fill the screen, and back.
+TEST_F(SdlWindowTest, AltEnterTogglesFullScreenWithoutAKey) {
+    auto size = [this] {
+        RgbImage image = shot("alt-enter");
+        return std::pair(image.width, image.height);
+    };
+    const auto windowed = size();
+    EXPECT_EQ(typeAndCollect({"key", "alt+Return"}, 0), Codes{});
+    EXPECT_EQ(size(), std::pair(1280, 1024)) << "the test server's screen";
+    EXPECT_EQ(typeAndCollect({"key", "alt+KP_Enter"}, 0), Codes{});
+    EXPECT_EQ(size(), windowed);
 }
 
-TEST_F(SdlWindowTest, AltEnterTogglesFullScreenWithoutAKey) {
-    // Without a window manager on the test server only the request can be
-    // seen, not the window filling the screen.
-    SDL_Window* window = sdlWindow();
-    ASSERT_NE(window, nullptr);
-    constexpr Uint32 fullScreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    EXPECT_NE(SDL_GetWindowFlags(window) & fullScreen, fullScreen);
+// Full screen and back give the right picture: the colour bands spread over
+// the 4:3 area of whatever the window is, checked at the centre of each band.
+void expectBandsFill(const RgbImage& shot, const char* what) {
+    ASSERT_GT(shot.width, 0) << what;
+    for (int band = 0; band < 16; ++band) {
+        const auto [x, y] = windowPoint(band * 40 + 20, 175, 640, 350, shot.width, shot.height);
+        EXPECT_EQ(shot.at(x, y), paletteRgb(band)) << what << ": band " << band << " in a "
+                                                   << shot.width << " x " << shot.height << " window";
+    }
+}
+
+// With a window manager and without one (a bare X server, a kiosk).
+class SdlWindowFullScreen : public SdlWindowTest, public testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        windowManager_ = GetParam();
+        SdlWindowTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Managers, SdlWindowFullScreen, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WindowManager" : "BareServer";
+                         });
+
+TEST_P(SdlWindowFullScreen, FullScreenAndBackShowTheWholePicture) {
+    Codes keys;
+    expectBandsFill(shot("fullscreen-before"), "before");
     EXPECT_EQ(typeAndCollect({"key", "alt+Return"}, 0), Codes{});
-    EXPECT_EQ(SDL_GetWindowFlags(window) & fullScreen, fullScreen);
-    EXPECT_EQ(typeAndCollect({"key", "alt+KP_Enter"}, 0), Codes{});
-    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    window_->present(colourBands());
+    pump(keys, 500);
+    const RgbImage on = shot("fullscreen-on");
+    EXPECT_EQ(on.width, 1280) << "the window fills the test server's screen";
+    EXPECT_EQ(on.height, 1024);
+    expectBandsFill(on, "full screen");
+    EXPECT_EQ(typeAndCollect({"key", "alt+Return"}, 0), Codes{});
+    window_->present(colourBands());
+    pump(keys, 500);
+    expectBandsFill(shot("fullscreen-off"), "back");
 }
 
 // The picture drawn into the window's own pixels, and by the renderer.
