@@ -1,5 +1,6 @@
 // The font workspace, the three ROM font sources and the info box.
 #include <stdio.h>
+#include <string.h>
 
 #include "editor/editor.h"
 #include "platform/bios.h"
@@ -9,6 +10,8 @@ FontWorkspace workspace;
 namespace {
 
 constexpr uint8_t infoNameRow = 14;
+// The columns of the name, from column 32 to the info box's frame.
+constexpr size_t infoNameColumns = 40;
 constexpr uint8_t infoHeightRow = 16;
 constexpr uint8_t infoColumn = 15;
 
@@ -42,12 +45,21 @@ void loadRom8x8() {
 }
 
 void showFontInfo(const char* name) {
-    // Room for the label and a file name of the longest length: such a name
-    // runs past the 40 padded columns and is shown whole.
+    // The name's field is the 40 columns up to the box's frame, cleared
+    // whole each time: a longer name shows its end, after "...". The name
+    // kept (and saved) is the whole one.
     char line[81];
     noteShownFontName(name);
+    const size_t length = strlen(name);
+    const char* shown = name;
+    const char* lead = "";
+    if (length > infoNameColumns) {
+        lead = "...";
+        shown = name + length - (infoNameColumns - 3);
+    }
     setCursor(infoNameRow, infoColumn, workPage);
-    snprintf(line, sizeof line, "FONT NAME        %-40s", name);
+    snprintf(line, sizeof line, "FONT NAME        %s%-*s", lead,
+             static_cast<int>(infoNameColumns - strlen(lead)), shown);
     writeText(line, colourLightGrey, workPage);
 
     showCharHeightInfo();

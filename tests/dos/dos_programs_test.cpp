@@ -54,6 +54,9 @@ const std::vector<EditorCase> editorCases = {
     {"KEEP", "F5 \"B.C\" Enter n", {{"B.C", "old"}}, {"B.C"}},
     {"LOAD", "Right Right F4 \"C.FNT\" Enter Enter", {{"C.FNT", fontFile(10)}}, {}},
     {"LOADERR", "F4 \"NONE.FNT\" Enter", {}, {}},
+    // A name longer than the info box: its end after "...", gone whole after F2.
+    {"LONGNAME", "F4 \"./././././././././././././././././././C.FNT\" Enter", {{"C.FNT", fontFile(10)}}, {}},
+    {"LONGBACK", "F4 \"./././././././././././././././././././C.FNT\" Enter F2", {{"C.FNT", fontFile(10)}}, {}},
     {"BADNAME", "F6 \"NODIR/A.FNT\" Enter", {}, {}},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fontfile/font_file.h"
 #include "platform/host/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
 
@@ -235,6 +236,29 @@ TEST(EditorEndToEnd, F8AndF9ShiftTheWholeFont) {
             }
         EXPECT_EQ(textAt(r.screen, 20, 2, 76), legendFirst);
     }
+}
+
+// A font name longer than the info box shows its end after "..." and stays
+// inside the box; the next name clears the whole field. The tile preview
+// beside the box is as it is with a short name.
+TEST(EditorE2e, LongFontNamesStayInTheInfoBox) {
+    TempDir dir;
+    std::string font(fontFileIdText, fontFileIdBytes);
+    font += static_cast<char>(fontFileEndOfText);
+    font.append(256 * 14, '\x3C');
+    writeFile(dir / "f.fnt", font);
+    const std::string longName = "././././././././././././././././././././././f.fnt";  // 50
+    const EditorRun loaded = runEditorScript(dir, "F4 \"" + longName + "\" Enter\n");
+    const EditorRun shortName = runEditorScript(dir, "F4 \"f.fnt\" Enter\n");
+    EXPECT_EQ(screenText(loaded.screen, 14, 15, 57),
+              "FONT NAME        ..." + longName.substr(longName.size() - 37));
+    for (int y = 175; y < 267; ++y)
+        for (int x = 585; x < 640; ++x)
+            ASSERT_EQ(loaded.screen.at(x, y), shortName.screen.at(x, y)) << x << "," << y;
+    const EditorRun back = runEditorScript(dir, "F4 \"" + longName + "\" Enter F2\n");
+    EXPECT_EQ(screenText(back.screen, 14, 15, 57), "FONT NAME        EGA (8x14)" + std::string(30, ' '));
+    const EditorRun undone = runEditorScript(dir, "F4 \"" + longName + "\" Enter F2 Ctrl+Z\n");
+    EXPECT_EQ(screenText(undone.screen, 14, 15, 57), screenText(loaded.screen, 14, 15, 57));
 }
 
 }  // namespace
