@@ -7,6 +7,25 @@
 #include "platform/host/adapter_state.h"
 #include "platform/host/session.h"
 
+namespace {
+
+// The last character written to standard output, so that the program's end
+// can close a line left open.
+char lastWritten = '\n';
+
+}  // namespace
+
+namespace host {
+
+void endOpenConsoleLine() {
+    if (lastWritten == '\n') return;
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    lastWritten = '\n';
+}
+
+}  // namespace host
+
 void consoleWrite(const char* format, ...) {
     char small[256];
     std::vector<char> large;
@@ -32,6 +51,7 @@ void consoleWrite(const char* format, ...) {
     if (!graphics || host::sessionConfig().loader) {
         std::fwrite(text, 1, size, stdout);
         std::fflush(stdout);
+        lastWritten = text[size - 1];
     }
     // On a virtual console the emulated text screen mirrors it, for the screen dump.
     if (graphics)

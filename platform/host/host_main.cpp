@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     host::installExitHooks();
 
     int status = programMain(argc, argv);
+    host::endOpenConsoleLine();
     // The loader's text screen stays up until the user has seen it.
     if (loader && host::displayRoute() == host::DisplayRoute::window) host::waitForKeyOrClose();
     return status;

@@ -152,7 +152,9 @@ TEST(LoaderErrors, WrongNumberOfArgumentsGivesUsage) {
     }
 }
 
-TEST(LoaderErrors, UnreadableFileIsNamedAsTypedWithoutLineEnd) {
+// The message is DOS's, on a line of its own: on Linux the line is ended, so
+// that the shell's prompt does not follow it.
+TEST(LoaderErrors, UnreadableFileIsNamedAsTypedOnALineOfItsOwn) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     // A pipe with no writer and a device are refused at once, not waited on.
@@ -163,7 +165,7 @@ TEST(LoaderErrors, UnreadableFileIsNamedAsTypedWithoutLineEnd) {
         EXPECT_EQ(run.exitStatus, 1) << name;
         Output out = splitBanner(run.out);
         EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
-        EXPECT_EQ(out.rest, "Error: Unable to read " + name);
+        EXPECT_EQ(out.rest, "Error: Unable to read " + name + "\n");
     }
 }
 
@@ -243,12 +245,12 @@ TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
         std::vector<uint8_t> bytes;
         std::string says;
     };
-    for (const Case& c : {Case{"wide.psf", wide, "Error: Unable to read wide.psf"},
+    for (const Case& c : {Case{"wide.psf", wide, "Error: Unable to read wide.psf\n"},
                           Case{"tall.psf", tall,
                                "Error: tall.psf is not a font file (glyph height 40; 1 to 32 "
                                "rows can be loaded)\n"},
                           Case{"cut.psf", std::vector<uint8_t>(psf.begin(), psf.begin() + 500),
-                               "Error: Unable to read cut.psf"}}) {
+                               "Error: Unable to read cut.psf\n"}}) {
         TempDir dir;
         writeFile(dir / c.name, std::string(c.bytes.begin(), c.bytes.end()));
         ProgramRun run = runLoader(dir, {c.name});

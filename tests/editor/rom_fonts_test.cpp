@@ -76,24 +76,22 @@ TEST_F(RomFontsTest, HeightLineHasTwoDigits) {
     }
 }
 
-TEST_F(RomFontsTest, LongNamesAreShownWholeAndWrapPastColumn79) {
-    std::string name48(48, 'a');
-    showFontInfo(name48.c_str());
-    EXPECT_EQ(textAt(14, 32, 48), name48);
-    EXPECT_EQ(textAt(15, 0, 2), "  ");
-
-    std::string name50 = std::string(48, 'b') + "yz";
+// The name's field is columns 32 to 71, inside the info box: a name of up
+// to 40 characters stands whole, a longer one shows its end after "...";
+// the next name clears the whole field. Nothing is written past column 71.
+TEST_F(RomFontsTest, NamesStayInTheirFieldAndLongOnesShowTheirEnd) {
+    const std::string name40(40, 'a');
+    showFontInfo(name40.c_str());
+    EXPECT_EQ(textAt(14, 15, 57), "FONT NAME        " + name40);
+    const std::string name50 = std::string(43, 'b') + "xyz.fnt";
     showFontInfo(name50.c_str());
-    EXPECT_EQ(textAt(14, 15, 65), "FONT NAME        " + std::string(48, 'b'));
-    EXPECT_EQ(textAt(15, 0, 3), "yz ");
-    EXPECT_EQ(textAt(16, 15, 19), "CHARACTER HEIGHT 14");
-}
-
-TEST_F(RomFontsTest, ARomLoadAfterALongNameLeavesItsTailBehindColumn71) {
-    std::string longName = std::string(40, 'n') + "TAIL";
-    showFontInfo(longName.c_str());
+    EXPECT_EQ(textAt(14, 15, 57), "FONT NAME        ..." + name50.substr(name50.size() - 37));
+    EXPECT_EQ(textAt(14, 72, 8), std::string(8, ' ')) << "the frame and the preview stay";
+    EXPECT_EQ(textAt(15, 0, 3), "   ");
+    EXPECT_STREQ(shownFontName(), name50.c_str()) << "the name kept is the whole one";
     loadRom8x14();
-    EXPECT_EQ(textAt(14, 15, 61), "FONT NAME        EGA (8x14)" + std::string(30, ' ') + "TAIL");
+    EXPECT_EQ(textAt(14, 15, 57), "FONT NAME        EGA (8x14)" + std::string(30, ' '));
+    EXPECT_EQ(textAt(16, 15, 19), "CHARACTER HEIGHT 14");
 }
 
 }  // namespace
