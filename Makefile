@@ -70,9 +70,9 @@ dos:
 		-DCMAKE_BUILD_TYPE=Release
 	cmake --build $(DOS_DIR) -j $(JOBS)
 
-# GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:.
+# GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:, the screen at 4:3.
 dos-run: dos
-	dosbox -c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "GLYMORA"
+	dosbox -conf scripts/dosbox-run.conf -c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "GLYMORA"
 
 # The panel redraw on DOS, timed in BIOS ticks in DOSBox at fixed cycles.
 DOS_BENCH_CYCLES ?= 3000

@@ -160,6 +160,24 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosEditor, ::testing::Values("vgaonly", "ega"));
 
+// make dos-run gives DOSBox its settings file, which DOSBox reads with the
+// screen stretched to 4:3 (mode 10h's 640 x 350 shown as the monitor did).
+TEST(DosRun, DosBoxTakesTheAspectCorrection) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    const std::filesystem::path source = GLYM_SOURCE_DIR;
+    EXPECT_NE(readFile(source / "Makefile").find("dosbox -conf scripts/dosbox-run.conf"),
+              std::string::npos);
+    TempDir dir;
+    const ProgramRun run = runProgram(
+        findOnPath("dosbox"),
+        {"-conf", (source / "scripts/dosbox-run.conf").string(), "-c", "mount c \"" + dir.path().string() + "\"",
+         "-c", "c:", "-c", "config -get render aspect > ASPECT.TXT", "-c", "exit", "-exit"},
+        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", dir.path().string()}},
+        dir.path(), 60);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "ASPECT.TXT").substr(0, 4), "true");
+}
+
 // F6 onto a drive with no room left: the writes go nowhere, the new file
 // comes out short, and the old file must stay as it was, with nothing left
 // beside it. The drive is a small memory file system of its own, mounted in
