@@ -51,24 +51,28 @@ bool runFontCommand(uint8_t scan) {
             return false;
     }
     beginStep(true);
+    bool loaded = false;
     switch (scan) {
         case scanF1:
             loadRom8x8();
             showFontInfo("CGA (8x8)");
             drawFontPanel();
+            loaded = true;
             break;
         case scanF2:
             loadRom8x14();
             drawFontPanel();
+            loaded = true;
             break;
         case scanF3:
             if (workspace.adapterClass > adapterEgaColour) {
                 loadRom8x16();
                 drawFontPanel();
+                loaded = true;
             }
             break;
         case scanF4:
-            loadFontFile();
+            loaded = loadFontFile();
             drawFontPanel();
             break;
         case scanF7:
@@ -82,6 +86,8 @@ bool runFontCommand(uint8_t scan) {
             break;
     }
     endStep(nullptr);
+    // A font just loaded is the one to compare later changes with.
+    if (loaded) markFontUnchanged();
     return true;
 }
 
@@ -89,10 +95,10 @@ void runExtendedKey(uint8_t scan) {
     if (runFontCommand(scan)) return;
     switch (scan) {
         case scanF5:
-            saveFontAsC();
+            if (saveFontAsC()) markFontUnchanged();
             break;
         case scanF6:
-            saveFontFile();
+            if (saveFontFile()) markFontUnchanged();
             break;
         case scanLeft:
             if (workspace.boxX > boxFirstX) moveBox(-boxStepX, 0, -1);
@@ -117,9 +123,10 @@ void runExtendedKey(uint8_t scan) {
 
 void showWhereUserIs() {
     char line[fileNameBufferBytes + 40];
-    snprintf(line, sizeof line, "GLYMORA - %s - character %d", shownFontName(),
-             workspace.selectedChar);
-    showTitleLine(line);
+    snprintf(line, sizeof line, "GLYMORA - %s - character %d (%02Xh)", shownFontName(),
+             workspace.selectedChar, static_cast<unsigned>(workspace.selectedChar));
+    const TitleFacts facts = {shownFontName(), workspace.selectedChar, fontChanged(), fontState()};
+    showTitleLine(line, facts);
 }
 
 int16_t browseFont() {

@@ -26,17 +26,17 @@ void writeCSourceBody(SafeSave* save) {
 
 }  // namespace
 
-void saveFontAsC() {
+bool saveFontAsC() {
     const char* name = askSaveName();
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
-    if (confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody)) {
-        char systemName[systemNameBytes(fileNameMaxLength)];
+    const bool saved = confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody);
+    if (saved) {
         char fontName[systemNameBytes(fileNameMaxLength)];
-        if (systemFileName(name, systemName, sizeof systemName) &&
-            systemFileName(shownFontName(), fontName, sizeof fontName))
-            noteFontFileSaved(systemName, fontName);
+        if (!systemFileName(shownFontName(), fontName, sizeof fontName)) fontName[0] = 0;
+        reportFileSaved(target.path, fontName, workspace.charHeight);
     }
     showBrowserHelp();
+    return saved;
 }

@@ -126,9 +126,17 @@ void copyGlyph();
 bool pasteGlyph(const EditPlace* place);
 // Steps that can be undone.
 uint16_t historySteps();
+// The font as it is now counts as unchanged (after a load or a save);
+// fontChanged tells whether it has changed since (an undo back to that
+// point counts as unchanged again); fontState numbers the font's state,
+// new with each change.
+void markFontUnchanged();
+bool fontChanged();
+uint16_t fontState();
 
 // --- browser.cpp: where the user is, for the window's title -----------------
-// "GLYMORA - <font name> - character <code>" to the platform's title line.
+// "GLYMORA - <font name> - character <code> (<hex>h)" to the platform's
+// title line, with the character, whether the font has changed and its state.
 void showWhereUserIs();
 
 // --- font_commands.cpp: whole-font commands ---------------------------------
@@ -152,8 +160,8 @@ bool confirmOverwrite(const char* name, SaveTarget* target);
 bool readYesNoAnswer();
 
 // --- font_file_commands.cpp: binary font file load and save -----------------
-void saveFontFile();
-void loadFontFile();
+bool saveFontFile();
+bool loadFontFile();
 
 // --- c_export.cpp: C source export ------------------------------------------
-void saveFontAsC();
+bool saveFontAsC();

@@ -80,59 +80,63 @@ void writeForeignBody(SafeSave* save) {
     saveBytes(save, foreignBytes, foreignByteCount);
 }
 
-void saveFontFile() {
+bool saveFontFile() {
     const char* name = askSaveName();
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
+    bool saved = false;
     if (confirmOverwrite(name, &target)) {
         // Where the platform writes other formats, the name may ask for one.
-        char systemName[systemNameBytes(fileNameMaxLength)] = "";
-        char fontName[systemNameBytes(fileNameMaxLength)] = "";
-        ForeignFontSave foreign = foreignSaveNone;
+        char systemName[systemNameBytes(fileNameMaxLength)];
+        char fontName[systemNameBytes(fileNameMaxLength)];
+        if (!systemFileName(name, systemName, sizeof systemName)) systemName[0] = 0;
+        if (!systemFileName(shownFontName(), fontName, sizeof fontName)) fontName[0] = 0;
         foreignBytes = nullptr;
-        if (systemFileName(name, systemName, sizeof systemName) &&
-            systemFileName(shownFontName(), fontName, sizeof fontName))
-            foreign = foreignFontBytes(systemName, fontName, glyphRow(0, 0), glyphStoreRows,
-                                       workspace.charHeight, &foreignBytes, &foreignByteCount);
-        if (foreign == foreignSaveNone) {
-            if (writeFileSafely(&target, writeFontFileBody)) noteFontFileSaved(systemName, fontName);
-        } else {
-            writeFileSafely(&target, writeForeignBody);
-        }
+        const ForeignFontSave foreign =
+            foreignFontBytes(systemName, fontName, glyphRow(0, 0), glyphStoreRows,
+                             workspace.charHeight, &foreignBytes, &foreignByteCount);
+        saved = writeFileSafely(&target,
+                                foreign == foreignSaveNone ? writeFontFileBody : writeForeignBody);
+        if (saved) reportFileSaved(target.path, fontName, workspace.charHeight);
     }
     showBrowserHelp();
+    return saved;
 }
 
-void loadFontFile() {
+bool loadFontFile() {
     const char* name = askReadName();
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
 
     char systemName[systemNameBytes(fileNameMaxLength)];
     if (name[0] == 0 || !systemFileName(name, systemName, sizeof systemName)) {
+        reportFileError(false, name, name[0] ? nameTooLong : noFileName);
         showReadingError();
-        return;
+        return false;
     }
     // A font of another tool's format is read as such; any other file as a font file.
     int16_t height = 0;
     const ForeignFontRead foreign =
         readForeignFont(systemName, scratch, glyphStoreRows, maxFileHeight, &height);
     if (foreign == foreignFontUnusable) {
+        reportFileError(false, systemName, fromPlatform);
         showReadingError();
-        return;
+        return false;
     }
     if (foreign == foreignFontNone) {
         FILE* file = openFileForReading(systemName);
         if (file == nullptr) {
+            reportFileError(false, systemName, fromPlatform);
             showReadingError();
-            return;
+            return false;
         }
         height = readGlyphs(file);
         fclose(file);
         if (height == 0) {
+            reportFileError(false, systemName, noFontFileSize);
             showReadingError();
-            return;
+            return false;
         }
     }
 
@@ -144,4 +148,5 @@ void loadFontFile() {
     blankGridBelow(height);
     for (int16_t row = 0; row < height; ++row) outlineGridRow(row);
     showFontInfo(workspace.readName);
+    return true;
 }

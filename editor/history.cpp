@@ -32,13 +32,15 @@ struct StepHeader {
     uint16_t bytes;
     uint16_t entryBytes;
     uint8_t flags;
-    uint8_t unused;
+    int8_t editColumn;  // the glyph editor's cursor (0 to 7, 0 to 15)
     int16_t heightBefore;
     int16_t heightAfter;
     int16_t editChar;  // the glyph editor's glyph when the step was made there, else -1
-    int16_t editColumn;
-    int16_t editRow;
+    uint16_t state;    // the font's state once the step is done
+    int8_t editRow;
+    uint8_t unused;
 };
+static_assert(sizeof(StepHeader) == 16, "a step header as small as it was");
 // A glyph entry: the character, a 16-bit mask of the rows that differ (bit
 // r for row r, low byte first), then one byte for each of those rows.
 constexpr size_t entryHeadBytes = 3;
@@ -70,6 +72,19 @@ char nameBefore[nameBytes];
 uint8_t clipboard[glyphStoreRows];
 bool clipboardFull = false;
 
+// Each state the font has been in has a number: a new one with each change,
+// the one of the step before with an undo. The font counts as changed while
+// its state is not the one last loaded or saved.
+uint16_t nextState = 1;
+uint16_t currentState = 0;
+uint16_t stateBeforeOldest = 0;  // the state before the oldest step kept
+uint16_t cleanState = 0;
+
+uint16_t newState() {
+    if (nextState == 0) ++nextState;
+    return nextState++;
+}
+
 StepHeader* headerAt(size_t at) {
     return reinterpret_cast<StepHeader*>(history + at);
 }
@@ -90,6 +105,7 @@ void copyName(char* to, const char* from) {
 void forgetAll() {
     usedBytes = doneBytes = 0;
     doneSteps = allSteps = 0;
+    stateBeforeOldest = currentState;
 }
 
 // Where the n-th step starts.
@@ -110,6 +126,7 @@ bool makeRoom(size_t bytes) {
         if (doneSteps > 0) {
             from = 0;
             dropped = headerAt(0)->bytes;
+            stateBeforeOldest = headerAt(0)->state;
             doneBytes -= dropped;
             --doneSteps;
         } else {
@@ -210,6 +227,7 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
 }  // namespace
 
 void startHistory() {
+    currentState = cleanState = 0;
     forgetAll();
     building = false;
     notePending = false;
@@ -271,7 +289,11 @@ void noteGlyph(int16_t character) {
 }
 
 void endStep(const EditPlace* place) {
-    if (!building) return;
+    if (!building) {
+        // No history to tell: the command is taken as a change.
+        currentState = newState();
+        return;
+    }
     packPendingGlyph();
     const bool nameChanged = strcmp(nameBefore, shownName) != 0;
     const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
@@ -282,8 +304,8 @@ void endStep(const EditPlace* place) {
     step->heightAfter = workspace.charHeight;
     if (place) {
         step->editChar = workspace.selectedChar;
-        step->editColumn = place->column;
-        step->editRow = place->row;
+        step->editColumn = static_cast<int8_t>(place->column);
+        step->editRow = static_cast<int8_t>(place->row);
     }
     if (step->entryBytes == 0 && step->heightBefore == step->heightAfter && !nameChanged)
         return;  // nothing changed: no step, and what could be redone stays
@@ -294,6 +316,7 @@ void endStep(const EditPlace* place) {
         memcpy(names, nameBefore, beforeBytes);
         memcpy(names + beforeBytes, shownName, strlen(shownName) + 1);
     }
+    currentState = step->state = newState();
     const size_t bytes = sizeof(StepHeader) + step->entryBytes + namesLength;
     step->bytes = static_cast<uint16_t>((bytes + 1) & ~static_cast<size_t>(1));
     // A new change drops the steps that could have been redone.
@@ -311,6 +334,8 @@ bool undoStep(EditPlace* place) {
     if (step->flags & stepNameChanged) copyName(shownName, namesOf(step));
     --doneSteps;
     doneBytes -= step->bytes;
+    currentState = doneSteps ? headerAt(stepAt(static_cast<uint16_t>(doneSteps - 1)))->state
+                             : stateBeforeOldest;
     showStep(step, true, place);
     return true;
 }
@@ -326,6 +351,7 @@ bool redoStep(EditPlace* place) {
     }
     ++doneSteps;
     doneBytes += step->bytes;
+    currentState = step->state;
     showStep(step, false, place);
     return true;
 }
@@ -348,4 +374,16 @@ bool pasteGlyph(const EditPlace* place) {
 
 uint16_t historySteps() {
     return doneSteps;
+}
+
+void markFontUnchanged() {
+    cleanState = currentState;
+}
+
+bool fontChanged() {
+    return currentState != cleanState;
+}
+
+uint16_t fontState() {
+    return currentState;
 }

@@ -36,6 +36,7 @@ bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save)) {
     save.tempName[0] = 0;
     save.file = createTempFile(target, save.tempName);
     if (save.file == nullptr) {
+        reportFileError(true, target->path, target->path[0] ? fromPlatform : noFileName);
         reportError(creationError);
         return false;
     }
@@ -43,6 +44,7 @@ bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save)) {
     if (save.failed) fclose(save.file);
     if (save.failed || !commitTempFile(save.file, save.tempName, target)) {
         discardTempFile(target, save.tempName);
+        reportFileError(true, target->path, fromPlatform);
         reportError(writingError);
         return false;
     }

@@ -95,6 +95,12 @@ enum ForeignFontSave {
 ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, const uint8_t* rows,
                                  int rowsPerGlyph, int16_t height, const uint8_t** bytes,
                                  size_t* count);
-// After a font file or C source was saved as `saveName`: says what of the
-// font loaded as `fontName` it did not hold, where there is a place to say it.
-void noteFontFileSaved(const char* saveName, const char* fontName);
+// Where there is a place to say it (the host's title line and standard
+// error; DOS has none): why the file `name` (the system's name) could not be
+// read or saved. `fromPlatform`: in the platform's own words for the last
+// failure of its file operations.
+enum FileProblem : uint8_t { fromPlatform, noFileName, nameTooLong, noFontFileSize };
+void reportFileError(bool saving, const char* name, FileProblem problem);
+// And that `name` was saved with the font's `height`, what it holds, and
+// what of the font loaded as `fontName` it could not hold.
+void reportFileSaved(const char* name, const char* fontName, int16_t height);

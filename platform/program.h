@@ -15,5 +15,15 @@ extern const ProgramKind programKind;
 int programMain(int argc, char** argv);
 
 // A line that says where the user is, for a title bar outside the screen:
-// the host's window shows it as its title; DOS has no such place.
-void showTitleLine(const char* text);
+// the host's window shows it as its title; DOS has no such place. The facts
+// beside it let the platform add to the line: the character the user is at
+// (in the font named `fontName`), whether the font has changed since it was
+// last loaded or saved, and the number of the font's state (a message
+// about a file stands until the state changes).
+struct TitleFacts {
+    const char* fontName;
+    int16_t character;
+    bool changed;
+    uint16_t state;
+};
+void showTitleLine(const char* text, const TitleFacts& facts);

@@ -126,4 +126,6 @@ ForeignFontSave foreignFontBytes(const char*, const char*, const uint8_t*, int, 
     return foreignSaveNone;
 }
 
-void noteFontFileSaved(const char*, const char*) {}
+void reportFileError(bool, const char*, FileProblem) {}
+
+void reportFileSaved(const char*, const char*, int16_t) {}

@@ -102,4 +102,4 @@ extern "C" int dosStart() {
     dos::endProgram(programMain(count, arguments));
 }
 
-void showTitleLine(const char*) {}
+void showTitleLine(const char*, const TitleFacts&) {}

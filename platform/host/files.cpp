@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "fontfile/formats/cp437.h"
+#include "platform/host/foreign_font.h"
 
 namespace {
 
@@ -34,6 +37,27 @@ bool copyPath(const char* from, char* to, size_t bytes) {
 
 }  // namespace
 
+namespace host {
+
+namespace {
+
+std::string& problem() {
+    static std::string why;
+    return why;
+}
+
+}  // namespace
+
+void noteFileProblem(const std::string& why) {
+    problem() = why;
+}
+
+const std::string& lastFileProblem() {
+    return problem();
+}
+
+}  // namespace host
+
 bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     size_t out = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(typed); *c; ++c) {
@@ -51,10 +75,15 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
 FILE* openFileForReading(const char* name) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info;
+    if (fd < 0) {
+        host::noteFileProblem(strerror(errno));
+        return nullptr;
+    }
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
         close(fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
     const int flags = fcntl(fd, F_GETFL);
@@ -96,8 +125,12 @@ void closeFolder(SaveTarget* target) {
 void findSaveTarget(const char* name, SaveTarget* target) {
     memset(target, 0, sizeof *target);
     target->folder = -1;
+    host::noteFileProblem("");
     if (name[0] == 0) return;
-    if (!copyPath(name, target->path, sizeof target->path)) return;
+    if (!copyPath(name, target->path, sizeof target->path)) {
+        host::noteFileProblem("the name is too long");
+        return;
+    }
     struct stat info;
     const bool exists = lstat(name, &info) == 0;
     target->exists = exists;
@@ -111,6 +144,7 @@ void findSaveTarget(const char* name, SaveTarget* target) {
         if ((folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH) &&
             info.st_uid != geteuid() && info.st_uid != folderInfo.st_uid) {
             target->foreignLink = true;
+            host::noteFileProblem("a link of another user in a shared folder; not followed");
             return;
         }
         // Saving through a link updates the file it points to and keeps the
@@ -121,12 +155,21 @@ void findSaveTarget(const char* name, SaveTarget* target) {
     }
     // A device, a pipe or a folder is never replaced by a plain file, and a
     // file that may not be written is not replaced either.
-    if (exists && (!S_ISREG(info.st_mode) || access(target->path, W_OK) != 0)) return;
+    if (exists && !S_ISREG(info.st_mode)) {
+        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
+        return;
+    }
+    if (exists && access(target->path, W_OK) != 0) {
+        host::noteFileProblem(strerror(errno));
+        return;
+    }
     char folder[savePathBytes];
     struct stat folderInfo;
     if (!folderOf(target->path, folder, sizeof folder) || stat(folder, &folderInfo) != 0 ||
-        !S_ISDIR(folderInfo.st_mode))
+        !S_ISDIR(folderInfo.st_mode)) {
+        host::noteFileProblem("no such folder");
         return;
+    }
     target->folderDevice = folderInfo.st_dev;
     target->folderInode = folderInfo.st_ino;
     target->mode = exists ? info.st_mode & 07777 : newFileMode();
@@ -145,6 +188,7 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
         info.st_dev != target->folderDevice || info.st_ino != target->folderInode) {
         closeFolder(target);
         errno = ENOENT;
+        host::noteFileProblem("its folder is gone or was replaced");
         return nullptr;
     }
     const size_t folderBytes = folderLength(target->path);
@@ -160,6 +204,7 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            host::noteFileProblem(strerror(errno));
             closeFolder(target);
             return nullptr;
         }
@@ -187,13 +232,19 @@ bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     // replaces, or a new file's.
     bool ok = fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 &&
               fsync(fileno(file)) == 0;
-    if (fclose(file) != 0) ok = false;
+    if (!ok || ferror(file)) host::noteFileProblem(strerror(errno ? errno : EIO));
+    if (fclose(file) != 0) {
+        if (ok) host::noteFileProblem(strerror(errno));
+        ok = false;
+    }
     const char* tempBase = tempName + folderLength(tempName);
     const char* targetBase = target->path + folderLength(target->path);
     // renameat replaces the entry itself and never follows a link there.
-    if (!ok || target->folder < 0 ||
-        renameat(target->folder, tempBase, target->folder, targetBase) != 0)
+    if (!ok || target->folder < 0) return false;
+    if (renameat(target->folder, tempBase, target->folder, targetBase) != 0) {
+        host::noteFileProblem(strerror(errno));
         return false;
+    }
     // The folder's entries reach the disk, so that the rename lasts.
     fsync(target->folder);
     closeFolder(target);

@@ -64,9 +64,9 @@ bool startsAsFontFile(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= fontFileIdBytes && memcmp(bytes.data(), fontFileIdText, fontFileIdBytes) == 0;
 }
 
-void say(const std::string& line) {
-    fprintf(stderr, "%s: %s\n", host::sessionConfig().programName, line.c_str());
-    host::setTitleNote(line);
+std::string& savedFacts() {
+    static std::string facts;
+    return facts;
 }
 
 std::string plural(size_t n, const char* one, const char* many) {
@@ -140,7 +140,10 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
     const bool whole =
         fseek(file, 0, SEEK_SET) == 0 && readAll(file, fontformats::maxInputBytes, bytes);
     fclose(file);
-    if (!whole) return foreignFontUnusable;
+    if (!whole) {
+        host::noteFileProblem("larger than 4 MB, or it could not be read to its end");
+        return foreignFontUnusable;
+    }
     if (rawByName) {
         // A font file given such a name is still a font file.
         if (startsAsFontFile(bytes)) return foreignFontNone;
@@ -162,13 +165,21 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
         read.info.height <= INT16_MAX)
         *height = static_cast<int16_t>(read.info.height);
     if (!read.error.empty() || read.font.height < 1 || read.font.height > maxHeight ||
-        maxHeight > rowsPerGlyph)
+        maxHeight > rowsPerGlyph) {
+        host::noteFileProblem(!read.error.empty()
+                                  ? read.error
+                                  : "glyphs of " + std::to_string(read.font.height) + " rows; 1 to " +
+                                        std::to_string(maxHeight) + " can be used here");
         return foreignFontUnusable;
+    }
     const bool byPosition = *format != Format::bdf;
     const fontformats::Cp437Font slots = cp437View(
         read.font, byPosition ? fontformats::Cp437Way::firstGlyphs : fontformats::Cp437Way::byCharacter);
     // A font placed by character that places nothing would be an empty font.
-    if (!byPosition && slots.provided() == 0) return foreignFontUnusable;
+    if (!byPosition && slots.provided() == 0) {
+        host::noteFileProblem("none of its glyphs has a code page 437 code");
+        return foreignFontUnusable;
+    }
     for (int c = 0; c < fontformats::glyphCount; ++c)
         for (int r = 0; r < rowsPerGlyph; ++r)
             rows[c * rowsPerGlyph + r] = r < read.font.height ? slots.glyphs[c][r] : 0;
@@ -198,20 +209,49 @@ ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, con
     std::vector<std::string> warnings;
     const std::string error = fontformats::writeFont(*format, font, options, saveBytes(), &warnings);
     if (!error.empty()) {
-        say("cannot save " + std::string(saveName) + ": " + error);
+        host::noteFileProblem(error);
         return foreignSaveFailed;
     }
-    host::setTitleNote("");
-    for (const std::string& warning : warnings) say(std::string(saveName) + ": " + warning);
+    std::string facts;
+    const size_t glyphs = font.glyphs.size();
+    const bool table = font.table != fontformats::Table::none;
+    switch (*format) {
+        case Format::psf:
+            facts = std::string(options.psf1 ? "PSF1" : "PSF2") + (gzip ? " gzipped" : "") + ", " +
+                    plural(glyphs, "glyph", "glyphs") + (table ? ", Unicode table" : "");
+            break;
+        case Format::bdf:
+            facts = "BDF, " + plural(glyphs, "glyph", "glyphs") +
+                    (font.table == fontformats::Table::none ? "" : ", Unicode encodings");
+            break;
+        case Format::png:
+            facts = "PNG sheet, " + plural(glyphs, "glyph", "glyphs") +
+                    (font.table == fontformats::Table::unicode ? ", Unicode table" : "");
+            break;
+        default:
+            facts = "raw rows, " + plural(glyphs, "glyph", "glyphs") + " of " +
+                    std::to_string(height) + " rows";
+            break;
+    }
+    for (const std::string& warning : warnings) facts += "; " + warning;
+    savedFacts() = facts;
     *bytes = saveBytes().data();
     *count = saveBytes().size();
     return foreignSaveBytes;
 }
 
-void noteFontFileSaved(const char* saveName, const char* fontName) {
-    host::setTitleNote("");
+namespace host {
+
+std::string savedFileFacts(const char* name, const char* fontName, int height) {
+    int rawHeight = 0;
+    bool gzip = false;
+    const std::optional<Format> format = fontformats::formatFromName(name, &rawHeight, &gzip);
+    const bool source = format == Format::cSource;
+    if (format && *format != Format::fontFile && !source) return savedFacts();
+    std::string facts = std::string(source ? "C source" : "font file") + ", 256 glyphs of " +
+                        std::to_string(height) + " rows";
     auto kept = keptFonts().find(fontName);
-    if (kept == keptFonts().end()) return;
+    if (kept == keptFonts().end()) return facts;
     const fontformats::Font& font = kept->second.font;
     const size_t past = font.glyphs.size() > static_cast<size_t>(fontformats::glyphCount)
                             ? font.glyphs.size() - fontformats::glyphCount
@@ -221,12 +261,39 @@ void noteFontFileSaved(const char* saveName, const char* fontName) {
     if (font.table == fontformats::Table::unicode)
         lost += std::string(lost.empty() ? "" : " and ") + "the Unicode table (" +
                 plural(fontformats::characterCount(font), "character", "characters") + ")";
-    if (lost.empty()) return;
-    say(std::string(saveName) + " holds 256 glyphs in code page 437 order: " + lost + " of " +
-        fontName + " not saved; save as .psf, .bdf or .png to keep them");
+    if (lost.empty()) return facts;
+    return facts + "; left out " + lost + " of " + fontName +
+           " (save as .psf, .bdf or .png to keep them)";
 }
 
-namespace host {
+std::string characterText(const char* fontName, int character) {
+    char32_t shown = character >= 0 && character < fontformats::glyphCount
+                         ? fontformats::cp437ToUnicode[character]
+                         : 0;
+    auto kept = keptFonts().find(fontName);
+    if (kept != keptFonts().end() && kept->second.byPosition &&
+        kept->second.font.table == fontformats::Table::unicode) {
+        shown = 0;
+        const fontformats::Font& font = kept->second.font;
+        if (character >= 0 && static_cast<size_t>(character) < font.glyphs.size())
+            for (const std::u32string& c : font.glyphs[character].characters)
+                if (c.size() == 1) {
+                    shown = c[0];
+                    break;
+                }
+        if (shown == 0) return "";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(shown));
+    // Control characters name themselves by their code alone.
+    const bool control = shown < 0x20 || (shown >= 0x7F && shown < 0xA0);
+    std::string text;
+    if (!control) {
+        fontformats::appendUtf8(text, shown);
+        text += " ";
+    }
+    return text + code;
+}
 
 bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole) {
     const KeptFont& kept = lastRead();

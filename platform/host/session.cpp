@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "fontfile/formats/cp437.h"
+#include "platform/files.h"
 #include "platform/host/adapter_state.h"
+#include "platform/host/foreign_font.h"
 #include "platform/host/screen_dump.h"
 #include "platform/program.h"
 
@@ -37,14 +39,20 @@ struct Session {
     bool askingToClose = false;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
-    std::string title;      // as shown: the program's line and the note
-    std::string titleLine;  // as showTitleLine last gave it, in UTF-8
-    std::string titleNote;  // what the host adds to it (what a save left out)
+    std::string title;      // as shown
+    std::string titleLine;  // the program's line with its character, in UTF-8
+    bool fontChanged = false;
+    uint16_t fontState = 0;
+    // A message about a file, shown in the line's place until the font's
+    // state is another than when it came.
+    std::string titleNote;
+    uint16_t noteState = 0;
 };
 
 void showTitle(Session& s) {
-    std::string title = s.titleLine;
-    if (!s.titleNote.empty()) title += " - " + s.titleNote;
+    const std::string program = s.titleLine.substr(0, s.titleLine.find(" - "));
+    std::string title = s.fontChanged ? "*" : "";
+    title += s.titleNote.empty() ? s.titleLine : program + " - " + s.titleNote;
     if (s.title == title) return;
     s.title = title;
     if (s.window) s.window->setTitle(title.c_str());
@@ -265,14 +273,23 @@ void adapterCheckpoint() {
 
 // The line is in code page 437, as the program's texts are; the title bar's
 // text is UTF-8.
-void showTitleLine(const char* text) {
+void showTitleLine(const char* text, const TitleFacts& facts) {
     host::Session& s = host::session();
     std::string line;
     for (const char* c = text; *c; ++c) {
         char utf8[4];
         line.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
     }
+    // The character the user is at, as the font's own table (or code page
+    // 437) names it.
+    char fontName[systemNameBytes(64)];
+    if (!systemFileName(facts.fontName, fontName, sizeof fontName)) fontName[0] = 0;
+    const std::string character = host::characterText(fontName, facts.character);
+    if (!character.empty()) line += " " + character;
     s.titleLine = line;
+    s.fontChanged = facts.changed;
+    if (facts.state != s.fontState) s.titleNote.clear();
+    s.fontState = facts.state;
     host::showTitle(s);
 }
 
@@ -281,7 +298,12 @@ namespace host {
 void setTitleNote(const std::string& note) {
     Session& s = session();
     s.titleNote = note;
+    s.noteState = s.fontState;
     showTitle(s);
+}
+
+const std::string& titleShown() {
+    return session().title;
 }
 
 }  // namespace host

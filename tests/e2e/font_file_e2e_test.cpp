@@ -140,4 +140,27 @@ TEST(FontFileE2e, F4ReadsConsoleFontsInTheirOwnOrder) {
     }
 }
 
+// On Linux a failed read or save also says why, in the system's words (or
+// the reader's), and a save what it wrote, on standard error as in the title.
+TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
+    TempDir dir;
+    std::string wide = {'\x72', '\xB5', '\x4A', '\x86'};
+    for (uint32_t field : {0u, 32u, 0u, 256u, 32u, 16u, 12u})
+        for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
+    wide.append(256 * 32, '\x55');
+    writeFile(dir / "wide.psf", wide);
+    std::filesystem::create_directory(dir / "folder");
+    const EditorRun run = runEditorScript(
+        dir, "F4 \"missing.fnt\" Enter x F4 \"wide.psf\" Enter x F6 \"nodir/a.fnt\" Enter x "
+             "F6 \"folder\" Enter y x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
+    EXPECT_EQ(run.run.exitStatus, 3);
+    EXPECT_EQ(run.run.err,
+              "glymora: cannot read missing.fnt: No such file or directory\n"
+              "glymora: cannot read wide.psf: glyphs are 12 pixels wide; only 8 can be used\n"
+              "glymora: cannot save to nodir/a.fnt: no such folder\n"
+              "glymora: cannot save to folder: it is a folder\n"
+              "glymora: saved a.psf: PSF2, 256 glyphs, Unicode table\n"
+              "glymora: saved a.c: C source, 256 glyphs of 14 rows\n");
+}
+
 }  // namespace

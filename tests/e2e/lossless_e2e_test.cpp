@@ -139,8 +139,8 @@ TEST(LosslessEditor, AConsoleFontSavedAgainChangesOnlyTheEditedGlyph) {
     EXPECT_EQ(static_cast<uint8_t>(after[4 + 65 * 16] ^ before[4 + 65 * 16]), 0x80)
         << "the pixel at the top left";
     EXPECT_EQ(kbdTable(dir.path(), "x.psf"), kbdTable(dir.path(), "in.psf"));
-    EXPECT_NE(edited.run.err.find("x.fnt holds 256 glyphs in code page 437 order: 256 glyphs past "
-                                  "255 and the Unicode table"),
+    EXPECT_NE(edited.run.err.find("saved x.fnt: font file, 256 glyphs of 16 rows; left out 256 "
+                                  "glyphs past 255 and the Unicode table (545 characters)"),
               std::string::npos)
         << edited.run.err;
 }

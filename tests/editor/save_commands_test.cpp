@@ -24,7 +24,7 @@ const std::string question = "File already exists! Do you want to replace it? (y
 
 struct Command {
     const char* name;
-    void (*run)();
+    bool (*run)();
     std::string message;  // on row 20 while the command works
     // With an all-zero store at height 8: the file's size and first bytes.
     size_t size;

@@ -158,12 +158,52 @@ TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
 // itself has no such line.
 TEST_F(GlymoraWindow, TitleNamesTheFontAndTheCharacter) {
     waitForScreen(workingScreenFrames(), "title-start");
-    EXPECT_EQ(window_.waitForTitle("GLYMORA - EGA (8x14) - character 0"),
-              "GLYMORA - EGA (8x14) - character 0");
+    EXPECT_EQ(window_.waitForTitle("GLYMORA - EGA (8x14) - character 0 (00h) U+0000"),
+              "GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
     ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
     ASSERT_EQ(xdotool({"key", "Right", "Down", "F1"}), 0);
-    EXPECT_EQ(window_.waitForTitle("GLYMORA - CGA (8x8) - character 34"),
-              "GLYMORA - CGA (8x8) - character 34");
+    EXPECT_EQ(window_.waitForTitle("GLYMORA - CGA (8x8) - character 34 (22h) \" U+0022"),
+              "GLYMORA - CGA (8x8) - character 34 (22h) \" U+0022");
+}
+
+// The title also says what became of a file (why a read or a save failed, in
+// the system's words; what a save wrote) until the font next changes, and
+// starts with "*" while the font differs from what was last loaded or saved.
+// A font with a table of its own names its characters by it.
+TEST_F(GlymoraWindow, TitleSaysWhatBecameOfFilesAndMarksChanges) {
+    // A PSF2 of 256 glyphs of 8 rows whose glyph 65 is A with diaeresis.
+    std::string psf = "\x72\xB5\x4A\x86";
+    for (uint32_t field : {0u, 32u, 1u, 256u, 8u, 8u, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    psf.append(256 * 8, '\x18');
+    for (int g = 0; g < 256; ++g) psf += g == 65 ? "\xC3\x84\xFF" : "\xFF";
+    writeFile(dir_ / "own.psf", psf);
+    waitForScreen(workingScreenFrames(), "title-files");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    auto expectTitle = [this](const std::string& title) {
+        EXPECT_EQ(window_.waitForTitle(title), title);
+    };
+    // The program runs in the build folder: the files are named whole.
+    const std::string nope = (dir_ / "nope").string(), saved = (dir_ / "x.fnt").string();
+    const std::string own = (dir_ / "own.psf").string();
+    ASSERT_EQ(xdotool({"key", "F4"}), 0);
+    ASSERT_EQ(xdotool({"type", nope}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    expectTitle("GLYMORA - cannot read " + nope + ": No such file or directory");
+    ASSERT_EQ(xdotool({"key", "x", "Return", "space"}), 0);
+    expectTitle("*GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
+    ASSERT_EQ(xdotool({"key", "Escape", "F6"}), 0);
+    ASSERT_EQ(xdotool({"type", saved}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    expectTitle("GLYMORA - saved " + saved + ": font file, 256 glyphs of 14 rows");
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    expectTitle("*GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
+    ASSERT_EQ(xdotool({"key", "F4"}), 0);
+    ASSERT_EQ(xdotool({"type", own}), 0);
+    std::vector<std::string> keys = {"key", "Return", "Down"};
+    for (int i = 33; i < 65; ++i) keys.push_back("Right");
+    ASSERT_EQ(xdotool(keys), 0);
+    expectTitle("GLYMORA - " + own + " - character 65 (41h) \xC3\x84 U+00C4");
 }
 
 TEST_F(GlymoraWindow, ClosingTheWindowAndAnsweringYesEnds) {
