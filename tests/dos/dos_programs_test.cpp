@@ -200,12 +200,15 @@ TEST(DosSave, AFullDriveKeepsTheOldFile) {
                   (dir / "full").string() +
                   "\"\nd:\nSET GLYM_KEYS=C:\\KEYS.BIN\nC:\\GLYMORA\nCOPY D:\\*.* C:\\AFTER\nexit\n");
     const std::string script =
-        "set -e\nmount -t tmpfs -o size=8k glymfull full\nprintf old > full/FONT.FNT\n"
+        "set -e\nmount -t tmpfs -o size=8k glymfull full 2>/dev/null || exit 77\n"
+        "printf old > full/FONT.FNT\n"
         "head -c 4096 /dev/zero > full/FILLER.BIN\n"
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME=\"$PWD\" dosbox -conf dosbox.conf -exit "
         ">/dev/null 2>&1\n";
     const ProgramRun run =
         runProgram(findOnPath("unshare"), {"-m", "sh", "-c", script}, {}, dir.path(), 240);
+    if (run.exitStatus == 77 || run.err.find("unshare failed") != std::string::npos)
+        GTEST_SKIP() << "no private mount here: " << run.err;
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(readFile(dir / "after" / "FONT.FNT"), "old");
     std::set<std::string> left;
