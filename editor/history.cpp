@@ -1,21 +1,25 @@
 // Undo and redo of every change to the font, and the one-glyph clipboard.
 //
-// The history is one block of memory holding the steps back to back, oldest
-// first; the first `doneSteps` are done, the rest were undone and can be
-// redone. A step keeps, for each glyph it changed, the exclusive-or of the
-// glyph's 16 rows before and after (only its rows that differ, with a mask
-// of which), so the same record undoes and redoes it; the height before and
-// after; and the font names when they differ. A change of one pixel takes a
-// few bytes, a whole new font about 3 KB. The oldest steps go when the block
-// is full.
+// The history is one block of memory used as a ring: the steps lie one after
+// the other from the oldest on, running past the block's end on at its start
+// when they must; the first `doneSteps` are done, the rest were undone and can
+// be redone. Each step knows the size of the one before it, so that undo and
+// redo reach their step at once, and the oldest steps go when the block is
+// full without anything being moved. A step keeps, for each glyph it changed,
+// the exclusive-or of the glyph's 16 rows before and after (only its rows
+// that differ, with a mask of which), so the same record undoes and redoes
+// it; the height before and after; and the font names when they differ. A
+// change of one pixel takes a few bytes, a whole new font about 3 KB.
 //
-// A step is built at the end of the block while the change is made: each
+// A step is built after the newest step while the change is made: each
 // glyph is noted just before it changes and packed once it has, so building
-// needs room for one unpacked glyph only.
+// needs room for one unpacked glyph only. A step is never split: one that
+// meets the block's end moves to its start.
 #include <stdlib.h>
 #include <string.h>
 
 #include "editor/editor.h"
+#include "editor/history_testing.h"
 
 namespace {
 
@@ -33,10 +37,11 @@ struct StepHeader {
     uint16_t entryBytes;
     uint8_t flags;
     int8_t editColumn;  // the glyph editor's cursor (0 to 7, 0 to 15)
-    int16_t heightBefore;
-    int16_t heightAfter;
+    int8_t heightBefore;
+    int8_t heightAfter;
     int16_t editChar;  // the glyph editor's glyph when the step was made there, else -1
     uint16_t state;    // the font's state once the step is done
+    uint16_t previousBytes;  // the size of the step before, 0 for the oldest
     int8_t editRow;
     uint8_t unused;
 };
@@ -55,8 +60,14 @@ constexpr size_t historyTryStep = 512;
 
 uint8_t* history = nullptr;
 size_t historyBytes = 0;
-size_t usedBytes = 0;  // all steps, done and undone
-size_t doneBytes = 0;  // the done steps
+// The steps lie from oldestAt up to allEnd; while they run past the block's
+// end, those before the end stop at wrapAt and the rest go on from 0 (wrapAt
+// is 0 otherwise).
+size_t oldestAt = 0;
+size_t wrapAt = 0;
+size_t allEnd = 0;      // just after the newest step, done or undone
+size_t lastDoneAt = 0;  // where the last done step starts (with doneSteps > 0)
+size_t doneEnd = 0;     // just after it
 uint16_t doneSteps = 0;
 uint16_t allSteps = 0;
 
@@ -103,43 +114,78 @@ void copyName(char* to, const char* from) {
 }
 
 void forgetAll() {
-    usedBytes = doneBytes = 0;
+    oldestAt = wrapAt = allEnd = lastDoneAt = doneEnd = 0;
     doneSteps = allSteps = 0;
     stateBeforeOldest = currentState;
 }
 
-// Where the n-th step starts.
-size_t stepAt(uint16_t n) {
-    size_t at = 0;
-    for (uint16_t i = 0; i < n; ++i) at += headerAt(at)->bytes;
-    return at;
+// The step after the one at `at`, and the one before it.
+size_t stepAfter(size_t at) {
+    const size_t next = at + headerAt(at)->bytes;
+    return wrapAt != 0 && next == wrapAt ? 0 : next;
+}
+size_t stepBefore(size_t at) {
+    const size_t previous = headerAt(at)->previousBytes;
+    return at == 0 && wrapAt != 0 ? wrapAt - previous : at - previous;
+}
+
+// The step being built moves to `to` (it is never split over the block's end).
+void moveBuild(size_t to) {
+    if (to != buildAt) memmove(history + to, history + buildAt, buildBytes);
+    buildAt = to;
+}
+
+// The oldest step goes, when it is a done one.
+bool dropOldest() {
+    if (doneSteps == 0) return false;
+    stateBeforeOldest = headerAt(oldestAt)->state;
+    const size_t next = oldestAt + headerAt(oldestAt)->bytes;
+    --doneSteps;
+    --allSteps;
+    if (allSteps == 0) {
+        oldestAt = allEnd = doneEnd = 0;
+        wrapAt = 0;
+        return true;
+    }
+    if (wrapAt != 0 && next == wrapAt) {
+        oldestAt = 0;
+        wrapAt = 0;
+    } else {
+        oldestAt = next;
+    }
+    if (doneSteps == 0) doneEnd = oldestAt;
+    return true;
 }
 
 // Frees room for `bytes` more at the end of the step being built: the
-// oldest done steps go first, then the newest undone ones. False when even
-// that is not enough; the history is then dropped whole, as no older step
-// could be undone past a change it does not hold.
+// oldest done steps go first, then the undone ones. False when even that is
+// not enough; the history is then dropped whole, as no older step could be
+// undone past a change it does not hold.
 bool makeRoom(size_t bytes) {
-    size_t end = buildAt + buildBytes;
-    while (historyBytes - end < bytes && allSteps > 0) {
-        size_t from, dropped;
-        if (doneSteps > 0) {
-            from = 0;
-            dropped = headerAt(0)->bytes;
-            stateBeforeOldest = headerAt(0)->state;
-            doneBytes -= dropped;
-            --doneSteps;
-        } else {
-            from = stepAt(static_cast<uint16_t>(allSteps - 1));
-            dropped = headerAt(from)->bytes;
+    for (;;) {
+        const size_t need = buildBytes + bytes;
+        if (allSteps == 0) {
+            forgetAll();
+            moveBuild(0);
+            if (need <= historyBytes) return true;
+            break;
         }
-        --allSteps;
-        memmove(history + from, history + from + dropped, end - from - dropped);
-        end -= dropped;
-        buildAt -= dropped;
-        usedBytes -= dropped;
+        if (wrapAt != 0) {
+            // Built between the newest step (or the block's start) and the oldest.
+            if (oldestAt - buildAt >= need) return true;
+        } else {
+            if (historyBytes - buildAt >= need) return true;
+            // Past the block's end: on at its start, before the oldest step.
+            if (buildAt != 0 && oldestAt >= need) {
+                wrapAt = buildAt;
+                moveBuild(0);
+                return true;
+            }
+        }
+        if (dropOldest()) continue;
+        // Only undone steps are left: they go, as the new change would drop them.
+        allSteps = 0;
     }
-    if (historyBytes - end >= bytes) return true;
     building = false;
     forgetAll();
     return false;
@@ -226,6 +272,12 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
 
 }  // namespace
 
+void startHistoryOfSize(size_t bytes) {
+    endHistory();
+    startHistory();
+    if (bytes < historyBytes) historyBytes = bytes;
+}
+
 void startHistory() {
     currentState = cleanState = 0;
     forgetAll();
@@ -264,13 +316,13 @@ void beginStep(bool wholeFont) {
     notePending = false;
     if (!history) return;
     building = true;
-    buildAt = usedBytes;
+    buildAt = allSteps == 0 ? 0 : allEnd;
     buildBytes = 0;
     if (!makeRoom(sizeof(StepHeader))) return;
     StepHeader* step = headerAt(buildAt);
     memset(step, 0, sizeof *step);
     step->flags = wholeFont ? stepWholeFont : 0;
-    step->heightBefore = workspace.charHeight;
+    step->heightBefore = static_cast<int8_t>(workspace.charHeight);
     step->editChar = -1;
     buildBytes = sizeof(StepHeader);
     copyName(nameBefore, shownName);
@@ -298,17 +350,24 @@ void endStep(const EditPlace* place) {
     const bool nameChanged = strcmp(nameBefore, shownName) != 0;
     const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
     // Room for the names and an even size, so the next step's header is aligned.
-    if (!makeRoom(namesLength + 1)) return;
+    if (!makeRoom(namesLength + 1)) {
+        currentState = newState();
+        return;
+    }
     building = false;
     StepHeader* step = headerAt(buildAt);
-    step->heightAfter = workspace.charHeight;
+    step->heightAfter = static_cast<int8_t>(workspace.charHeight);
     if (place) {
         step->editChar = workspace.selectedChar;
         step->editColumn = static_cast<int8_t>(place->column);
         step->editRow = static_cast<int8_t>(place->row);
     }
-    if (step->entryBytes == 0 && step->heightBefore == step->heightAfter && !nameChanged)
-        return;  // nothing changed: no step, and what could be redone stays
+    if (step->entryBytes == 0 && step->heightBefore == step->heightAfter && !nameChanged) {
+        // Nothing changed: no step, and what could be redone stays. A move
+        // to the block's start for it is taken back.
+        if (wrapAt != 0 && wrapAt == allEnd) wrapAt = 0;
+        return;
+    }
     if (nameChanged) {
         step->flags |= stepNameChanged;
         char* names = namesOf(step);
@@ -316,33 +375,62 @@ void endStep(const EditPlace* place) {
         memcpy(names, nameBefore, beforeBytes);
         memcpy(names + beforeBytes, shownName, strlen(shownName) + 1);
     }
-    currentState = step->state = newState();
     const size_t bytes = sizeof(StepHeader) + step->entryBytes + namesLength;
     step->bytes = static_cast<uint16_t>((bytes + 1) & ~static_cast<size_t>(1));
-    // A new change drops the steps that could have been redone.
-    if (buildAt != doneBytes) memmove(history + doneBytes, step, step->bytes);
-    doneBytes += headerAt(doneBytes)->bytes;
-    usedBytes = doneBytes;
+    const size_t stepBytes = step->bytes;
+    buildBytes = stepBytes;
+    // A new change drops the steps that could have been redone: it follows
+    // the last done step, or is the only step.
+    if (doneSteps == 0) {
+        allSteps = 0;
+        forgetAll();
+        moveBuild(0);
+    } else if (allSteps != doneSteps) {
+        allSteps = doneSteps;
+        const bool doneWrap = lastDoneAt < oldestAt;  // the done steps run on from the block's start
+        if (doneWrap) {
+            moveBuild(doneEnd);
+        } else {
+            wrapAt = 0;
+            if (historyBytes - doneEnd >= stepBytes) {
+                moveBuild(doneEnd);
+            } else {
+                wrapAt = doneEnd;
+                moveBuild(0);
+            }
+        }
+    }
+    step = headerAt(buildAt);
+    currentState = step->state = newState();
+    step->previousBytes = doneSteps ? headerAt(lastDoneAt)->bytes : 0;
+    lastDoneAt = buildAt;
+    doneEnd = allEnd = buildAt + stepBytes;
     allSteps = ++doneSteps;
 }
 
 bool undoStep(EditPlace* place) {
     if (doneSteps == 0) return false;
-    StepHeader* step = headerAt(stepAt(static_cast<uint16_t>(doneSteps - 1)));
+    StepHeader* step = headerAt(lastDoneAt);
     applyGlyphs(step);
     workspace.charHeight = step->heightBefore;
     if (step->flags & stepNameChanged) copyName(shownName, namesOf(step));
     --doneSteps;
-    doneBytes -= step->bytes;
-    currentState = doneSteps ? headerAt(stepAt(static_cast<uint16_t>(doneSteps - 1)))->state
-                             : stateBeforeOldest;
+    if (doneSteps > 0) {
+        lastDoneAt = stepBefore(lastDoneAt);
+        doneEnd = lastDoneAt + headerAt(lastDoneAt)->bytes;
+        currentState = headerAt(lastDoneAt)->state;
+    } else {
+        doneEnd = oldestAt;
+        currentState = stateBeforeOldest;
+    }
     showStep(step, true, place);
     return true;
 }
 
 bool redoStep(EditPlace* place) {
     if (doneSteps == allSteps) return false;
-    StepHeader* step = headerAt(doneBytes);
+    const size_t at = doneSteps > 0 ? stepAfter(lastDoneAt) : oldestAt;
+    StepHeader* step = headerAt(at);
     applyGlyphs(step);
     workspace.charHeight = step->heightAfter;
     if (step->flags & stepNameChanged) {
@@ -350,7 +438,8 @@ bool redoStep(EditPlace* place) {
         copyName(shownName, names + strlen(names) + 1);
     }
     ++doneSteps;
-    doneBytes += step->bytes;
+    lastDoneAt = at;
+    doneEnd = at + step->bytes;
     currentState = step->state;
     showStep(step, false, place);
     return true;

@@ -48,9 +48,9 @@ tooLittleMemory:
 namespace {
 
 // The deepest call chain the DOS tests reach (a save that replaces a file)
-// takes about 3.4 KB of stack; the rest of the segment is heap, most of it
-// the undo history.
-constexpr uint16_t stackBytes = 0x1800;
+// takes about 3.7 KB of stack; 5 KB leaves room over that, and the rest of the
+// segment is heap, most of it the undo history.
+constexpr uint16_t stackBytes = 0x1400;
 constexpr uint16_t stackTop = 0xFFFC;
 constexpr int maxArguments = 16;
 constexpr uint16_t tailBytes = 128;

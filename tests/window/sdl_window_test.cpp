@@ -130,10 +130,16 @@ class SdlWindowTest : public testing::Test {
         if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
         ASSERT_TRUE(manager_.start({openbox, "--sm-disable"},
                                    cleanEnvironment({"DISPLAY=" + server_.display()})));
+        // Its list of windows is the last thing it sets up: a window mapped
+        // before that may never be managed (and the window library would
+        // wait for it for ever).
         for (int i = 0; i < 100; ++i) {
             const CommandResult root =
-                runXClient(server_.display(), {"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-            if (root.out.find("window id") != std::string::npos) return;
+                runXClient(server_.display(), {"xprop", "-root", "_NET_CLIENT_LIST"});
+            if (root.out.find("window id") != std::string::npos) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         FAIL() << "openbox did not start";

@@ -1,0 +1,128 @@
+// The history as a ring in a small block, so that it fills, runs past the
+// block's end and drops its oldest steps many times over: after any mix of
+// changes (one pixel, a glyph, the whole font, the height, the name), undos
+// and redos, every step still held undoes to the font as it was before it
+// and redoes to the font as it was after it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/history_testing.h"
+#include "tests/editor/support/editor_fixture.h"
+
+namespace {
+
+struct FontState {
+    std::vector<uint8_t> rows;
+    int16_t height;
+    std::string name;
+    bool operator==(const FontState&) const = default;
+};
+
+class HistoryRing : public EditorTest {
+  protected:
+    void TearDown() override { endHistory(); }
+
+    FontState now() const {
+        return {std::vector<uint8_t>(store, store + glyphStoreBytes), workspace.charHeight,
+                shownFontName()};
+    }
+
+    // One change, of a kind the random number picks.
+    void change(std::mt19937& random) {
+        const unsigned kind = random() % 10;
+        beginStep(kind >= 8);
+        if (kind < 5) {  // a pixel
+            const int c = static_cast<int>(random() % 256), r = static_cast<int>(random() % 16);
+            noteGlyph(static_cast<int16_t>(c));
+            *glyphRow(c, r) ^= static_cast<uint8_t>(0x80 >> (random() % 8));
+        } else if (kind < 7) {  // a glyph
+            const int c = static_cast<int>(random() % 256);
+            noteGlyph(static_cast<int16_t>(c));
+            for (int r = 0; r < 16; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
+        } else if (kind == 7) {  // the height and the name
+            workspace.charHeight = static_cast<int16_t>(8 + random() % 9);
+            noteShownFontName(("font" + std::to_string(random() % 1000)).c_str());
+        } else {  // the whole font
+            for (int c = 0; c < 256; ++c) {
+                noteGlyph(static_cast<int16_t>(c));
+                for (int r = 0; r < 16; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
+            }
+        }
+        endStep(nullptr);
+    }
+};
+
+TEST_F(HistoryRing, EveryStepHeldUndoesAndRedoesThroughFullAndWrappedBlocks) {
+    for (size_t bytes : {size_t{2048}, size_t{5000}, size_t{9000}, size_t{20000}, size_t{60000}}) {
+        SCOPED_TRACE(bytes);
+        startHistoryOfSize(bytes);
+        fillStorePattern();
+        workspace.charHeight = 14;
+        noteShownFontName("start");
+        std::mt19937 random(static_cast<unsigned>(bytes));
+        // states[i] is the font after the i-th change made; done counts the done ones.
+        std::vector<FontState> states{now()};
+        size_t done = 0;
+        for (int round = 0; round < 3000; ++round) {
+            SCOPED_TRACE(round);
+            const unsigned what = random() % 8;
+            if (what < 5) {
+                const uint16_t before = fontState();
+                change(random);
+                if (fontState() == before) {
+                    // A change that changed nothing is no step, and what could be redone stays.
+                    ASSERT_TRUE(now() == states[done]);
+                    continue;
+                }
+                states.resize(done + 1);
+                states.push_back(now());
+                ++done;
+            } else if (what < 7) {
+                if (undoStep(nullptr)) {
+                    ASSERT_GT(done, 0u);
+                    --done;
+                    ASSERT_TRUE(now() == states[done]) << "undo to state " << done;
+                }
+            } else if (done + 1 < states.size()) {
+                ASSERT_TRUE(redoStep(nullptr)) << "the step undone last is still there";
+                ++done;
+                ASSERT_TRUE(now() == states[done]) << "redo to state " << done;
+            }
+            ASSERT_LE(historySteps(), done);
+        }
+        // Back as far as the history holds, then all the way forward.
+        const size_t held = historySteps();
+        for (size_t i = 0; i < held; ++i) {
+            ASSERT_TRUE(undoStep(nullptr));
+            ASSERT_TRUE(now() == states[done - i - 1]) << "undo " << i;
+        }
+        EXPECT_FALSE(undoStep(nullptr));
+        EXPECT_FALSE(fontChanged() && done == held) << "back at the start, unchanged";
+        size_t at = done - held;
+        while (redoStep(nullptr)) ASSERT_TRUE(now() == states[++at]);
+        EXPECT_EQ(at + 1, states.size());
+    }
+}
+
+// A full block holds about as many one-pixel steps as its size allows: the
+// ring drops only the oldest to make room.
+TEST_F(HistoryRing, AFullBlockKeepsItsNewestSteps) {
+    startHistoryOfSize(4096);
+    fillStorePattern();
+    for (int i = 0; i < 2000; ++i) {
+        beginStep(false);
+        noteGlyph(static_cast<int16_t>(i % 256));
+        *glyphRow(i % 256, i % 16) ^= 1;
+        endStep(nullptr);
+    }
+    // A one-pixel step takes its 16-byte header and 4 bytes of entry.
+    EXPECT_GE(historySteps(), 4096 / 20 - 2);
+    EXPECT_LE(historySteps(), 4096 / 20);
+}
+
+}  // namespace
