@@ -39,11 +39,24 @@ const char32_t cp437ToUnicode[256] = {
 };
 // clang-format on
 
+namespace {
+
+// Every character of code page 437 lies below U+2670: the code of each such
+// character, looked up directly, its own (or -1) and the one whose glyph
+// shows it, an equivalent included (or -1).
+constexpr char32_t tableEnd = 0x2670;
+
+struct Cp437Codes {
+    int16_t own[tableEnd];
+    int16_t glyph[tableEnd];
+};
+
+const Cp437Codes& codes();
+
+}  // namespace
+
 int unicodeToCp437(char32_t character) {
-    if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
-    for (int code = 0; code < 256; ++code)
-        if (cp437ToUnicode[code] == character) return code;
-    return -1;
+    return character < tableEnd ? codes().own[character] : -1;
 }
 
 // clang-format off
@@ -65,12 +78,29 @@ const Cp437Equivalent cp437Equivalents[] = {
 const size_t cp437EquivalentCount = sizeof cp437Equivalents / sizeof cp437Equivalents[0];
 
 int cp437GlyphFor(char32_t character) {
-    const int code = unicodeToCp437(character);
-    if (code >= 0) return code;
-    for (const Cp437Equivalent& e : cp437Equivalents)
-        if (e.character == character) return e.code;
-    return -1;
+    return character < tableEnd ? codes().glyph[character] : -1;
 }
+
+namespace {
+
+const Cp437Codes& codes() {
+    static const Cp437Codes table = [] {
+        Cp437Codes t;
+        for (char32_t c = 0; c < tableEnd; ++c) t.own[c] = t.glyph[c] = -1;
+        // The first code of a character keeps it, as the search did.
+        for (int code = 255; code >= 0; --code)
+            if (cp437ToUnicode[code] < tableEnd)
+                t.own[cp437ToUnicode[code]] = t.glyph[cp437ToUnicode[code]] = static_cast<int16_t>(code);
+        for (size_t i = cp437EquivalentCount; i-- > 0;) {
+            const Cp437Equivalent& e = cp437Equivalents[i];
+            if (e.character < tableEnd && t.own[e.character] < 0) t.glyph[e.character] = e.code;
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
 
 size_t cp437ToUtf8(uint8_t code, char out[4]) {
     const char32_t c = cp437ToUnicode[code];

@@ -1,6 +1,7 @@
 // The readers and writers of other tools' font formats: every format keeps
 // every glyph at every height, tables put glyphs at their code page 437
 // codes, and bad input gets an error rather than a crash or a huge allocation.
+#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +454,24 @@ TEST(FontFormatReaders, RefuseBadInputWithAReason) {
         const ReadResult read = fontformats::readFont(bad.format, bad.bytes, {});
         EXPECT_NE(read.error.find(bad.says), std::string::npos)
             << bad.what << ": \"" << read.error << "\"";
+    }
+}
+
+// The direct look-ups give each code's own character back, each equivalent
+// its code, and nothing for characters code page 437 does not have.
+TEST(Cp437Characters, LookUpBothWays) {
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(fontformats::unicodeToCp437(fontformats::cp437ToUnicode[code]), code);
+        EXPECT_EQ(fontformats::cp437GlyphFor(fontformats::cp437ToUnicode[code]), code);
+    }
+    for (size_t i = 0; i < fontformats::cp437EquivalentCount; ++i) {
+        const auto& e = fontformats::cp437Equivalents[i];
+        EXPECT_EQ(fontformats::unicodeToCp437(e.character), -1);
+        EXPECT_EQ(fontformats::cp437GlyphFor(e.character), e.code);
+    }
+    for (char32_t c : {U'\u00C0', U'\u2670', U'\U0001F600', U'\uFFFF'}) {
+        EXPECT_EQ(fontformats::unicodeToCp437(c), -1);
+        EXPECT_EQ(fontformats::cp437GlyphFor(c), -1);
     }
 }
 
