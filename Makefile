@@ -98,6 +98,7 @@ fuzz:
 BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	./$(BUILD_DIR)/panel_bench $(BENCH_FLAGS)
+	./$(BUILD_DIR)/history_bench $(BENCH_FLAGS)
 	@if [ -n "$$DISPLAY" ]; then ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); fi
 

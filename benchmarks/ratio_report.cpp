@@ -38,7 +38,7 @@ std::string shown(double microseconds) {
     if (microseconds >= 1000)
         std::snprintf(text, sizeof text, "%.2f ms", microseconds / 1000);
     else
-        std::snprintf(text, sizeof text, "%.1f us", microseconds);
+        std::snprintf(text, sizeof text, microseconds < 1 ? "%.3f us" : "%.1f us", microseconds);
     return text;
 }
 
@@ -57,7 +57,7 @@ int runWithRatios(int argc, char** argv, const RatioGoal* goals, size_t count) {
         const auto limit = reporter.microseconds.find(g.limit);
         if (now == reporter.microseconds.end() || limit == reporter.microseconds.end()) continue;
         const double ratio = now->second / limit->second;
-        std::printf("%-52s %10s %10s %7.1fx %4s%.0fx%s\n", g.work, shown(now->second).c_str(),
+        std::printf("%-52s %10s %10s %7.1fx %4s%gx%s\n", g.work, shown(now->second).c_str(),
                     shown(limit->second).c_str(), ratio, "<= ", g.goal,
                     ratio <= g.goal ? "" : "  (over)");
     }
