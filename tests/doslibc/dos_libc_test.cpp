@@ -2,6 +2,8 @@
 // services: formatting, the heap and the buffered streams.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fstream>
 
 #include <string>
@@ -50,6 +52,38 @@ TEST(DosFormat, CutsAtTheBufferAndCountsTheWhole) {
     EXPECT_EQ(dosc::snprintf(out, 1, "xyz"), 3);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(dosc::snprintf(nullptr, 0, "%d", 1234), 4);
+}
+
+// The block moves at every length and alignment, overlapping both ways,
+// give what the host's own functions give.
+TEST(DosMemory, BlockMovesMatchTheHostsAtEveryLengthAndAlignment) {
+    unsigned char pattern[112];
+    for (size_t i = 0; i < sizeof pattern; ++i) pattern[i] = static_cast<unsigned char>(i * 37 + 5);
+    for (size_t length = 0; length <= 40; ++length)
+        for (size_t from = 0; from < 4; ++from)
+            for (size_t to = 0; to < 12; ++to) {
+                SCOPED_TRACE(testing::Message() << length << " from " << from << " to " << to);
+                unsigned char mine[112], theirs[112];
+                std::memcpy(mine, pattern, sizeof mine);
+                std::memcpy(theirs, pattern, sizeof theirs);
+                dosc::memmove(mine + to, mine + from, length);
+                std::memmove(theirs + to, theirs + from, length);
+                ASSERT_EQ(std::memcmp(mine, theirs, sizeof mine), 0) << "memmove";
+                std::memcpy(mine, pattern, sizeof mine);
+                std::memcpy(theirs, pattern, sizeof theirs);
+                dosc::memcpy(mine + 48 + to, mine + from, length);
+                std::memcpy(theirs + 48 + to, theirs + from, length);
+                ASSERT_EQ(std::memcmp(mine, theirs, sizeof mine), 0) << "memcpy";
+                dosc::memset(mine + to, static_cast<int>(0x1A0 + length), length);
+                std::memset(theirs + to, static_cast<int>(0x1A0 + length), length);
+                ASSERT_EQ(std::memcmp(mine, theirs, sizeof mine), 0) << "memset";
+                if (length > 0) {
+                    theirs[to + length - 1] ^= 0x80;
+                    const int sign = std::memcmp(mine + to, theirs + to, length);
+                    EXPECT_EQ(dosc::memcmp(mine + to, theirs + to, length), sign < 0 ? -1 : 1);
+                    EXPECT_EQ(dosc::memcmp(mine + to, mine + to, length), 0);
+                }
+            }
 }
 
 TEST(DosHeap, FirstFitSplitsAndMergesBack) {

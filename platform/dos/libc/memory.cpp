@@ -1,40 +1,62 @@
-// Memory and string functions, byte by byte: the programs move little data.
+// Memory and string functions. The block moves go through the processor's
+// string instructions, four bytes at a time where they can (the undo
+// history moves whole steps, the drawing whole rows); the same instructions
+// serve the host build of this library for its tests.
 #include "platform/dos/libc/libc.h"
 
 namespace dosc {
 
+namespace {
+
+// Forward: `count` / 4 double words, then the bytes left.
+void copyForward(unsigned char* d, const unsigned char* s, size_t count) {
+    size_t words = count / 4, bytes = count % 4;
+    asm volatile("cld\n\trep movsl" : "+D"(d), "+S"(s), "+c"(words) : : "memory");
+    asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(bytes) : : "memory");
+}
+
+}  // namespace
+
 void* memcpy(void* to, const void* from, size_t count) {
-    unsigned char* d = static_cast<unsigned char*>(to);
-    const unsigned char* s = static_cast<const unsigned char*>(from);
-    while (count--) *d++ = *s++;
+    copyForward(static_cast<unsigned char*>(to), static_cast<const unsigned char*>(from), count);
     return to;
 }
 
 void* memmove(void* to, const void* from, size_t count) {
     unsigned char* d = static_cast<unsigned char*>(to);
     const unsigned char* s = static_cast<const unsigned char*>(from);
-    if (d < s) {
-        while (count--) *d++ = *s++;
-    } else {
-        d += count;
-        s += count;
-        while (count--) *--d = *--s;
+    if (d <= s || d >= s + count) {
+        copyForward(d, s, count);
+    } else if (count > 0) {
+        // Overlapping, the destination above: from the last byte down.
+        unsigned char* dLast = d + count - 1;
+        const unsigned char* sLast = s + count - 1;
+        asm volatile("std\n\trep movsb\n\tcld"
+                     : "+D"(dLast), "+S"(sLast), "+c"(count)
+                     :
+                     : "memory");
     }
     return to;
 }
 
 void* memset(void* to, int value, size_t count) {
     unsigned char* d = static_cast<unsigned char*>(to);
-    while (count--) *d++ = static_cast<unsigned char>(value);
+    const uint32_t byte = static_cast<unsigned char>(value);
+    uint32_t pattern = byte * 0x01010101u;
+    size_t words = count / 4, bytes = count % 4;
+    asm volatile("cld\n\trep stosl" : "+D"(d), "+c"(words) : "a"(pattern) : "memory");
+    asm volatile("rep stosb" : "+D"(d), "+c"(bytes) : "a"(pattern) : "memory");
     return to;
 }
 
 int memcmp(const void* a, const void* b, size_t count) {
     const unsigned char* x = static_cast<const unsigned char*>(a);
     const unsigned char* y = static_cast<const unsigned char*>(b);
-    for (; count--; ++x, ++y)
-        if (*x != *y) return *x < *y ? -1 : 1;
-    return 0;
+    if (count == 0) return 0;
+    // repe cmpsb stops just past the first pair that differs (or at the end).
+    asm volatile("cld\n\trepe cmpsb" : "+S"(x), "+D"(y), "+c"(count) : : "memory", "cc");
+    const unsigned char p = x[-1], q = y[-1];
+    return p == q ? 0 : p < q ? -1 : 1;
 }
 
 size_t strlen(const char* text) {
