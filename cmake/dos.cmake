@@ -1,5 +1,5 @@
-# The DOS programs GLYMORA.COM and GLYMLOAD.COM (and ROMDUMP.COM and
-# DRAWCHK.COM, which the DOS tests use), from the same core as the host
+# The DOS programs GLYMORA.COM and GLYMLOAD.COM (and ROMDUMP.COM, DRAWCHK.COM
+# and BRKSTATE.COM, which the DOS tests use), from the same core as the host
 # programs with the platform/dos layer and its small C library.
 set(CMAKE_CXX_STANDARD 20)
 add_library(dos_flags INTERFACE)
@@ -32,6 +32,7 @@ glym_dos_program(GLYMORA ${EDITOR_SOURCES})
 glym_dos_program(GLYMLOAD ${LOADER_SOURCES})
 glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)
 glym_dos_program(DRAWCHK ${CMAKE_SOURCE_DIR}/tests/dos/drawcheck/main.cpp)
+glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)
 
 # The panel redraw's benchmark: the editor without its program entry.
 set(EDITOR_PARTS ${EDITOR_SOURCES})

@@ -134,6 +134,10 @@ void markFontUnchanged();
 bool fontChanged();
 uint16_t fontState();
 
+// Waits for one key, an extended key's two codes together (for the
+// "(Press A key To Continue)" of the error messages).
+void waitForWholeKey();
+
 // --- browser.cpp: where the user is, for the window's title -----------------
 // "GLYMORA - <font name> - character <code> (<hex>h)" to the platform's
 // title line, with the character, whether the font has changed and its state.

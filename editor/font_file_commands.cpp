@@ -66,7 +66,7 @@ int16_t readGlyphs(FILE* file) {
 void showReadingError() {
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(readingError, colourLightGrey, workPage);
-    readKey();
+    waitForWholeKey();
 }
 
 }  // namespace

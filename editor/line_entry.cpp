@@ -186,10 +186,16 @@ bool confirmOverwrite(const char* name, SaveTarget* target) {
     char systemName[systemNameBytes(fileNameMaxLength)];
     if (!systemFileName(name, systemName, sizeof systemName)) systemName[0] = 0;
     findSaveTarget(systemName, target);
-    if (!target->exists) return true;
+    // Only a file is asked about; a folder (or a device) at the name is no
+    // file to replace, and its creation error comes at once.
+    if (!target->exists || target->notAFile) return true;
     setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", overwriteQuestion);
     return readYesNoAnswer();
+}
+
+void waitForWholeKey() {
+    if (readKey() == keyExtended) readKey();
 }
 
 bool readYesNoAnswer() {

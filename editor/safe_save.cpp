@@ -16,7 +16,7 @@ constexpr char writingError[] = "ERROR: Writing output file. (Press A key To Con
 void reportError(const char* message) {
     setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", message);
-    readKey();
+    waitForWholeKey();
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct SaveTarget {
     bool exists;               // something stands at the name
     bool usable;               // a regular file may be written there
     bool foreignLink;          // refused: another user's link in a shared folder
+    bool notAFile;             // what stands at the name is a folder or a device
     unsigned mode;             // permission bits of the file replaced
     // The folder, as found (where the platform has such), and once the
     // temporary file is made, open.

@@ -64,6 +64,7 @@ void findSaveTarget(const char* name, SaveTarget* target) {
         return;
     }
     target->exists = true;
+    target->notAFile = (attributes & dosio::attributeDirectory) != 0;
     target->mode = static_cast<unsigned>(attributes);
     target->usable = (attributes & (dosio::attributeReadOnly | dosio::attributeDirectory)) == 0;
 }

@@ -18,12 +18,24 @@ constexpr uint16_t standardOutput = 1;
 // The interrupt key's handler: returns at once, so the interrupted service
 // goes on.
 extern "C" void ignoreBreak();
+// The critical-error handler (INT 24h) for the editor's run: the DOS call
+// fails (AL = 3), so that the command gives its own error ("ERROR: Creating
+// output file." and the rest) instead of "Abort, Retry, Fail?" over the
+// graphics screen, and the old file stays.
+extern "C" void failCriticalError();
 asm(R"(
     .text
     .globl ignoreBreak
 ignoreBreak:
     iret
+    .globl failCriticalError
+failCriticalError:
+    movb $3, %al
+    iret
 )");
+
+// DOS's Ctrl-Break checking as the program found it (0xFF: not changed).
+uint8_t breakCheckingAtStart = 0xFF;
 
 void writeOut(const char* text, uint16_t length) {
     dos::Registers r;
@@ -138,7 +150,29 @@ void ignoreInterruptKey() {
     r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&ignoreBreak));
     dos::int21(r);
     r = dos::Registers{};
+    r.ax = 0x2524;  // INT 24h vector := failCriticalError
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&failCriticalError));
+    dos::int21(r);
+    r = dos::Registers{};
+    r.ax = 0x3300;  // Ctrl-Break checking as it is, in DL
+    dos::int21(r);
+    breakCheckingAtStart = static_cast<uint8_t>(r.dx);
+    r = dos::Registers{};
     r.ax = 0x3301;  // Ctrl-Break checking off
     r.dx = 0;
     dos::int21(r);
 }
+
+namespace dos {
+
+// DOS itself puts the INT 23h and 24h vectors back from the program's PSP
+// when it ends; Ctrl-Break checking is the program's to give back.
+void restoreBreakChecking() {
+    if (breakCheckingAtStart == 0xFF) return;
+    Registers r;
+    r.ax = 0x3301;
+    r.dx = breakCheckingAtStart;
+    int21(r);
+}
+
+}  // namespace dos

@@ -151,6 +151,7 @@ bool scriptedKeyWaiting() {
 
 void endProgram(int status) {
     writeScreenDump();
+    restoreBreakChecking();
     Registers r;
     r.ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF));
     int21(r);

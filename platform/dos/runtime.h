@@ -17,8 +17,10 @@ uint8_t nextScriptedKey();
 // True while scripted keys remain; ends the program like nextScriptedKey
 // when none do.
 bool scriptedKeyWaiting();
-// Writes the screen dump (when GLYM_SCREEN is set) and ends with `status`.
+// Writes the screen dump (when GLYM_SCREEN is set), gives DOS back its
+// Ctrl-Break checking as it was, and ends with `status`.
 [[noreturn]] void endProgram(int status);
+void restoreBreakChecking();
 // The value of an environment variable, copied into `value`; false when
 // it is not set or does not fit.
 bool environment(const char* name, char* value, uint16_t bytes);

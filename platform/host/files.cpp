@@ -157,6 +157,7 @@ void findSaveTarget(const char* name, SaveTarget* target) {
     // file that may not be written is not replaced either.
     if (exists && !S_ISREG(info.st_mode)) {
         host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
+        target->notAFile = true;
         return;
     }
     if (exists && access(target->path, W_OK) != 0) {

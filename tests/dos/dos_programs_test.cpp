@@ -178,6 +178,34 @@ TEST(DosRun, DosBoxTakesTheAspectCorrection) {
     EXPECT_EQ(readFile(dir / "ASPECT.TXT").substr(0, 4), "true");
 }
 
+// The editor turns DOS's Ctrl-Break checking off for its run and gives it
+// back as it found it, whichever way it ends (the exit question, or keys
+// used up).
+TEST(DosBreak, TheEditorGivesBackCtrlBreakChecking) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    for (const char* program : {"GLYMORA.COM", "BRKSTATE.COM"})
+        std::filesystem::copy_file(dosBuildDir() / program, dir / program);
+    const std::vector<uint8_t> exit = keys("Esc y"), used = keys("Right");
+    writeFile(dir / "EXIT.BIN", std::string(exit.begin(), exit.end()));
+    writeFile(dir / "USED.BIN", std::string(used.begin(), used.end()));
+    writeFile(dir / "dosbox.conf",
+              "[sdl]\noutput=surface\n[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\n"
+              "cycles=fixed 200000\n[autoexec]\nmount c \"" + dir.path().string() +
+                  "\"\nc:\nBRKSTATE ON\nSET GLYM_KEYS=EXIT.BIN\nGLYMORA\nBRKSTATE > ONE.TXT\n"
+                  "SET GLYM_KEYS=USED.BIN\nGLYMORA\nBRKSTATE > TWO.TXT\nBRKSTATE OFF\n"
+                  "SET GLYM_KEYS=EXIT.BIN\nGLYMORA\nBRKSTATE > THREE.TXT\nexit\n");
+    const ProgramRun run = runProgram(
+        findOnPath("dosbox"), {"-conf", (dir / "dosbox.conf").string(), "-exit"},
+        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", dir.path().string()}},
+        dir.path(), 120);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(readFile(dir / "ONE.TXT").find("BREAK is on"), std::string::npos) << readFile(dir / "ONE.TXT");
+    EXPECT_NE(readFile(dir / "TWO.TXT").find("BREAK is on"), std::string::npos) << readFile(dir / "TWO.TXT");
+    EXPECT_NE(readFile(dir / "THREE.TXT").find("BREAK is off"), std::string::npos)
+        << readFile(dir / "THREE.TXT");
+}
+
 // F6 onto a drive with no room left: the writes go nowhere, the new file
 // comes out short, and the old file must stay as it was, with nothing left
 // beside it. The drive is a small memory file system of its own, mounted in

@@ -152,7 +152,7 @@ TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
     std::filesystem::create_directory(dir / "folder");
     const EditorRun run = runEditorScript(
         dir, "F4 \"missing.fnt\" Enter x F4 \"wide.psf\" Enter x F6 \"nodir/a.fnt\" Enter x "
-             "F6 \"folder\" Enter y x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
+             "F6 \"folder\" Enter x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
     EXPECT_EQ(run.run.exitStatus, 3);
     EXPECT_EQ(run.run.err,
               "glymora: cannot read missing.fnt: No such file or directory\n"

@@ -245,6 +245,11 @@ TEST_F(FontFileTest, RefusedLoadsChangeNothing) {
                   "Reading font definition data as binary file. Please wait         ");
         EXPECT_EQ(cellColour(22, 2), colourLightGrey);
     }
+    // The key that goes on after the error is one key, an extended one too:
+    // its second code does not reach the browser (Alt+] would ask to exit).
+    const Snapshot before = snapshot();
+    load("absent", {keyExtended, 0x1B});
+    expectUnchanged(before);
 }
 
 // The temporary file goes next to the named one; a file that happens to have

@@ -133,20 +133,28 @@ TEST_P(SaveCommandTest, ExistingFileIsReplacedOnlyOnYes) {
     }
 }
 
-// An empty name, a missing folder: the creation error at row 22, one key,
-// then the legend; nothing is written and nothing else changes.
+// An empty name, a missing folder, a folder at the name (no file to be
+// asked about): the creation error at row 22, one key, then the legend;
+// nothing is written and nothing else changes.
 TEST_P(SaveCommandTest, UncreatableNameShowsTheCreationError) {
-    for (const char* name : {"", "nodir/f"}) {
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    for (const char* name : {"", "nodir/f", "folder"}) {
         SCOPED_TRACE(name);
         const Untouched before = untouched();
         std::string shown;
+        int waits = 0;
         host::setKeysExhaustedHandler([&] {
+            if (waits++ > 0) {
+                host::pushKey('n');  // a question that should not have come
+                return;
+            }
             shown = textAt(22, 2, 54);
-            host::pushKey(keyEsc);
+            // An extended key goes on, both its codes (save() sees none left).
+            host::pushKeys({keyExtended, 0x1B});
         });
         save(name);
         EXPECT_EQ(shown, creationError);
-        EXPECT_TRUE(dir.names().empty());
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"folder"});
         expectUntouched(before);
     }
 }

@@ -9,7 +9,8 @@
 
 #include "platform/host/adapter.h"
 
-// The folder with GLYMORA.COM, GLYMLOAD.COM, ROMDUMP.COM and DRAWCHK.COM.
+// The folder with GLYMORA.COM, GLYMLOAD.COM and the test programs (ROMDUMP.COM,
+// DRAWCHK.COM, BRKSTATE.COM).
 std::filesystem::path dosBuildDir();
 // Why DOSBox cannot run here (not installed, programs not built), or empty.
 std::string dosMissing();
