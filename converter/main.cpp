@@ -111,9 +111,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             return 0;
         }
         if (name == "--version" && !hasValue) {
-            std::printf("glymconv (Glymora) %s\nLicence GPL-2.0-or-later: free to change and share; "
-                        "no warranty.\n",
-                        GLYM_VERSION);
+            std::printf(
+                "glymconv (Glymora) %s\nLicence GPL-2.0-or-later: free to change and share; "
+                "no warranty.\n",
+                GLYM_VERSION);
             return 0;
         }
         if (name == "--psf1" && !hasValue) {
@@ -123,7 +124,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         } else if ((name == "--cp437" || name == "--first-256") && !hasValue) {
             const auto way = name == "--cp437" ? fontformats::Cp437Way::asStored
                                                : fontformats::Cp437Way::firstGlyphs;
-            if (o.cp437 && *o.cp437 != way) return usageError("give --cp437 or --first-256, not both");
+            if (o.cp437 && *o.cp437 != way)
+                return usageError("give --cp437 or --first-256, not both");
             o.cp437 = way;
         } else if (name == "--table-from") {
             if (!takeValue() || value.empty()) return usageError("--table-from needs a font");
@@ -204,8 +206,9 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
         error = target.foreignLink ? "a link of another user in a shared folder; not followed"
-                : target.exists    ? "cannot be replaced (not a writable regular file)"
-                                   : "cannot create a file in its folder: no such folder, or a name too long";
+                : target.exists
+                    ? "cannot be replaced (not a writable regular file)"
+                    : "cannot create a file in its folder: no such folder, or a name too long";
         return false;
     }
     char tempName[tempNameBytes];
@@ -251,7 +254,8 @@ std::optional<int> readFontNamed(const std::string& name, std::optional<Format> 
     std::string error;
     if (!readInput(name, bytes, error)) return fileError(name, error);
     if (!from) from = fontformats::formatFromContent(bytes);
-    if (!from) return fileError(name, "cannot tell its format from its name or content; give --from");
+    if (!from)
+        return fileError(name, "cannot tell its format from its name or content; give --from");
     if (!options.height) options.height = nameHeight;
     read = fontformats::readFont(*from, bytes, options);
     // A font of glyphs that cannot be converted is still described.
@@ -266,7 +270,8 @@ std::string plural(long n, const char* one, const char* many) {
 // What a move into code page 437 order leaves out, in words.
 std::string lossText(const fontformats::Cp437Loss& loss) {
     std::string text = plural(loss.glyphsLost, "glyph", "glyphs");
-    if (loss.charactersLost) text += " and " + plural(loss.charactersLost, "character", "characters");
+    if (loss.charactersLost)
+        text += " and " + plural(loss.charactersLost, "character", "characters");
     return text;
 }
 
@@ -306,13 +311,15 @@ int run(const Options& o) {
         if (count == 256 || count == 512) readOptions.glyphCount = static_cast<int>(count);
     }
     fontformats::ReadResult read;
-    if (std::optional<int> end = readFontNamed(input, o.from, readOptions, o.info, read)) return *end;
+    if (std::optional<int> end = readFontNamed(input, o.from, readOptions, o.info, read))
+        return *end;
     fontformats::Font& font = read.font;
     if (!o.tableFrom.empty() && read.error.empty()) {
         if (tableFont.font.glyphs.size() != font.glyphs.size())
-            return fileError(input, "has " + plural(static_cast<long>(font.glyphs.size()), "glyph", "glyphs") +
-                                        ", " + o.tableFrom + " a table of " +
-                                        std::to_string(tableFont.font.glyphs.size()));
+            return fileError(
+                input, "has " + plural(static_cast<long>(font.glyphs.size()), "glyph", "glyphs") +
+                           ", " + o.tableFrom + " a table of " +
+                           std::to_string(tableFont.font.glyphs.size()));
         font.table = fontformats::Table::unicode;
         for (size_t i = 0; i < font.glyphs.size(); ++i)
             font.glyphs[i].characters = tableFont.font.glyphs[i].characters;
@@ -368,9 +375,9 @@ int run(const Options& o) {
             return fileError(input, "none of its glyphs has a code page 437 code");
         const fontformats::Cp437Loss loss = cp437Loss(font, writeOptions.cp437);
         if (whole && loss.charactersLost)
-            std::fprintf(stderr,
-                         "glymconv: %s: warning: %s without a code page 437 code left out\n",
-                         output.c_str(), plural(loss.charactersLost, "character", "characters").c_str());
+            std::fprintf(
+                stderr, "glymconv: %s: warning: %s without a code page 437 code left out\n",
+                output.c_str(), plural(loss.charactersLost, "character", "characters").c_str());
         if (!whole) {
             std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", output.c_str(),
                          lossText(loss).c_str(), input.c_str());

@@ -39,8 +39,8 @@ struct StepHeader {
     int8_t editColumn;  // the glyph editor's cursor (0 to 7, 0 to 15)
     int8_t heightBefore;
     int8_t heightAfter;
-    int16_t editChar;  // the glyph editor's glyph when the step was made there, else -1
-    uint16_t state;    // the font's state once the step is done
+    int16_t editChar;        // the glyph editor's glyph when the step was made there, else -1
+    uint16_t state;          // the font's state once the step is done
     uint16_t previousBytes;  // the size of the step before, 0 for the oldest
     int8_t editRow;
     uint8_t unused;
@@ -387,7 +387,8 @@ void endStep(const EditPlace* place) {
         moveBuild(0);
     } else if (allSteps != doneSteps) {
         allSteps = doneSteps;
-        const bool doneWrap = lastDoneAt < oldestAt;  // the done steps run on from the block's start
+        // Whether the done steps run on from the block's start.
+        const bool doneWrap = lastDoneAt < oldestAt;
         if (doneWrap) {
             moveBuild(doneEnd);
         } else {

@@ -43,10 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 2: {
                 const int whence = (op >> 2) % 3;
                 const long offset = static_cast<long>(op >> 4) * (whence == 0 ? 37 : -3);
-                const int dosWhence = whence == 0 ? SEEK_SET_DOS : whence == 1 ? SEEK_CUR_DOS : SEEK_END_DOS;
+                const int dosWhence = whence == 0   ? SEEK_SET_DOS
+                                      : whence == 1 ? SEEK_CUR_DOS
+                                                    : SEEK_END_DOS;
                 // Past the start both refuse; the DOS calls do not move then.
                 const int d = dosc::fseek(dos, offset, dosWhence);
-                const int h = fseek(host, offset, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+                const int h = fseek(host, offset,
+                                    whence == 0   ? SEEK_SET
+                                    : whence == 1 ? SEEK_CUR
+                                                  : SEEK_END);
                 if ((d == 0) != (h == 0)) abort();
                 break;
             }

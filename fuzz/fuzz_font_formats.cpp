@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fontformats::Font c = through.font;
         c.psfVersion = 0;
         c.registry = a.registry;
-        for (size_t i = 0; i < c.glyphs.size() && i < a.glyphs.size(); ++i) c.glyphs[i].code = a.glyphs[i].code;
+        for (size_t i = 0; i < c.glyphs.size() && i < a.glyphs.size(); ++i)
+            c.glyphs[i].code = a.glyphs[i].code;
         if (c.glyphs.size() != a.glyphs.size()) abort();
         for (size_t i = 0; i < c.glyphs.size(); ++i)
             if (c.glyphs[i].rows != a.glyphs[i].rows) abort();

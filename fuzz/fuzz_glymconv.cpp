@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options & 0x04) args.push_back("--first-256");
     if (options & 0x08) args.insert(args.end(), {"--height", heightText});
     if (options & 0x10) args.insert(args.end(), {"--from", formats[height % std::size(formats)]});
-    if (options & 0x20) args.insert(args.end(), {"--to", formats[(height / 7) % std::size(formats)]});
+    if (options & 0x20)
+        args.insert(args.end(), {"--to", formats[(height / 7) % std::size(formats)]});
     if (options & 0x40) args.insert(args.end(), {"--table-from", input});
     const bool info = options & 0x80;
     if (info) args.push_back("--info");

@@ -13,9 +13,9 @@
 #include "fontfile/font_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/bios.h"
+#include "platform/files.h"
 #include "platform/host/adapter.h"
 #include "platform/host/adapter_state.h"
-#include "platform/files.h"
 #include "platform/program.h"
 
 // The harness is linked with --wrap for these calls, so that the loader's
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // refused; any other content is taken as a font file.
     static uint8_t foreignRows[256 * 32];
     int16_t foreignHeight = 0;
-    const ForeignFontRead foreign = readForeignFont("font.fnt", foreignRows, 32, 32, &foreignHeight);
+    const ForeignFontRead foreign =
+        readForeignFont("font.fnt", foreignRows, 32, 32, &foreignHeight);
     long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
                       ? static_cast<long>((contentSize - fontFileHeaderBytes) / 256)
                       : 0;

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (taken != (size == sizeof before)) abort();
     if (taken != error.empty()) abort();
     const uint8_t* want = taken ? data : before;
-    if (memcmp(now.font8x8, want, 256 * 8) != 0 || memcmp(now.font8x14, want + 256 * 8, 256 * 14) != 0 ||
+    if (memcmp(now.font8x8, want, 256 * 8) != 0 ||
+        memcmp(now.font8x14, want + 256 * 8, 256 * 14) != 0 ||
         memcmp(now.font8x16, want + 256 * 22, 256 * 16) != 0)
         abort();
     return 0;

@@ -67,8 +67,10 @@ bool numbers(const std::vector<std::string_view>& w, size_t count, long* values)
 
 std::string unquoted(std::string_view line, std::string_view keyword) {
     std::string_view rest = line.substr(keyword.size());
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
+        rest.remove_prefix(1);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
     std::string text;
     for (char c : rest) text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -189,7 +191,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                 result.info.width = box[0];
                 result.info.height = box[1];
                 result.shapeRefused = true;
-                return fail("glyphs are " + std::to_string(box[0]) + " pixels wide; only 8 can be used");
+                return fail("glyphs are " + std::to_string(box[0]) +
+                            " pixels wide; only 8 can be used");
             }
             if (box[0] < 1 || box[1] < 1 || box[1] > maxHeight || box[2] < -farthestOffset ||
                 box[2] > farthestOffset || box[3] < -farthestOffset || box[3] > farthestOffset)
@@ -209,7 +212,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
         } else if (key == "CHARS") {
             long count;
             if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
-                return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") + " is no glyph count");
+                return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") +
+                            " is no glyph count");
         } else if (key == "STARTCHAR") {
             if (!hasBox) return fail("STARTCHAR before FONTBOUNDINGBOX");
             if (glyphList.size() >= mostGlyphs) return fail("too many glyphs");
@@ -253,8 +257,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
             if (row < 0 || row >= height) continue;
             const unsigned bits = g.rows[i] & (0xFF00u >> g.bbx[0]);
             taken.rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
-                                                   : shift >= 0 ? bits >> shift
-                                                                : bits << -shift);
+                                                   : shift >= 0              ? bits >> shift
+                                                                             : bits << -shift);
         }
         if (unicode) {
             std::u32string sequence;
@@ -304,7 +308,8 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
     // A font in codes of its own keeps them and their registry; any other is
     // written in Unicode.
     bool ownCodes = font.table == Table::none && !font.registry.empty();
-    for (const Glyph& g : font.glyphs) ownCodes = ownCodes || (font.table == Table::none && g.code >= 0);
+    for (const Glyph& g : font.glyphs)
+        ownCodes = ownCodes || (font.table == Table::none && g.code >= 0);
     std::string registry = "ISO10646", encoding = "1";
     if (ownCodes) {
         const size_t dash = font.registry.rfind('-');

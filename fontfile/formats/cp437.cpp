@@ -90,7 +90,8 @@ const Cp437Codes& codes() {
         // The first code of a character keeps it, as the search did.
         for (int code = 255; code >= 0; --code)
             if (cp437ToUnicode[code] < tableEnd)
-                t.own[cp437ToUnicode[code]] = t.glyph[cp437ToUnicode[code]] = static_cast<int16_t>(code);
+                t.own[cp437ToUnicode[code]] = t.glyph[cp437ToUnicode[code]] =
+                    static_cast<int16_t>(code);
         for (size_t i = cp437EquivalentCount; i-- > 0;) {
             const Cp437Equivalent& e = cp437Equivalents[i];
             if (e.character < tableEnd && t.own[e.character] < 0) t.glyph[e.character] = e.code;

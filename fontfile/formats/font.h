@@ -41,8 +41,10 @@ struct Glyph {
 
 // Where a font's characters come from.
 enum class Table : uint8_t {
-    cp437,    // the format has no table (font file, raw rows, a sheet without one): glyph c is code page 437's c
-    none,     // the format could have given one and did not (a PSF without a table, a BDF in codes of its own)
+    cp437,  // the format has no table (font file, raw rows, a sheet without one): glyph c is code
+            // page 437's c
+    none,   // the format could have given one and did not (a PSF without a table, a BDF in codes of
+            // its own)
     unicode,  // the file names each glyph's characters
 };
 
@@ -67,9 +69,11 @@ struct Cp437Font {
 
 // How a font becomes 256 code page 437 slots.
 enum class Cp437Way : uint8_t {
-    asStored,    // glyph c in slot c, unless the font's table or codes place it (a font in code page 437 order stays as it is)
-    byCharacter, // placed by their Unicode characters (or a BDF's own codes); slots that none names stay blank
-    firstGlyphs, // glyphs 0 to 255 as they stand
+    asStored,  // glyph c in slot c, unless the font's table or codes place it (a font in code page
+               // 437 order stays as it is)
+    byCharacter,  // placed by their Unicode characters (or a BDF's own codes); slots that none
+                  // names stay blank
+    firstGlyphs,  // glyphs 0 to 255 as they stand
 };
 Cp437Font cp437View(const Font& font, Cp437Way way);
 // True when the font needs no placing: at most 256 glyphs, each in the slot of
@@ -99,7 +103,7 @@ struct FontInfo {
     long height = 0;          // glyph cell height in rows, as the file says
     long glyphCount = 0;      // glyphs in the file, as the file says
     bool unicodeTable = false;
-    int cp437Provided = 0;    // code page 437 characters the file gives a glyph for
+    int cp437Provided = 0;  // code page 437 characters the file gives a glyph for
 };
 
 struct ReadOptions {
@@ -108,16 +112,16 @@ struct ReadOptions {
 };
 
 struct WriteOptions {
-    bool psf1 = false;  // PSF version 1 instead of 2
-    bool gzip = false;  // PSF packed with gzip
-    std::string name;   // the font's name, for formats that keep one
+    bool psf1 = false;                    // PSF version 1 instead of 2
+    bool gzip = false;                    // PSF packed with gzip
+    std::string name;                     // the font's name, for formats that keep one
     Cp437Way cp437 = Cp437Way::asStored;  // for the font file and the C source
 };
 
 struct ReadResult {
     Font font;
     FontInfo info;
-    std::string error;  // empty when the font was read
+    std::string error;          // empty when the font was read
     bool shapeRefused = false;  // the error is the glyphs' width or height; `info` holds them
     std::vector<std::string> warnings;
 };

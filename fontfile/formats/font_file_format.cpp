@@ -28,7 +28,8 @@ ReadResult readFontFile(std::span<const uint8_t> bytes) {
 void writeFontFile(const Cp437Font& font, std::vector<uint8_t>& out) {
     out.assign(fontFileIdText, fontFileIdText + fontFileIdBytes);
     out.push_back(fontFileEndOfText);
-    for (const GlyphRows& rows : font.glyphs) out.insert(out.end(), rows.begin(), rows.begin() + font.height);
+    for (const GlyphRows& rows : font.glyphs)
+        out.insert(out.end(), rows.begin(), rows.begin() + font.height);
 }
 
 }  // namespace fontformats

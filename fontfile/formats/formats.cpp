@@ -19,7 +19,8 @@ bool endsWith(std::string_view name, std::string_view suffix) {
 }
 
 bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
-    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+    return bytes.size() >= magic.size() &&
+           std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
 }
 
 }  // namespace
@@ -50,8 +51,8 @@ std::optional<Format> formatFromName(std::string_view name, int* rawHeight, bool
     // .fNN: raw rows, NN of them a glyph.
     if (name.size() >= 4) {
         std::string_view end = name.substr(name.size() - 4);
-        if (end[0] == '.' && (end[1] == 'f' || end[1] == 'F') && std::isdigit((unsigned char)end[2]) &&
-            std::isdigit((unsigned char)end[3])) {
+        if (end[0] == '.' && (end[1] == 'f' || end[1] == 'F') &&
+            std::isdigit((unsigned char)end[2]) && std::isdigit((unsigned char)end[3])) {
             *rawHeight = (end[2] - '0') * 10 + (end[3] - '0');
             return Format::raw;
         }

@@ -39,8 +39,8 @@ std::string gunzip(std::span<const uint8_t> packed, std::vector<uint8_t>& out) {
 std::string gzip(std::span<const uint8_t> plain, std::vector<uint8_t>& out) {
     out.clear();
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         return "cannot pack gzip";
     z.next_in = const_cast<Bytef*>(plain.data());
     z.avail_in = static_cast<uInt>(plain.size());

@@ -102,7 +102,8 @@ bool parseChunk(std::string_view text, ChunkFacts* facts) {
         } else {
             size_t space = line.find(' ');
             unsigned long glyph = 0;
-            auto [stop, error] = std::from_chars(line.data(), line.data() + std::min(space, line.size()), glyph);
+            auto [stop, error] =
+                std::from_chars(line.data(), line.data() + std::min(space, line.size()), glyph);
             if (error != std::errc() || glyph >= mostGlyphs) return false;
             std::vector<std::u32string> list;
             while (space != std::string_view::npos) {
@@ -172,7 +173,6 @@ std::string addChunk(std::vector<uint8_t>& png, const std::string& text) {
     return "";
 }
 
-
 // The sheet as libpng is given it: only the chunks that make the picture
 // (a text or profile chunk is never unpacked by libpng), after checking
 // that the picture has a sheet's width and at most the tallest sheet's
@@ -187,11 +187,14 @@ bool sheetOnly(std::span<const uint8_t> png, std::vector<uint8_t>* out, std::str
     }
     const uint32_t width = be32(&png[16]), height = be32(&png[20]);
     if (width != sheetWidth || height < 1 || height > tallestSheet) {
-        *error = "a sheet is 128 pixels wide and 16 x H high for H of 1 to 32 (16 x 16 cells of 8 x H), not " +
-                 std::to_string(width) + " x " + std::to_string(height);
+        *error =
+            "a sheet is 128 pixels wide and 16 x H high for H of 1 to 32 (16 x 16 cells of 8 x H), "
+            "not " +
+            std::to_string(width) + " x " + std::to_string(height);
         return false;
     }
-    static const char* const kept[] = {"IHDR", "PLTE", "tRNS", "gAMA", "cHRM", "sRGB", "sBIT", "IDAT", "IEND"};
+    static const char* const kept[] = {"IHDR", "PLTE", "tRNS", "gAMA", "cHRM",
+                                       "sRGB", "sBIT", "IDAT", "IEND"};
     out->assign(png.begin(), png.begin() + 8);
     std::vector<uint8_t> rows;
     size_t at = 8;
@@ -255,7 +258,7 @@ ReadResult readPng(std::span<const uint8_t> bytes, int glyphCountAsked) {
     int count = chunk ? facts.glyphs : glyphCountAsked;
     if (count == 0)
         count = height % cellsAcross == 0 && height / cellsAcross <= maxHeight ? glyphCount
-                                                                                : 2 * glyphCount;
+                                                                               : 2 * glyphCount;
     const unsigned cellRows = static_cast<unsigned>((count + cellsAcross - 1) / cellsAcross);
     const bool shaped = width == sheetWidth && height % cellRows == 0 && height / cellRows >= 1 &&
                         height / cellRows <= maxHeight;
@@ -263,8 +266,8 @@ ReadResult readPng(std::span<const uint8_t> bytes, int glyphCountAsked) {
         png_image_free(&image);
         result.error = "a sheet of " + std::to_string(count) + " glyphs is 128 pixels wide and " +
                        std::to_string(cellRows) + " x H high for H of 1 to 32 (16 x " +
-                       std::to_string(cellRows) + " cells of 8 x H), not " +
-                       std::to_string(width) + " x " + std::to_string(height);
+                       std::to_string(cellRows) + " cells of 8 x H), not " + std::to_string(width) +
+                       " x " + std::to_string(height);
         return result;
     }
     // Grey with alpha: a pixel's light is its grey weighed by its cover.

@@ -51,8 +51,11 @@ void putUtf8(std::vector<uint8_t>& out, char32_t c) {
 // One UTF-8 character at b[*at]; false on a malformed one (then *at moves past one byte).
 bool takeUtf8(std::span<const uint8_t> b, size_t* at, char32_t* c) {
     const uint8_t lead = b[*at];
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                              : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || *at + extra >= b.size()) {
         ++*at;
         return false;
@@ -118,8 +121,12 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
     Glyphs g;
     g.height = b[3];
     g.count = mode & psf1Mode512 ? 512 : 256;
-    result.info = {"PSF1", glyphWidth, g.height, g.count,
-                   (mode & (psf1ModeHasTable | psf1ModeHasSequences)) != 0, 0};
+    result.info = {"PSF1",
+                   glyphWidth,
+                   g.height,
+                   g.count,
+                   (mode & (psf1ModeHasTable | psf1ModeHasSequences)) != 0,
+                   0};
     if (!goodHeight(g.height, result)) return;
     const size_t glyphBytes = static_cast<size_t>(g.count) * g.height;
     if (b.size() - 4 < glyphBytes) {

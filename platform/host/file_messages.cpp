@@ -40,5 +40,6 @@ void reportFileError(bool saving, const char* name, FileProblem problem) {
 }
 
 void reportFileSaved(const char* name, const char* fontName, int16_t height) {
-    host::tellUser(std::string("saved ") + name + ": " + host::savedFileFacts(name, fontName, height));
+    host::tellUser(std::string("saved ") + name + ": " +
+                   host::savedFileFacts(name, fontName, height));
 }

@@ -231,8 +231,8 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
 bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     // The final permissions once every byte is written: those of the file it
     // replaces, or a new file's.
-    bool ok = fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 &&
-              fsync(fileno(file)) == 0;
+    bool ok =
+        fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 && fsync(fileno(file)) == 0;
     if (!ok || ferror(file)) host::noteFileProblem(strerror(errno ? errno : EIO));
     if (fclose(file) != 0) {
         if (ok) host::noteFileProblem(strerror(errno));

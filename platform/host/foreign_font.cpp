@@ -7,6 +7,8 @@
 // the file's name, so that a save of the font loaded under that name (also
 // after an undo back to it) writes all of it again; the loader hands the
 // whole font to the Linux console.
+#include "platform/host/foreign_font.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -18,7 +20,6 @@
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
-#include "platform/host/foreign_font.h"
 #include "platform/host/session.h"
 
 namespace {
@@ -61,7 +62,8 @@ bool readAll(FILE* file, size_t limit, std::vector<uint8_t>& bytes) {
 }
 
 bool startsAsFontFile(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= fontFileIdBytes && memcmp(bytes.data(), fontFileIdText, fontFileIdBytes) == 0;
+    return bytes.size() >= fontFileIdBytes &&
+           memcmp(bytes.data(), fontFileIdText, fontFileIdBytes) == 0;
 }
 
 std::string& savedFacts() {
@@ -166,15 +168,16 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
         *height = static_cast<int16_t>(read.info.height);
     if (!read.error.empty() || read.font.height < 1 || read.font.height > maxHeight ||
         maxHeight > rowsPerGlyph) {
-        host::noteFileProblem(!read.error.empty()
-                                  ? read.error
-                                  : "glyphs of " + std::to_string(read.font.height) + " rows; 1 to " +
-                                        std::to_string(maxHeight) + " can be used here");
+        host::noteFileProblem(
+            !read.error.empty() ? read.error
+                                : "glyphs of " + std::to_string(read.font.height) + " rows; 1 to " +
+                                      std::to_string(maxHeight) + " can be used here");
         return foreignFontUnusable;
     }
     const bool byPosition = *format != Format::bdf;
-    const fontformats::Cp437Font slots = cp437View(
-        read.font, byPosition ? fontformats::Cp437Way::firstGlyphs : fontformats::Cp437Way::byCharacter);
+    const fontformats::Cp437Font slots =
+        cp437View(read.font, byPosition ? fontformats::Cp437Way::firstGlyphs
+                                        : fontformats::Cp437Way::byCharacter);
     // A font placed by character that places nothing would be an empty font.
     if (!byPosition && slots.provided() == 0) {
         host::noteFileProblem("none of its glyphs has a code page 437 code");
@@ -196,7 +199,8 @@ ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, con
     int rawHeight = 0;
     bool gzip = false;
     const std::optional<Format> format = fontformats::formatFromName(saveName, &rawHeight, &gzip);
-    if (!format || *format == Format::fontFile || *format == Format::cSource) return foreignSaveNone;
+    if (!format || *format == Format::fontFile || *format == Format::cSource)
+        return foreignSaveNone;
     const fontformats::Font font = workspaceFont(fontName, rows, rowsPerGlyph, height);
     fontformats::WriteOptions options;
     options.gzip = gzip;
@@ -207,7 +211,8 @@ ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, con
     base = base.substr(base.find_last_of('/') + 1);
     options.name = base.substr(0, base.find('.'));
     std::vector<std::string> warnings;
-    const std::string error = fontformats::writeFont(*format, font, options, saveBytes(), &warnings);
+    const std::string error =
+        fontformats::writeFont(*format, font, options, saveBytes(), &warnings);
     if (!error.empty()) {
         host::noteFileProblem(error);
         return foreignSaveFailed;
@@ -298,10 +303,12 @@ std::string characterText(const char* fontName, int character) {
 bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole) {
     const KeptFont& kept = lastRead();
     const fontformats::Font& font = kept.font;
-    if (!kept.byPosition || font.glyphs.size() < static_cast<size_t>(count) || font.height != height)
+    if (!kept.byPosition || font.glyphs.size() < static_cast<size_t>(count) ||
+        font.height != height)
         return false;
     for (int g = 0; g < count; ++g)
-        if (memcmp(font.glyphs[g].rows.data(), table + g * height, static_cast<size_t>(height)) != 0)
+        if (memcmp(font.glyphs[g].rows.data(), table + g * height, static_cast<size_t>(height)) !=
+            0)
             return false;
     whole->count = static_cast<int>(font.glyphs.size());
     whole->rows.clear();

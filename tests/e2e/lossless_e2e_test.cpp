@@ -63,7 +63,8 @@ TEST(LosslessConsoleFonts, EveryFontKeepsItsGlyphsOrderAndCharacters) {
     std::vector<fs::path> fonts;
     for (const auto& entry : fs::directory_iterator(consoleFonts)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 7 && name.substr(name.size() - 7) == ".psf.gz") fonts.push_back(entry.path());
+        if (name.size() > 7 && name.substr(name.size() - 7) == ".psf.gz")
+            fonts.push_back(entry.path());
     }
     std::sort(fonts.begin(), fonts.end());
     ASSERT_GT(fonts.size(), 50u) << "the console-data fonts";
@@ -84,9 +85,9 @@ TEST(LosslessConsoleFonts, EveryFontKeepsItsGlyphsOrderAndCharacters) {
                   "$GLYMCONV in.psf a.png\n$GLYMCONV a.png c.psf\n";
     }
     ASSERT_GT(usable.size(), 50u);
-    const ProgramRun run = runProgram("/bin/sh", {"-c", script},
-                                      {{"GLYMCONV", programPath("glymconv").string()}}, dir.path(),
-                                      600);
+    const ProgramRun run =
+        runProgram("/bin/sh", {"-c", script}, {{"GLYMCONV", programPath("glymconv").string()}},
+                   dir.path(), 600);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     for (const fs::path& folder : usable) {
         SCOPED_TRACE(folder.filename().string());
@@ -122,9 +123,9 @@ TEST(LosslessEditor, AConsoleFontSavedAgainChangesOnlyTheEditedGlyph) {
     const fs::path font = consoleFonts / "LatArCyrHeb-16.psf.gz";
     std::string toGlyph65 = "Down";  // 33 slots a row
     for (int i = 33; i < 65; ++i) toGlyph65 += " Right";
-    const EditorRun edited = runEditorScript(
-        dir, "F4 \"" + font.string() + "\" Enter " + toGlyph65 +
-                 " Enter Space Esc F6 \"x.psf.gz\" Enter F6 \"x.fnt\" Enter\n");
+    const EditorRun edited =
+        runEditorScript(dir, "F4 \"" + font.string() + "\" Enter " + toGlyph65 +
+                                 " Enter Space Esc F6 \"x.psf.gz\" Enter F6 \"x.fnt\" Enter\n");
     EXPECT_EQ(edited.run.exitStatus, 3) << edited.run.err;
     const std::string before = readFile(unpacked(dir.path(), font, "in.psf"));
     const std::string after = readFile(unpacked(dir.path(), dir / "x.psf.gz", "x.psf"));
@@ -166,7 +167,8 @@ TEST(LosslessEditor, SlotsAFontLacksAreNoCharactersOfTheSavedFont) {
     }
     EXPECT_EQ(saved.glyphs[0xC4].characters, std::vector<std::u32string>{U"\u2500"});
     EXPECT_EQ(saved.glyphs[0xC4].rows[7], 0xFF);
-    const ProgramRun info = runProgram(programPath("glymconv"), {"--info", "two.psf"}, {}, dir.path());
+    const ProgramRun info =
+        runProgram(programPath("glymconv"), {"--info", "two.psf"}, {}, dir.path());
     EXPECT_NE(info.out.find("code page 437 characters: 2 of 256"), std::string::npos) << info.out;
 }
 
@@ -175,11 +177,12 @@ TEST(LosslessEditor, SlotsAFontLacksAreNoCharactersOfTheSavedFont) {
 TEST(LosslessConverter, TableFromPutsBackWhatASheetLost) {
     TempDir dir;
     const fs::path font = consoleFonts / "LatArCyrHeb-16.psf.gz";
-    ASSERT_EQ(runProgram(programPath("glymconv"), {font.string(), "a.raw"}, {}, dir.path()).exitStatus,
-              0);
+    ASSERT_EQ(
+        runProgram(programPath("glymconv"), {font.string(), "a.raw"}, {}, dir.path()).exitStatus,
+        0);
     const ProgramRun back = runProgram(
-        programPath("glymconv"), {"--height", "16", "--table-from", font.string(), "a.raw", "b.psf"},
-        {}, dir.path());
+        programPath("glymconv"),
+        {"--height", "16", "--table-from", font.string(), "a.raw", "b.psf"}, {}, dir.path());
     ASSERT_EQ(back.exitStatus, 0) << back.err;
     std::string error;
     const Font original = readPsfFile(unpacked(dir.path(), font, "in.psf"), &error);
@@ -187,7 +190,8 @@ TEST(LosslessConverter, TableFromPutsBackWhatASheetLost) {
     ASSERT_EQ(error, "");
     rebuilt.psfVersion = original.psfVersion;
     EXPECT_TRUE(rebuilt == original);
-    const ProgramRun raw = runProgram(programPath("glymconv"), {font.string(), "c.raw"}, {}, dir.path());
+    const ProgramRun raw =
+        runProgram(programPath("glymconv"), {font.string(), "c.raw"}, {}, dir.path());
     EXPECT_NE(raw.err.find("raw rows keep no Unicode table"), std::string::npos) << raw.err;
 }
 

@@ -74,7 +74,8 @@ TEST_F(SavePathTest, TheNewFileIsPrivateUntilItIsComplete) {
         mode_t umask;
         int oldMode;  // -1: a new name
         unsigned finalMode;
-    } cases[] = {{0, 0644, 0644}, {0, 0600, 0600}, {0, -1, 0666}, {022, -1, 0644}, {077, 0666, 0666}};
+    } cases[] = {
+        {0, 0644, 0644}, {0, 0600, 0600}, {0, -1, 0666}, {022, -1, 0644}, {077, 0666, 0666}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << " old " << c.oldMode);
         const std::string name = path("font.fnt");
