@@ -6,7 +6,7 @@
 # them), "fuzz" (clang and its fuzzer runtime).
 set -eu
 
-PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
+PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev libfreetype-dev zlib1g-dev
 console-data fonts-pc"
 for group in "$@"; do
     case "$group" in

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -310,16 +311,20 @@ bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole)
         if (memcmp(font.glyphs[g].rows.data(), table + g * height, static_cast<size_t>(height)) !=
             0)
             return false;
-    whole->count = static_cast<int>(font.glyphs.size());
+    // The console holds up to 512 glyphs: a larger font gives its first 512.
+    constexpr size_t consoleGlyphs = 512;
+    const size_t count = std::min(font.glyphs.size(), consoleGlyphs);
+    whole->count = static_cast<int>(count);
     whole->rows.clear();
-    for (const fontformats::Glyph& glyph : font.glyphs)
-        whole->rows.insert(whole->rows.end(), glyph.rows.begin(), glyph.rows.begin() + height);
+    for (size_t g = 0; g < count; ++g)
+        whole->rows.insert(whole->rows.end(), font.glyphs[g].rows.begin(),
+                           font.glyphs[g].rows.begin() + height);
     // The font's own table; without one, code page 437's for the first 256.
     whole->map.clear();
     fontformats::Font cp437;
     cp437.glyphs.resize(fontformats::glyphCount);
     const bool own = font.table == fontformats::Table::unicode;
-    for (size_t g = 0; g < font.glyphs.size(); ++g) {
+    for (size_t g = 0; g < count; ++g) {
         if (!own && g >= static_cast<size_t>(fontformats::glyphCount)) break;
         for (const std::u32string& c : fontformats::charactersOf(own ? font : cp437, g))
             if (c.size() == 1) whole->map.push_back({c[0], static_cast<uint16_t>(g)});

@@ -316,6 +316,29 @@ TEST_F(LoaderOnVirtualConsole, AConsoleFontGoesInWholeWithItsOwnTable) {
               (std::vector<std::string>{"clear map", "map"}));
 }
 
+// A font of more glyphs than the console holds gives it its first 512, with
+// the characters of those.
+TEST_F(LoaderOnVirtualConsole, AFontOfMoreThan512GlyphsGivesTheConsoleItsFirst512) {
+    std::string psf = {'\x72', '\xB5', '\x4A', '\x86'};
+    for (uint32_t field : {0u, 32u, 1u, 600u, 8u, 8u, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    psf.append(600 * 8, '\x42');
+    for (int g = 0; g < 600; ++g) {
+        if (g == 65) psf += "A";
+        if (g == 550) psf += "B";
+        psf += '\xFF';
+    }
+    const std::string name = (dir_ / "many.psf").string();
+    std::ofstream(name, std::ios::binary) << psf;
+    testing::internal::CaptureStdout();
+    const int status = run(name);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(rec.fontOp.charcount, 512u);
+    EXPECT_EQ(mappedGlyph('A'), 65);
+    EXPECT_EQ(mappedGlyph('B'), -1);
+}
+
 TEST_F(LoaderOnVirtualConsole, RefusedFontEndsWithTheReasonAndNoSuccessLine) {
     std::string name = writeFont(16);
     rec.fontOpErrno = EPERM;
