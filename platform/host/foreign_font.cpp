@@ -313,10 +313,10 @@ bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole)
             return false;
     // The console holds up to 512 glyphs: a larger font gives its first 512.
     constexpr size_t consoleGlyphs = 512;
-    const size_t count = std::min(font.glyphs.size(), consoleGlyphs);
-    whole->count = static_cast<int>(count);
+    const size_t shown = std::min(font.glyphs.size(), consoleGlyphs);
+    whole->count = static_cast<int>(shown);
     whole->rows.clear();
-    for (size_t g = 0; g < count; ++g)
+    for (size_t g = 0; g < shown; ++g)
         whole->rows.insert(whole->rows.end(), font.glyphs[g].rows.begin(),
                            font.glyphs[g].rows.begin() + height);
     // The font's own table; without one, code page 437's for the first 256.
@@ -324,7 +324,7 @@ bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole)
     fontformats::Font cp437;
     cp437.glyphs.resize(fontformats::glyphCount);
     const bool own = font.table == fontformats::Table::unicode;
-    for (size_t g = 0; g < count; ++g) {
+    for (size_t g = 0; g < shown; ++g) {
         if (!own && g >= static_cast<size_t>(fontformats::glyphCount)) break;
         for (const std::u32string& c : fontformats::charactersOf(own ? font : cp437, g))
             if (c.size() == 1) whole->map.push_back({c[0], static_cast<uint16_t>(g)});
