@@ -23,6 +23,7 @@
 
 #include "platform/host/frontend.h"
 #include "platform/host/icon.h"
+#include "platform/host/picture_scaling.h"
 #include "platform/host/sdl_keys.h"
 
 namespace host {
@@ -34,110 +35,6 @@ constexpr int defaultHeight = 720;
 constexpr int minimumWidth = 320;
 constexpr int minimumHeight = 240;
 constexpr int iconSize = 64;
-
-// The part of a width x height output that shows the screen: the largest
-// centred 4:3 rectangle.
-SDL_Rect screenArea(int width, int height) {
-    SDL_Rect area;
-    if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
-        area.h = height;
-        area.w = height * 4 / 3;
-    } else {
-        area.w = width;
-        area.h = width * 3 / 4;
-    }
-    area.x = (width - area.w) / 2;
-    area.y = (height - area.h) / 2;
-    return area;
-}
-
-// One output coordinate of the picture along an axis: the two screen pixels
-// (a, b) whose colours it mixes, with `weight` of 256 parts for b.
-struct Tap {
-    int a = 0, b = 0, weight = 0;
-};
-
-// The taps of `outputLength` output pixels showing `sourceLength` screen
-// pixels. Enlarging, each output pixel takes the colour of the screen pixel
-// it lies on, or, where it straddles the edge between two, their mix in
-// proportion to how much of it each covers, rounded to eighths: edges stay
-// sharp (at most one mixed output pixel at each edge, placed to within a
-// sixteenth of an output pixel), every screen pixel keeps its width to within
-// one output pixel, and two colours meet in at most seven mixes, which keeps
-// the 16-colour picture to far fewer colours than free mixing. Making smaller, the screen is
-// sampled with linear filtering at each output pixel's centre, edges clamped.
-void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
-    taps->resize(static_cast<size_t>(outputLength));
-    if (outputLength >= sourceLength) {
-        // Output pixel o covers [o, o + 1) x sourceLength / outputLength
-        // screen pixels: in units of 1 / outputLength, [o * s, (o + 1) * s).
-        const int64_t s = sourceLength, n = outputLength;
-        for (int o = 0; o < outputLength; ++o) {
-            const int64_t end = (o + 1) * s;
-            Tap& tap = (*taps)[static_cast<size_t>(o)];
-            tap.a = tap.b = static_cast<int>(o * s / n);
-            tap.weight = 0;
-            const int64_t edge = (tap.a + 1) * n;
-            if (end > edge && tap.a + 1 < sourceLength) {
-                // The part of the output pixel past the edge of screen pixel
-                // a, in eighths (it is less than the whole pixel).
-                const int eighths = static_cast<int>(((end - edge) * 8 + s / 2) / s);
-                if (eighths == 8) {
-                    tap.a = tap.b = tap.a + 1;
-                } else if (eighths > 0) {
-                    tap.b = tap.a + 1;
-                    tap.weight = eighths * 32;
-                }
-            }
-        }
-        return;
-    }
-    const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
-    for (int o = 0; o < outputLength; ++o) {
-        // The sample point, less half a pixel, in 1/denominator pixels.
-        const int64_t position = (2 * static_cast<int64_t>(o) + 1) * sourceLength - outputLength;
-        const int64_t floorPosition = position < 0 ? -1 : position / denominator;
-        const int64_t fraction = position - floorPosition * denominator;
-        Tap& tap = (*taps)[static_cast<size_t>(o)];
-        tap.a = static_cast<int>(std::clamp<int64_t>(floorPosition, 0, sourceLength - 1));
-        tap.b = static_cast<int>(std::clamp<int64_t>(floorPosition + 1, 0, sourceLength - 1));
-        tap.weight = tap.a == tap.b ? 0 : static_cast<int>(fraction * 256 / denominator);
-        if (tap.weight == 0) tap.b = tap.a;
-    }
-}
-
-// (256 - w) parts of each pixel of `first` and w parts of `second`, channel
-// by channel, rounded as blend does. A mix of two bytes never exceeds
-// 255 x 256, so 16-bit lanes hold it: the loop vectorises.
-void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int pixels, int w) {
-    const uint8_t* a = reinterpret_cast<const uint8_t*>(first);
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(second);
-    uint8_t* to = reinterpret_cast<uint8_t*>(out);
-    const uint16_t wb = static_cast<uint16_t>(w), wa = static_cast<uint16_t>(256 - w);
-    const int bytes = pixels * 4;
-    for (int i = 0; i < bytes; ++i)
-        to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
-}
-
-// (256 - w) parts of colour a and w parts of b, each channel rounded, two
-// channels in one multiply.
-inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t v = 256 - w;
-    const uint32_t redBlue = ((a & 0xFF00FF) * v + (b & 0xFF00FF) * w + 0x800080) >> 8;
-    const uint32_t green = ((a & 0x00FF00) * v + (b & 0x00FF00) * w + 0x008000) >> 8;
-    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
-}
-
-// The output range [*begin, *end) whose taps read screen pixels in
-// [first, last]; taps only ever move forward, so the range is contiguous.
-void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, int* end) {
-    const int length = static_cast<int>(taps.size());
-    int o = 0;
-    while (o < length && taps[static_cast<size_t>(o)].b < first) ++o;
-    *begin = o;
-    while (o < length && taps[static_cast<size_t>(o)].a <= last) ++o;
-    *end = o;
-}
 
 // The bounding box of the pixels in which two images of the same size differ;
 // false when they are the same.
@@ -522,7 +419,8 @@ class SdlWindow final : public Frontend {
         outputWidth_ = width;
         outputHeight_ = height;
         mappedWidth_ = mappedHeight_ = 0;
-        area_ = screenArea(width, height);
+        const Area area = screenArea(width, height);
+        area_ = {area.x, area.y, area.w, area.h};
         if (picture_) SDL_FreeSurface(picture_);
         picture_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(area_.w, 1), std::max(area_.h, 1), 32,
                                                   SDL_PIXELFORMAT_XRGB8888);
@@ -543,7 +441,8 @@ class SdlWindow final : public Frontend {
         if (last_.width > 0 && last_.height > 0 &&
             last_.pixels.size() == static_cast<size_t>(last_.width) * last_.height &&
             uploadSource()) {
-            const SDL_Rect area = screenArea(width, height);
+            const Area shown = screenArea(width, height);
+            const SDL_Rect area = {shown.x, shown.y, shown.w, shown.h};
             SDL_Texture* scaled =
                 SDL_RenderTargetSupported(renderer_) ? scaledTexture(area) : nullptr;
             if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {
@@ -599,7 +498,7 @@ void defaultSize(int* width, int* height) {
     const int maxWidth = usable.w * 9 / 10;
     const int maxHeight = usable.h * 9 / 10;
     if (*width <= maxWidth && *height <= maxHeight) return;
-    SDL_Rect area = screenArea(maxWidth, maxHeight);
+    const Area area = screenArea(maxWidth, maxHeight);
     *width = std::max(area.w, minimumWidth);
     *height = std::max(area.h, minimumHeight);
 }

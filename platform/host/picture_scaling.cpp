@@ -1,0 +1,83 @@
+// The arithmetic of the window's picture (see picture_scaling.h).
+#include "platform/host/picture_scaling.h"
+
+#include <algorithm>
+
+namespace host {
+
+Area screenArea(int width, int height) {
+    Area area;
+    if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
+        area.h = height;
+        area.w = height * 4 / 3;
+    } else {
+        area.w = width;
+        area.h = width * 3 / 4;
+    }
+    area.x = (width - area.w) / 2;
+    area.y = (height - area.h) / 2;
+    return area;
+}
+
+void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
+    taps->resize(static_cast<size_t>(outputLength));
+    if (outputLength >= sourceLength) {
+        // Output pixel o covers [o, o + 1) x sourceLength / outputLength
+        // screen pixels: in units of 1 / outputLength, [o * s, (o + 1) * s).
+        const int64_t s = sourceLength, n = outputLength;
+        for (int o = 0; o < outputLength; ++o) {
+            const int64_t end = (o + 1) * s;
+            Tap& tap = (*taps)[static_cast<size_t>(o)];
+            tap.a = tap.b = static_cast<int>(o * s / n);
+            tap.weight = 0;
+            const int64_t edge = (tap.a + 1) * n;
+            if (end > edge && tap.a + 1 < sourceLength) {
+                // The part of the output pixel past the edge of screen pixel
+                // a, in eighths (it is less than the whole pixel).
+                const int eighths = static_cast<int>(((end - edge) * 8 + s / 2) / s);
+                if (eighths == 8) {
+                    tap.a = tap.b = tap.a + 1;
+                } else if (eighths > 0) {
+                    tap.b = tap.a + 1;
+                    tap.weight = eighths * 32;
+                }
+            }
+        }
+        return;
+    }
+    const int64_t denominator = 2 * static_cast<int64_t>(outputLength);
+    for (int o = 0; o < outputLength; ++o) {
+        // The sample point, less half a pixel, in 1/denominator pixels.
+        const int64_t position = (2 * static_cast<int64_t>(o) + 1) * sourceLength - outputLength;
+        const int64_t floorPosition = position < 0 ? -1 : position / denominator;
+        const int64_t fraction = position - floorPosition * denominator;
+        Tap& tap = (*taps)[static_cast<size_t>(o)];
+        tap.a = static_cast<int>(std::clamp<int64_t>(floorPosition, 0, sourceLength - 1));
+        tap.b = static_cast<int>(std::clamp<int64_t>(floorPosition + 1, 0, sourceLength - 1));
+        tap.weight = tap.a == tap.b ? 0 : static_cast<int>(fraction * 256 / denominator);
+        if (tap.weight == 0) tap.b = tap.a;
+    }
+}
+
+// A mix of two bytes never exceeds 255 x 256, so 16-bit lanes hold it: the
+// loop vectorises.
+void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int pixels, int w) {
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(first);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(second);
+    uint8_t* to = reinterpret_cast<uint8_t*>(out);
+    const uint16_t wb = static_cast<uint16_t>(w), wa = static_cast<uint16_t>(256 - w);
+    const int bytes = pixels * 4;
+    for (int i = 0; i < bytes; ++i)
+        to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
+}
+
+void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, int* end) {
+    const int length = static_cast<int>(taps.size());
+    int o = 0;
+    while (o < length && taps[static_cast<size_t>(o)].b < first) ++o;
+    *begin = o;
+    while (o < length && taps[static_cast<size_t>(o)].a <= last) ++o;
+    *end = o;
+}
+
+}  // namespace host
