@@ -12,6 +12,7 @@
 
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
+#include "platform/host/whole_file.h"
 
 #ifndef GLYM_VERSION
 #define GLYM_VERSION "unknown"
@@ -174,21 +175,11 @@ bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string
             error = std::strerror(errno);
         return false;
     }
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > fontformats::maxInputBytes) {
-            if (!standard) std::fclose(file);
-            error = "larger than 4 MB; no font is that large";
-            return false;
-        }
-    }
-    const bool failed = std::ferror(file);
-    if (failed) error = std::strerror(errno);
+    const host::WholeFile read = host::readWholeFile(file, fontformats::maxInputBytes, &bytes);
+    if (read == host::WholeFile::tooLarge) error = "larger than 4 MB; no font is that large";
+    if (read == host::WholeFile::failed) error = std::strerror(errno);
     if (!standard) std::fclose(file);
-    return !failed;
+    return read == host::WholeFile::read;
 }
 
 // Writes through a new file beside the target that replaces it only when

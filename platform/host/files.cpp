@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "fontfile/formats/cp437.h"
 #include "platform/host/foreign_font.h"
+#include "platform/host/whole_file.h"
 
 namespace {
 
@@ -54,6 +56,21 @@ void noteFileProblem(const std::string& why) {
 
 const std::string& lastFileProblem() {
     return problem();
+}
+
+}  // namespace host
+
+namespace host {
+
+WholeFile readWholeFile(std::FILE* file, size_t limit, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes->insert(bytes->end(), chunk, chunk + got);
+        if (bytes->size() > limit) return WholeFile::tooLarge;
+    }
+    return std::ferror(file) ? WholeFile::failed : WholeFile::read;
 }
 
 }  // namespace host

@@ -22,6 +22,7 @@
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
 #include "platform/host/session.h"
+#include "platform/host/whole_file.h"
 
 namespace {
 
@@ -47,19 +48,6 @@ KeptFont& lastRead() {
 std::vector<uint8_t>& saveBytes() {
     static std::vector<uint8_t> bytes;
     return bytes;
-}
-
-// Reads at most `limit` bytes of the open file; false on a read error or
-// when the file holds more than that.
-bool readAll(FILE* file, size_t limit, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (bytes.size() > limit) return false;
-    }
-    return !ferror(file);
 }
 
 bool startsAsFontFile(const std::vector<uint8_t>& bytes) {
@@ -141,7 +129,8 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
     }
     std::vector<uint8_t> bytes;
     const bool whole =
-        fseek(file, 0, SEEK_SET) == 0 && readAll(file, fontformats::maxInputBytes, bytes);
+        fseek(file, 0, SEEK_SET) == 0 &&
+        host::readWholeFile(file, fontformats::maxInputBytes, &bytes) == host::WholeFile::read;
     fclose(file);
     if (!whole) {
         host::noteFileProblem("larger than 4 MB, or it could not be read to its end");

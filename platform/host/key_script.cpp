@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fontfile/formats/cp437.h"
 #include "platform/dos.h"
+#include "platform/host/whole_file.h"
 
 namespace host {
 
@@ -238,25 +240,20 @@ bool loadKeyScript(const std::string& path, std::vector<uint8_t>* keys, std::str
         *error = "cannot read the key script " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::string script;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        script.append(buffer, got);
-        if (script.size() > largestKeyScriptBytes) {
-            std::fclose(file);
-            *error = "key script " + path + " is larger than " +
-                     std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
-                     " MB; no script of keys is that long";
-            return false;
-        }
-    }
-    bool failed = std::ferror(file) != 0;
+    std::vector<uint8_t> bytes;
+    const WholeFile read = readWholeFile(file, largestKeyScriptBytes, &bytes);
     std::fclose(file);
-    if (failed) {
+    if (read == WholeFile::tooLarge) {
+        *error = "key script " + path + " is larger than " +
+                 std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
+                 " MB; no script of keys is that long";
+        return false;
+    }
+    if (read == WholeFile::failed) {
         *error = "cannot read the key script " + path;
         return false;
     }
+    const std::string script(bytes.begin(), bytes.end());
     std::string problem;
     if (!parseKeyScript(script, keys, &problem)) {
         *error = "key script " + path + ": " + problem;
