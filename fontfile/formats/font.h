@@ -166,6 +166,10 @@ std::string gzip(std::span<const uint8_t> plain, std::vector<uint8_t>& out);
 
 // UTF-8 of one character.
 void appendUtf8(std::string& out, char32_t c);
+// The character whose UTF-8 starts at bytes[*at], moving *at past it; false
+// (and *at as it was) on a malformed one: a bad lead or follow byte, a cut
+// sequence, an overlong form, a surrogate or a value past U+10FFFF.
+bool decodeUtf8(std::span<const uint8_t> bytes, size_t* at, char32_t* character);
 
 // Places glyphs by Unicode character into code page 437 order. The first
 // glyph offered for a code keeps it; a code's own character wins over an

@@ -152,6 +152,28 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool decodeUtf8(std::span<const uint8_t> bytes, size_t* at, char32_t* character) {
+    const uint8_t first = bytes[*at];
+    const int extra = first < 0x80             ? 0
+                      : (first & 0xE0) == 0xC0 ? 1
+                      : (first & 0xF0) == 0xE0 ? 2
+                      : (first & 0xF8) == 0xF0 ? 3
+                                               : -1;
+    if (extra < 0 || *at + static_cast<size_t>(extra) >= bytes.size()) return false;
+    char32_t value = extra == 0 ? first : first & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const uint8_t next = bytes[*at + static_cast<size_t>(i)];
+        if ((next & 0xC0) != 0x80) return false;
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    *at += static_cast<size_t>(extra) + 1;
+    *character = value;
+    return true;
+}
+
 int Cp437Font::provided() const {
     int count = 0;
     for (bool g : given) count += g;

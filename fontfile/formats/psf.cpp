@@ -31,47 +31,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 void putUtf8(std::vector<uint8_t>& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<uint8_t>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    }
-}
-
-// One UTF-8 character at b[*at]; false on a malformed one (then *at moves past one byte).
-bool takeUtf8(std::span<const uint8_t> b, size_t* at, char32_t* c) {
-    const uint8_t lead = b[*at];
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0 || *at + extra >= b.size()) {
-        ++*at;
-        return false;
-    }
-    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const uint8_t next = b[*at + i];
-        if ((next & 0xC0) != 0x80) {
-            ++*at;
-            return false;
-        }
-        value = value << 6 | (next & 0x3F);
-    }
-    *at += extra + 1;
-    *c = value;
-    return true;
+    std::string text;
+    appendUtf8(text, c);
+    out.insert(out.end(), text.begin(), text.end());
 }
 
 // The file's glyph rows and, with a table, what each glyph stands for.
@@ -215,7 +177,11 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                     continue;
                 }
                 char32_t c;
-                if (!takeUtf8(b, &at, &c)) continue;
+                // A malformed character is passed over a byte at a time.
+                if (!decodeUtf8(b, &at, &c)) {
+                    ++at;
+                    continue;
+                }
                 if (inSequence)
                     list.back() += c;
                 else

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fontfile/formats/cp437.h"
+#include "fontfile/formats/font.h"
 #include "platform/dos.h"
 #include "platform/host/whole_file.h"
 
@@ -54,37 +55,8 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 // Decodes one UTF-8 character at text[*at]; false on a malformed sequence.
 bool decodeUtf8(std::string_view text, size_t* at, char32_t* character) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char first = byte(*at);
-    int extra;
-    char32_t value;
-    if (first < 0x80) {
-        extra = 0;
-        value = first;
-    } else if ((first & 0xE0) == 0xC0) {
-        extra = 1;
-        value = first & 0x1F;
-    } else if ((first & 0xF0) == 0xE0) {
-        extra = 2;
-        value = first & 0x0F;
-    } else if ((first & 0xF8) == 0xF0) {
-        extra = 3;
-        value = first & 0x07;
-    } else {
-        return false;
-    }
-    if (*at + static_cast<size_t>(extra) >= text.size()) return false;
-    for (int i = 1; i <= extra; ++i) {
-        unsigned char next = byte(*at + i);
-        if ((next & 0xC0) != 0x80) return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return false;
-    *at += static_cast<size_t>(extra) + 1;
-    *character = value;
-    return true;
+    return fontformats::decodeUtf8(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), at, character);
 }
 
 // Appends the CP437 byte of the UTF-8 character at text[*at].
