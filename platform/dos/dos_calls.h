@@ -111,26 +111,6 @@ inline uint16_t peekFarWord(uint16_t segment, uint16_t offset) {
     return value;
 }
 
-inline void pokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
-    asm volatile("mov %w0, %%fs\n\tmovb %b2, %%fs:(%k1)"
-                 :
-                 : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
-                 : "memory");
-}
-
-// `count` bytes from segment:offset into the program's segment.
-inline void copyFar(uint16_t segment, uint16_t offset, uint8_t* to, uint16_t count) {
-    uint32_t from = offset;
-    asm volatile(
-        "push %%ds\n\t"
-        "mov %w3, %%ds\n\t"
-        "rep movsb\n\t"
-        "pop %%ds"
-        : "+S"(from), "+D"(to), "+c"(count)
-        : "r"(segment)
-        : "memory");
-}
-
 inline void outByte(uint16_t port, uint8_t value) {
     asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
 }
