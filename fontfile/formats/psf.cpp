@@ -113,6 +113,8 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
                 if (v == psf1SequenceStart) {
                     inSequence = true;
                     list.emplace_back();
+                } else if (v >= 0xD800 && v <= 0xDFFF) {
+                    // Half of a UTF-16 pair is no character; it is passed over.
                 } else if (inSequence) {
                     list.back() += static_cast<char32_t>(v);
                 } else {

@@ -169,6 +169,23 @@ TEST(PsfReader, ASequenceOfOneCharacterIsThatCharacter) {
     EXPECT_EQ(fontformats::readPsf(bytes).font.glyphs[65], read.font.glyphs[65]);
 }
 
+// A PSF1 table's 16-bit values that are halves of UTF-16 pairs name no
+// character: passed over, so that the table written as UTF-8 reads the same.
+TEST(PsfReader, PassesOverHalvesOfUtf16PairsInVersionOne) {
+    std::vector<uint8_t> psf1 = {0x36, 0x04, 0x02, 0x01};
+    for (int g = 0; g < 256; ++g) psf1.push_back(static_cast<uint8_t>(g));
+    for (int g = 0; g < 256; ++g) {
+        if (g == 65) psf1.insert(psf1.end(), {0x41, 0x00, 0xBB, 0xDA, 0x42, 0x00});
+        psf1.insert(psf1.end(), {0xFF, 0xFF});
+    }
+    const ReadResult read = fontformats::readPsf(psf1);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.glyphs[65].characters, (std::vector<std::u32string>{U"A", U"B"}));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(fontformats::writePsf(read.font, false, bytes), "");
+    EXPECT_EQ(fontformats::readPsf(bytes).font.glyphs[65], read.font.glyphs[65]);
+}
+
 TEST(PsfWriter, WritesVersionOneOnlyForCountsItHolds) {
     std::vector<uint8_t> bytes;
     const ReadResult read = fontformats::readPsf(psf2(300, {}));
