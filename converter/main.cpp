@@ -332,10 +332,8 @@ int run(const Options& o) {
         return 0;
     }
     const std::string& output = o.files[1];
-    std::vector<std::string> warnings = read.warnings;
-    for (const std::string& warning : warnings)
+    for (const std::string& warning : read.warnings)
         std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), warning.c_str());
-    warnings.clear();
 
     fontformats::WriteOptions writeOptions;
     writeOptions.psf1 = o.psf1;
@@ -361,8 +359,9 @@ int run(const Options& o) {
                                  lossText(first) + " lost)");
         }
         writeOptions.cp437 = o.cp437 ? *o.cp437 : Cp437Way::asStored;
-        if (!whole && writeOptions.cp437 != Cp437Way::firstGlyphs &&
-            cp437View(font, writeOptions.cp437).provided() == 0)
+        const fontformats::Cp437Font view = cp437View(font, writeOptions.cp437);
+        const bool placed = !whole && writeOptions.cp437 != Cp437Way::firstGlyphs;
+        if (placed && view.provided() == 0)
             return fileError(input, "none of its glyphs has a code page 437 code");
         const fontformats::Cp437Loss loss = cp437Loss(font, writeOptions.cp437);
         if (whole && loss.charactersLost)
@@ -372,13 +371,13 @@ int run(const Options& o) {
         if (!whole) {
             std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", output.c_str(),
                          lossText(loss).c_str(), input.c_str());
-            const std::string missing =
-                fontformats::missingWarning(cp437View(font, writeOptions.cp437));
-            if (writeOptions.cp437 != Cp437Way::firstGlyphs && !missing.empty())
+            const std::string missing = fontformats::missingWarning(view);
+            if (placed && !missing.empty())
                 std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), missing.c_str());
         }
     }
     std::vector<uint8_t> out;
+    std::vector<std::string> warnings;
     std::string error = fontformats::writeFont(*to, font, writeOptions, out, &warnings);
     if (!error.empty()) return fileError(output, error);
     for (const std::string& warning : warnings)

@@ -79,8 +79,6 @@ Cp437Font cp437View(const Font& font, Cp437Way way);
 // True when the font needs no placing: at most 256 glyphs, each in the slot of
 // the code page 437 characters it names (a font without a table counts).
 bool inCp437Order(const Font& font);
-// The font of the 256 slots, glyph c showing code page 437's c.
-Font fromCp437(const Cp437Font& font);
 // The characters glyph `index` shows: its own, or by its place where the
 // format has no table.
 std::vector<std::u32string> charactersOf(const Font& font, size_t index);
@@ -136,8 +134,6 @@ std::optional<Format> formatFromWord(std::string_view word);
 // the PNG signature, STARTFONT), or none.
 std::optional<Format> formatFromContent(std::span<const uint8_t> bytes);
 bool canRead(Format format);
-// True when the format keeps every glyph and the table of any font.
-bool keepsEverything(Format format);
 
 ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options);
 // Writes `font` in `format` to `out`; an error text, or empty. What the
@@ -171,30 +167,6 @@ void appendUtf8(std::string& out, char32_t c);
 // sequence, an overlong form, a surrogate or a value past U+10FFFF.
 bool decodeUtf8(std::span<const uint8_t> bytes, size_t* at, char32_t* character);
 
-// Places glyphs by Unicode character into code page 437 order. The first
-// glyph offered for a code keeps it; a code's own character wins over an
-// equivalent of it.
-class Cp437Placement {
-  public:
-    explicit Cp437Placement(Cp437Font& font) : font_(font) {}
-    // True when the glyph took the code of `character`.
-    bool offer(char32_t character, const GlyphRows& rows, size_t glyph);
-    int provided() const { return provided_; }
-    std::vector<int> missing() const;
-    // The glyph that each code shows, or -1.
-    const std::array<long, glyphCount>& placedGlyphs() const { return glyphOf_; }
-
-  private:
-    enum class Placed : uint8_t { none, equivalent, own };
-    Cp437Font& font_;
-    std::array<Placed, glyphCount> placed_{};
-    std::array<long, glyphCount> glyphOf_ = [] {
-        std::array<long, glyphCount> a{};
-        a.fill(-1);
-        return a;
-    }();
-    int provided_ = 0;
-};
 // The warning about the code page 437 characters a placed font lacks, or empty.
 std::string missingWarning(const Cp437Font& font);
 

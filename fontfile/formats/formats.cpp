@@ -76,10 +76,6 @@ bool canRead(Format format) {
     return format != Format::cSource;
 }
 
-bool keepsEverything(Format format) {
-    return format == Format::psf || format == Format::bdf || format == Format::png;
-}
-
 ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options) {
     switch (format) {
         case Format::fontFile:
@@ -180,29 +176,6 @@ int Cp437Font::provided() const {
     return count;
 }
 
-// A glyph listed for a code's own character wins over one listed for an
-// equivalent of it, whichever comes first in the file.
-bool Cp437Placement::offer(char32_t character, const GlyphRows& rows, size_t glyph) {
-    const int own = unicodeToCp437(character);
-    const int code = own >= 0 ? own : cp437GlyphFor(character);
-    if (code < 0) return false;
-    const Placed how = own >= 0 ? Placed::own : Placed::equivalent;
-    if (placed_[code] >= how) return glyphOf_[code] == static_cast<long>(glyph);
-    if (placed_[code] == Placed::none) ++provided_;
-    placed_[code] = how;
-    glyphOf_[code] = static_cast<long>(glyph);
-    font_.glyphs[code] = rows;
-    font_.given[code] = true;
-    return true;
-}
-
-std::vector<int> Cp437Placement::missing() const {
-    std::vector<int> codes;
-    for (int code = 0; code < glyphCount; ++code)
-        if (placed_[code] == Placed::none) codes.push_back(code);
-    return codes;
-}
-
 std::string missingWarning(const Cp437Font& font) {
     std::vector<int> codes;
     for (int code = 0; code < glyphCount; ++code)
@@ -222,6 +195,34 @@ std::string missingWarning(const Cp437Font& font) {
 }
 
 namespace {
+
+// Places glyphs by Unicode character into code page 437 order. The first
+// glyph offered for a code keeps it; a glyph listed for a code's own
+// character wins over one listed for an equivalent of it, whichever comes
+// first in the file.
+class Cp437Placement {
+  public:
+    explicit Cp437Placement(Cp437Font& font) : font_(font) { glyphOf_.fill(-1); }
+    void offer(char32_t character, const GlyphRows& rows, size_t glyph) {
+        const int own = unicodeToCp437(character);
+        const int code = own >= 0 ? own : cp437GlyphFor(character);
+        if (code < 0) return;
+        const Placed how = own >= 0 ? Placed::own : Placed::equivalent;
+        if (placed_[code] >= how) return;
+        placed_[code] = how;
+        glyphOf_[code] = static_cast<long>(glyph);
+        font_.glyphs[code] = rows;
+        font_.given[code] = true;
+    }
+    // The glyph that each code shows, or -1.
+    const std::array<long, glyphCount>& placedGlyphs() const { return glyphOf_; }
+
+  private:
+    enum class Placed : uint8_t { none, equivalent, own };
+    Cp437Font& font_;
+    std::array<Placed, glyphCount> placed_{};
+    std::array<long, glyphCount> glyphOf_;
+};
 
 bool placedByCodes(const Font& font) {
     if (font.table != Table::none) return false;
@@ -298,14 +299,6 @@ Cp437Font cp437View(const Font& font, Cp437Way way) {
     if (!placesByCharacter(font, way)) return byPosition(font);
     std::array<long, glyphCount> unused;
     return placed(font, &unused);
-}
-
-Font fromCp437(const Cp437Font& view) {
-    Font font;
-    font.height = view.height;
-    font.glyphs.resize(glyphCount);
-    for (int c = 0; c < glyphCount; ++c) font.glyphs[c].rows = view.glyphs[c];
-    return font;
 }
 
 std::vector<std::u32string> charactersOf(const Font& font, size_t index) {

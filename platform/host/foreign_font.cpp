@@ -93,7 +93,10 @@ fontformats::Font workspaceFont(const char* fontName, const uint8_t* rows, int r
     } else {
         font.glyphs.resize(fontformats::glyphCount);
     }
-    if (font.glyphs.size() < static_cast<size_t>(fontformats::glyphCount))
+    // The editor shows 256 slots; a font of fewer keeps its count unless
+    // something was drawn in the slots past its glyphs.
+    const size_t held = font.glyphs.size();
+    if (held < static_cast<size_t>(fontformats::glyphCount))
         font.glyphs.resize(fontformats::glyphCount);
     font.height = height;
     for (size_t g = 0; g < font.glyphs.size(); ++g)
@@ -104,6 +107,8 @@ fontformats::Font workspaceFont(const char* fontName, const uint8_t* rows, int r
             else if (r >= height)
                 row = 0;  // glyphs past the slots take the font's new height
         }
+    while (font.glyphs.size() > held && font.glyphs.back().rows == fontformats::GlyphRows{})
+        font.glyphs.pop_back();
     return font;
 }
 

@@ -44,9 +44,8 @@ struct Session {
     bool fontChanged = false;
     uint16_t fontState = 0;
     // A message about a file, shown in the line's place until the font's
-    // state is another than when it came.
+    // state changes.
     std::string titleNote;
-    uint16_t noteState = 0;
 };
 
 void showTitle(Session& s) {
@@ -298,17 +297,8 @@ namespace host {
 void setTitleNote(const std::string& note) {
     Session& s = session();
     s.titleNote = note;
-    s.noteState = s.fontState;
     showTitle(s);
 }
-
-const std::string& titleShown() {
-    return session().title;
-}
-
-}  // namespace host
-
-namespace host {
 
 void setDrawingObserver(std::function<void()> observer) {
     session().drawingObserver = std::move(observer);

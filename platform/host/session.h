@@ -66,8 +66,6 @@ void endOpenConsoleLine();
 // A note the title line shows after the program's own text (UTF-8), until
 // another replaces it; empty for none.
 void setTitleNote(const std::string& note);
-// The window's title as it stands (also headless).
-const std::string& titleShown();
 // Marks the displayed screen as changed since it was last presented.
 extern bool screenChanged;
 inline void markScreenChanged() {

@@ -146,6 +146,32 @@ TEST(LosslessEditor, AConsoleFontSavedAgainChangesOnlyTheEditedGlyph) {
         << edited.run.err;
 }
 
+// A console font of fewer than 256 glyphs keeps its count when saved again,
+// unless something is drawn in the slots past its glyphs.
+TEST(LosslessEditor, AFontOfFewGlyphsKeepsItsCount) {
+    TempDir dir;
+    std::string psf = "\x72\xB5\x4A\x86";
+    for (uint32_t field : {0u, 32u, 1u, 100u, 8u, 8u, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    for (int g = 0; g < 100; ++g) psf.append(8, static_cast<char>(g));
+    for (int g = 0; g < 100; ++g) psf += std::string(1, static_cast<char>(0x20 + g % 90)) + "\xFF";
+    writeFile(dir / "few.psf", psf);
+    std::string toSlot200 = "Down Down Down Down Down Down";  // 198
+    toSlot200 += " Right Right";
+    const EditorRun run =
+        runEditorScript(dir, "F4 \"few.psf\" Enter F6 \"same.psf\" Enter " + toSlot200 +
+                                 " Enter Space Esc F6 \"more.psf\" Enter\n");
+    EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
+    std::string error;
+    Font original = readPsfFile(dir / "few.psf", &error);
+    Font same = readPsfFile(dir / "same.psf", &error);
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(same == original);
+    const Font more = readPsfFile(dir / "more.psf", &error);
+    ASSERT_EQ(more.glyphs.size(), 201u) << "up to the slot drawn in";
+    EXPECT_EQ(more.glyphs[200].rows[0], 0x80);
+}
+
 // A BDF gives the editor only some of code page 437: the slots it does not
 // give stay blank, and a PSF saved from them names no character for them.
 TEST(LosslessEditor, SlotsAFontLacksAreNoCharactersOfTheSavedFont) {
