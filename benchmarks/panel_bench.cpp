@@ -64,7 +64,7 @@ void BM_RedrawAfterGlyphEdit(benchmark::State& state) {
     setUpEditorScreen(14);
     selectEditedChar();
     for (auto _ : state) {
-        refreshAfterEdit();
+        redrawGlyph(workspace.selectedChar);
         drawEditGrid();
     }
 }

@@ -75,7 +75,7 @@ TEST(StraightDrawing, GlyphEditInAndOutOfThePreview) {
             workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
             expectSameBytes(
                 [] {
-                    refreshAfterEdit();
+                    redrawGlyph(workspace.selectedChar);
                     drawEditGrid();
                 },
                 [&](uint8_t* p) {

@@ -1,8 +1,11 @@
-// The font browser: the selection box over the font panel and the function
-// keys that run the font commands.
+// The font browser: the selection box over the font panel and the keys that
+// run the font commands, all in one table.
 #include <stdio.h>
 
 #include "editor/editor.h"
+#include "editor/key_table.h"
+#include "editor/layout.h"
+#include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 
@@ -10,19 +13,17 @@ namespace {
 
 constexpr int16_t boxWidth = 12;
 constexpr int16_t boxHeight = 19;
-constexpr int16_t boxStepX = 16;
-constexpr int16_t boxStepY = 20;
-constexpr int16_t panelColumns = 33;
 // The moves go on only while the box's left edge lies beyond boxFirstX and
 // before boxLastX (panel columns 0 and 32), its top edge beyond boxFirstY and
 // before boxLastY (panel rows 0 and 7).
-constexpr int16_t boxFirstX = 105;
-constexpr int16_t boxLastX = 617;
+constexpr int16_t boxFirstX = panelLeft - boxLeftOfSlot;
+constexpr int16_t boxLastX = boxFirstX + slotStepX * (panelColumns - 1);
 constexpr int16_t boxFirstY = 8;
 constexpr int16_t boxLastY = 147;
-constexpr int16_t lastChar = 255;
+constexpr int16_t lastChar = glyphCount - 1;
 // From this character on there is none 33 further on.
-constexpr int16_t firstCharWithoutRowBelow = 223;
+constexpr int16_t firstCharWithoutRowBelow = glyphCount - panelColumns;
+static_assert(boxLastX == 617 && firstCharWithoutRowBelow == 223);
 
 void drawBox(uint8_t colour) {
     drawFrame(workspace.boxX, workspace.boxY, static_cast<int16_t>(workspace.boxX + boxWidth),
@@ -36,90 +37,169 @@ void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
 }
 
-// The function keys that change the font; each is one step of the history.
-bool runFontCommand(uint8_t scan) {
-    switch (scan) {
-        case scanF1:
-        case scanF2:
-        case scanF3:
-        case scanF4:
-        case scanF7:
-        case scanF8:
-        case scanF9:
-            break;
-        default:
-            return false;
-    }
-    beginStep(true);
-    bool loaded = false;
-    switch (scan) {
-        case scanF1:
-            loadRom8x8();
-            showFontInfo("CGA (8x8)");
-            drawFontPanel();
-            loaded = true;
-            break;
-        case scanF2:
-            loadRom8x14();
-            drawFontPanel();
-            loaded = true;
-            break;
-        case scanF3:
-            if (workspace.adapterClass > adapterEgaColour) {
-                loadRom8x16();
-                drawFontPanel();
-                loaded = true;
-            }
-            break;
-        case scanF4:
-            loaded = loadFontFile();
-            drawFontPanel();
-            break;
-        case scanF7:
-            setCharHeight();
-            break;
-        case scanF8:
-            shiftFontUp();
-            break;
-        default:
-            shiftFontDown();
-            break;
-    }
-    endStep(nullptr);
-    // A font just loaded is the one to compare later changes with.
-    if (loaded) markFontUnchanged();
+bool isVga() {
+    return workspace.adapterClass > adapterEgaColour;
+}
+
+// --- the commands: each gives true when it loaded or saved the font -------
+constexpr FontChange everyGlyphRedrawn = {everyGlyph, 0, gridOutlinesBack, 0, {}};
+
+bool loadCga() {
+    loadRom8x8();
+    noteShownFontName("CGA (8x8)");
+    showFontChange({everyGlyph, showsName, gridOutlinesBack, 0, {}});
     return true;
 }
 
-void runExtendedKey(uint8_t scan) {
-    if (runFontCommand(scan)) return;
-    switch (scan) {
-        case scanF5:
-            if (saveFontAsC()) markFontUnchanged();
-            break;
-        case scanF6:
-            if (saveFontFile()) markFontUnchanged();
-            break;
-        case scanLeft:
-            if (workspace.boxX > boxFirstX) moveBox(-boxStepX, 0, -1);
-            break;
-        case scanRight:
-            if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar)
-                moveBox(boxStepX, 0, 1);
-            break;
-        case scanUp:
-            if (workspace.boxY > boxFirstY) moveBox(0, -boxStepY, -panelColumns);
-            break;
-        case scanDown:
-            if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
-                moveBox(0, boxStepY, panelColumns);
-            break;
-        default:
-            break;
-    }
+bool loadEga() {
+    loadRom8x14();
+    showFontChange(everyGlyphRedrawn);
+    return true;
+}
+
+bool loadVga() {
+    loadRom8x16();
+    showFontChange(everyGlyphRedrawn);
+    return true;
+}
+
+bool loadFile() {
+    if (loadFontFile()) return true;
+    // The panel again, and with it the legend over the error message.
+    drawFontPanel();
+    return false;
+}
+
+bool setHeight() {
+    setCharHeight();
+    return false;
+}
+
+bool moveUp() {
+    shiftFontUp();
+    return false;
+}
+
+bool moveDown() {
+    shiftFontDown();
+    return false;
+}
+
+bool selectLeft() {
+    if (workspace.boxX > boxFirstX) moveBox(-slotStepX, 0, -1);
+    return false;
+}
+
+bool selectRight() {
+    if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
+    return false;
+}
+
+bool selectUp() {
+    if (workspace.boxY > boxFirstY) moveBox(0, -slotStepY, -panelColumns);
+    return false;
+}
+
+bool selectDown() {
+    if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
+        moveBox(0, slotStepY, panelColumns);
+    return false;
+}
+
+bool undo() {
+    undoStep(nullptr);
+    return false;
+}
+
+bool redo() {
+    redoStep(nullptr);
+    return false;
+}
+
+bool copy() {
+    copyGlyph();
+    return false;
+}
+
+bool paste() {
+    pasteGlyph(nullptr);
+    return false;
+}
+
+// --- the table -------------------------------------------------------------
+enum BrowserKeyFlags : uint8_t {
+    extendedKey = 0x01,     // `code` is the scan code that follows a 0
+    changesFont = 0x02,     // one step of the history, on the whole font
+    marksUnchanged = 0x04,  // a true from `run`: the font is the one to compare changes with
+    vgaOnly = 0x08,         // does nothing on an EGA, where its legend is grey
+    leavesBrowser = 0x10,   // browseFont gives the key back
+};
+
+struct BrowserKey {
+    LegendText legend;
+    uint8_t code;
+    uint8_t flags;
+    bool (*run)();
+};
+
+constexpr uint8_t enterArrowChar = 17;
+// Character 17 and byte D9h together draw the Enter key's symbol.
+constexpr char enterLegend[] = {enterArrowChar, '\xD9', ' ', 'E', 'd', 'i', 't', 0};
+
+constexpr BrowserKey browserKeys[] = {
+    {{"F1 Load 8x8", 0, 0}, scanF1, extendedKey | changesFont | marksUnchanged, loadCga},
+    {{"F2 Load 8x14", 0, 16}, scanF2, extendedKey | changesFont | marksUnchanged, loadEga},
+    {{"F3 Load 8x16", 0, 33},
+     scanF3,
+     extendedKey | changesFont | marksUnchanged | vgaOnly,
+     loadVga},
+    {{"F4 Load User", 0, 49}, scanF4, extendedKey | changesFont | marksUnchanged, loadFile},
+    {{"F5 Save As C", 0, 64}, scanF5, extendedKey | marksUnchanged, saveFontAsC},
+    {{"F6 Save As Bin", 1, 0}, scanF6, extendedKey | marksUnchanged, saveFontFile},
+    {{"F7 Set Height", 1, 16}, scanF7, extendedKey | changesFont, setHeight},
+    {{"F8 Up", 1, 33}, scanF8, extendedKey | changesFont, moveUp},
+    {{"F9 Down", 1, 42}, scanF9, extendedKey | changesFont, moveDown},
+    {{enterLegend, 1, 54}, keyEnter, leavesBrowser, nullptr},
+    {{"Esc Quit", 1, 68}, keyEsc, leavesBrowser, nullptr},
+    {{}, scanLeft, extendedKey, selectLeft},
+    {{}, scanRight, extendedKey, selectRight},
+    {{}, scanUp, extendedKey, selectUp},
+    {{}, scanDown, extendedKey, selectDown},
+    {{}, keyCtrlZ, 0, undo},
+    {{}, keyCtrlY, 0, redo},
+    {{}, keyCtrlC, 0, copy},
+    {{}, keyCtrlV, 0, paste},
+};
+// The legend rows' widths in cells.
+constexpr uint8_t legendCells[2] = {76, 77};
+
+const BrowserKey* browserKey(uint8_t code, bool extended) {
+    for (const BrowserKey& key : browserKeys)
+        if (key.code == code && ((key.flags & extendedKey) != 0) == extended) return &key;
+    return nullptr;
+}
+
+void runKey(const BrowserKey& key) {
+    if (key.flags & changesFont) beginStep(true);
+    const bool done = (key.flags & vgaOnly) && !isVga() ? false : key.run();
+    if (key.flags & changesFont) endStep(nullptr);
+    // A font just loaded or saved is the one to compare later changes with.
+    if (done && (key.flags & marksUnchanged)) markFontUnchanged();
 }
 
 }  // namespace
+
+void showBrowserHelp() {
+    writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
+    if (!isVga()) {
+        for (const BrowserKey& key : browserKeys) {
+            if (!(key.flags & vgaOnly)) continue;
+            setCursor(helpFirstRow, static_cast<uint8_t>(helpColumn + key.legend.column), workPage);
+            writeText(key.legend.text, colourLightGrey, workPage);
+        }
+    }
+    writeLegendRow(browserKeys, 1, legendCells[1], colourGreen);
+}
 
 void showWhereUserIs() {
     char line[fileNameBufferBytes + 40];
@@ -134,15 +214,12 @@ int16_t browseFont() {
     for (;;) {
         drawBox(colourLightGrey);
         showWhereUserIs();
-        uint8_t key = readKey();
-        if (key != keyExtended) {
-            if (key == keyEnter || key == keyEsc) return key;
-            if (key == keyUndo) undoStep(nullptr);
-            if (key == keyRedo) redoStep(nullptr);
-            if (key == keyCopy) copyGlyph();
-            if (key == keyPaste) pasteGlyph(nullptr);
-            continue;
-        }
-        runExtendedKey(readKey());
+        uint8_t code = readKey();
+        const bool extended = code == keyExtended;
+        if (extended) code = readKey();
+        const BrowserKey* key = browserKey(code, extended);
+        if (key == nullptr) continue;
+        if (key->flags & leavesBrowser) return key->code;
+        runKey(*key);
     }
 }

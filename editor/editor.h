@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "editor/glyph_transforms.h"
 #include "editor/workspace.h"
 #include "platform/files.h"
 
@@ -28,6 +29,12 @@ enum DisplayPage : uint8_t {
 // Character codes drawn by the editor.
 constexpr uint8_t fullBlockChar = 0xDB;
 
+// The glyph editor's cursor place.
+struct EditPlace {
+    int16_t column;
+    int16_t row;
+};
+
 // --- startup.cpp: start-up and main loop -----------------------------------
 AdapterClass detectAdapter();
 void showTitle();
@@ -52,7 +59,10 @@ void outlineEditCell(int16_t column, int16_t row);
 void loadRom8x16();
 void loadRom8x14();
 void loadRom8x8();
+// The name noted (noteShownFontName) and the info box drawn with it.
 void showFontInfo(const char* name);
+// The info box's two lines: the shown font name and the character height.
+void drawFontInfo();
 // Writes the info box's CHARACTER HEIGHT line with the current charHeight.
 void showCharHeightInfo();
 
@@ -60,6 +70,9 @@ void showCharHeightInfo();
 void drawFontPanel();
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y);
 void drawTilePreview();
+// Draws glyph `character` at real size in its panel slot and, when it is one
+// of them, the tile preview.
+void redrawGlyph(int16_t character);
 void showWorkingBanner();
 void showBrowserHelp();
 
@@ -67,38 +80,57 @@ void showBrowserHelp();
 int16_t browseFont();
 
 // --- glyph_editor.cpp: glyph editor -----------------------------------------
-void drawEditGrid();
 void editGlyph();
 void showEditorHelp();
+
+// --- edit_grid.cpp: the edit grid --------------------------------------------
+// The whole grid of the selected glyph, which it then shows.
+void drawEditGrid();
 void drawEditCursor(int16_t column, int16_t row);
-void refreshAfterEdit();
+// Cell (column, row) of glyph `character` written as text, then outlined.
+void writeGridCell(int16_t character, int16_t column, int16_t row);
+// Cell (column, row) of the selected glyph written through the console
+// (which replaces the whole cell, the edit cursor's cross with it), then
+// outlined; consoleGridCells does so for every cell in use, row by row.
+void consoleGridCell(int16_t column, int16_t row);
+void consoleGridCells();
 // Frames the eight cells of grid row `row` with outlineEditCell.
 void outlineGridRow(int16_t row);
 // Blanks the grid's text rows from grid row `height` down to text row 18,
 // columns 2 to 10: the cells below the height and the frame lines they hold.
 void blankGridBelow(int16_t height);
-// Draws glyph `character` at real size in its panel slot and, when it is one
-// of them, the tile preview.
-void redrawGlyph(int16_t character);
 // The grid after the height changed from `shown` rows to charHeight: the
 // rows below blanked, the rows that come back outlined (with the pixels of
 // the glyph the grid shows when `withPixels`).
 void showGridHeight(int16_t shown, bool withPixels);
-// The row byte with its bits in reverse order (bit k becomes bit 7 - k).
-uint8_t reverseBits(uint8_t value);
 
-// Undo, redo, copy and paste: Ctrl+Z, Ctrl+Y, Ctrl+C, Ctrl+V.
-constexpr uint8_t keyUndo = 26;
-constexpr uint8_t keyRedo = 25;
-constexpr uint8_t keyCopy = 3;
-constexpr uint8_t keyPaste = 22;
+// --- font_view.cpp: what shows a change of the font -------------------------
+constexpr int16_t everyGlyph = -1;
+enum ChangeShows : uint8_t {
+    showsName = 0x01,    // the info box's name (and height) lines
+    showsHeight = 0x02,  // the height line and the grid's rows
+};
+// What the edit grid draws of a change.
+enum GridRedraw : uint8_t {
+    gridOutlinesBack,  // nothing but the rows a new height brings back, outlined
+    gridPixelsBack,    // those rows with their pixels (an undo in the browser)
+    // The glyph editor is open: the grid follows a change of its glyph,
+    gridOneCell,      // by the one cell changed,
+    gridCellsAsText,  // by every cell written as text,
+    gridWhole,        // or whole (always after a change of every glyph).
+};
+struct FontChange {
+    int16_t glyph;          // the glyph that changed, or everyGlyph
+    uint8_t shows;          // ChangeShows
+    uint8_t grid;           // GridRedraw
+    int16_t gridHeightWas;  // with showsHeight: the rows the grid showed
+    EditPlace cell;         // with gridOneCell: the cell
+};
+// Draws what shows the change: the info box, the grid's height, the panel
+// (all of it, or the glyph's slot and the tile preview), the grid's pixels.
+void showFontChange(const FontChange& change);
 
 // --- history.cpp: undo, redo and the one-glyph clipboard --------------------
-// The glyph editor's cursor place.
-struct EditPlace {
-    int16_t column;
-    int16_t row;
-};
 // Takes the history's memory (as much as there is, up to 1 MB) and empties
 // the history and the clipboard; endHistory gives the memory back.
 void startHistory();
@@ -147,6 +179,11 @@ void showWhereUserIs();
 void setCharHeight();
 void shiftFontUp();
 void shiftFontDown();
+// Every glyph noted for the history and then replaced: with `sourceRows`
+// rows a glyph from `source` (the rest of its 16 cleared), or changed by
+// `transform` at the character height.
+void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows);
+void transformEveryGlyph(GlyphTransform transform);
 // A decimal number from text: leading blanks, an optional sign, then digits up
 // to the first non-digit; no digits give 0.
 int16_t parseDecimal(const char* text);

@@ -34,6 +34,21 @@ int16_t parseDecimal(const char* text) {
     return static_cast<int16_t>(negative ? -value : value);
 }
 
+void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows) {
+    for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
+        for (int r = 0; r < glyphStoreRows; ++r)
+            *glyphRow(c, r) = r < sourceRows ? source[c * sourceRows + r] : 0;
+    }
+}
+
+void transformEveryGlyph(GlyphTransform transform) {
+    for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
+        transform(glyphRow(c, 0), workspace.charHeight);
+    }
+}
+
 void setCharHeight() {
     char entry[heightEntryLength + 1] = {};
     setCursor(heightInfoRow, heightDigitsColumn, workPage);
@@ -46,31 +61,16 @@ void setCharHeight() {
     if (height < minCharHeight) height = minCharHeight;
     if (height > maxCharHeight) height = maxCharHeight;
     workspace.charHeight = height;
-
-    showCharHeightInfo();
-    blankGridBelow(height);
-    for (int16_t row = oldHeight; row <= height - 2; ++row) outlineGridRow(row);
-    outlineGridRow(height - 1);
-
-    drawFontPanel();
+    // The height line, the grid's rows and the panel, even at the same height.
+    showFontChange({everyGlyph, showsHeight, gridOutlinesBack, oldHeight, {}});
 }
 
 void shiftFontUp() {
-    const int16_t height = workspace.charHeight;
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        for (int16_t r = 1; r < height; ++r) *glyphRow(c, r - 1) = *glyphRow(c, r);
-        *glyphRow(c, height - 1) = 0;
-    }
-    drawFontPanel();
+    transformEveryGlyph(moveRowsUp);
+    showFontChange({everyGlyph, 0, gridOutlinesBack, 0, {}});
 }
 
 void shiftFontDown() {
-    const int16_t height = workspace.charHeight;
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        for (int16_t r = height - 1; r >= 1; --r) *glyphRow(c, r) = *glyphRow(c, r - 1);
-        *glyphRow(c, 0) = 0;
-    }
-    drawFontPanel();
+    transformEveryGlyph(moveRowsDown);
+    showFontChange({everyGlyph, 0, gridOutlinesBack, 0, {}});
 }

@@ -1,7 +1,7 @@
 // F6 saves the font as a binary font file, F4 loads one.
 #include <stdint.h>
 #include <stdio.h>
-#include <string.h>
+#include <stdlib.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -27,8 +27,6 @@ constexpr int16_t minFileHeight = 1;
 constexpr int16_t maxFileHeight = glyphStoreRows;
 constexpr int32_t largestSize = 0x7FFFFFFF;
 
-// A file's glyphs are read here first, so that a refused or broken file changes nothing.
-uint8_t scratch[glyphStoreBytes];
 // A save in another format: the bytes the platform made.
 const uint8_t* foreignBytes = nullptr;
 size_t foreignByteCount = 0;
@@ -41,8 +39,11 @@ void writeFontFileBody(SafeSave* save) {
         saveBytes(save, glyphRow(c, 0), static_cast<size_t>(workspace.charHeight));
 }
 
-// Reads the glyphs of an open font file into `scratch`; gives the height, or
-// 0 when the height lies outside what the store holds or a seek or read fails.
+// Reads the glyphs of an open font file into the store, noting each for the
+// history; gives the height, or 0 when the height lies outside what the
+// store holds or a seek or read fails. The file is read to its end once
+// before any glyph changes, so that a short or unreadable file changes
+// nothing.
 int16_t readGlyphs(FILE* file) {
     if (fseek(file, 0, SEEK_END) != 0) return 0;
     const long size = ftell(file);
@@ -50,14 +51,17 @@ int16_t readGlyphs(FILE* file) {
     const int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
     if (height < minFileHeight || height > maxFileHeight) return 0;
     if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
+    for (int n = 0; n < glyphCount * height; ++n)
+        if (fgetc(file) == EOF) return 0;
+    if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
     for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
         for (int r = 0; r < glyphStoreRows; ++r) {
             int value = 0;
-            if (r < height) {
-                value = fgetc(file);
-                if (value == EOF) return 0;
-            }
-            scratch[c * glyphStoreRows + r] = static_cast<uint8_t>(value);
+            // Only a file changed since the first reading ends early here;
+            // what was read is then a change of the history, to be undone.
+            if (r < height && (value = fgetc(file)) == EOF) return 0;
+            *glyphRow(c, r) = static_cast<uint8_t>(value);
         }
     }
     return height;
@@ -115,10 +119,18 @@ bool loadFontFile() {
         showReadingError();
         return false;
     }
-    // A font of another tool's format is read as such; any other file as a font file.
+    // A font of another tool's format is read as such (where the platform
+    // reads them, there is memory for its glyphs); any other file as a font
+    // file.
+    const int16_t heightWas = workspace.charHeight;
     int16_t height = 0;
+    uint8_t* foreignRows = static_cast<uint8_t*>(malloc(glyphStoreBytes));
     const ForeignFontRead foreign =
-        readForeignFont(systemName, scratch, glyphStoreRows, maxFileHeight, &height);
+        foreignRows
+            ? readForeignFont(systemName, foreignRows, glyphStoreRows, maxFileHeight, &height)
+            : foreignFontNone;
+    if (foreign == foreignFontRead) replaceEveryGlyph(foreignRows, glyphStoreRows);
+    free(foreignRows);
     if (foreign == foreignFontUnusable) {
         reportFileError(false, systemName, fromPlatform);
         showReadingError();
@@ -140,13 +152,8 @@ bool loadFontFile() {
         }
     }
 
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        memcpy(glyphRow(c, 0), scratch + c * glyphStoreRows, glyphStoreRows);
-    }
     workspace.charHeight = height;
-    blankGridBelow(height);
-    for (int16_t row = 0; row < height; ++row) outlineGridRow(row);
-    showFontInfo(workspace.readName);
+    noteShownFontName(workspace.readName);
+    showFontChange({everyGlyph, showsName | showsHeight, gridOutlinesBack, heightWas, {}});
     return true;
 }

@@ -1,352 +1,175 @@
-// The glyph editor: the enlarged edit grid of the selected glyph, its edit
-// cursor and the keys that change the glyph pixel by pixel or as a whole.
-#include <stdio.h>
-
+// The glyph editor: the keys that move the edit cursor and change the
+// selected glyph pixel by pixel or as a whole, all in one table.
 #include "editor/editor.h"
+#include "editor/key_table.h"
 #include "editor/layout.h"
-#include "platform/bios.h"
 #include "platform/dos.h"
 
 namespace {
 
-// Pixel geometry of a grid cell: its outline runs from (x0, y0) to (x0 + 8, y0 + 14).
-constexpr int16_t gridLeftX = 16;
-constexpr int16_t gridTopY = 28;
-constexpr int16_t cellWidth = 8;
-constexpr int16_t cellHeight = 14;
-
 constexpr uint8_t editorHelpColour = colourCyan;
 
-constexpr char editorHelpFirstLine[] =
-    " %c Up  %c Down  %c Left   %c Right  <Space> Toggle bit  I Invert  U Move up     ";
-constexpr char editorHelpSecondLine[] =
-    " D Move down   C Clear  V Flip vertical  H Flip horizontal     Esc Quit     ";
-// The adapter's character set draws these as arrows.
-constexpr char arrowUpChar = 24;
-constexpr char arrowDownChar = 25;
-constexpr char arrowRightChar = 26;
-constexpr char arrowLeftChar = 27;
-
-// The characters that the tile preview shows.
-constexpr int16_t tilePreviewChars[] = {128, 129, 130, 131, 161, 162, 163, 164};
-
-constexpr char fullBlockText[] = {static_cast<char>(fullBlockChar), 0};
-constexpr char blankText[] = " ";
-
-// The glyph whose pixels the grid shows: the selected one when the grid was last drawn.
-int16_t gridChar = 0;
-
-uint8_t* selectedRow(int16_t row) {
-    return glyphRow(workspace.selectedChar, row);
-}
-
-uint8_t columnMask(int16_t column) {
-    return static_cast<uint8_t>(0x80 >> column);
-}
-
-bool pixelSet(int16_t column, int16_t row) {
-    return (*selectedRow(row) & columnMask(column)) != 0;
-}
-
-void setGridCursor(int16_t column, int16_t row) {
-    setCursor(static_cast<uint8_t>(row + gridTopRow), static_cast<uint8_t>(column + gridLeftColumn),
-              workPage);
-}
-
-// Draws the cell of pixel (column, row) of glyph `character` with writeText,
-// then its outline.
-void writeGridCell(int16_t character, int16_t column, int16_t row) {
-    setGridCursor(column, row);
-    const bool set = (*glyphRow(character, row) & columnMask(column)) != 0;
-    writeText(set ? fullBlockText : blankText, colourLightGrey, workPage);
-    outlineEditCell(column, row);
-}
-
-// Draws the cell of pixel (column, row) through the console, then its outline.
-// The console replaces the whole cell, taking the cursor's cross away with it.
-void consoleGridCell(int16_t column, int16_t row) {
-    setGridCursor(column, row);
-    consoleWrite("%c", pixelSet(column, row) ? fullBlockChar : ' ');
-    outlineEditCell(column, row);
-}
-
-void togglePixel(int16_t column, int16_t row) {
-    *selectedRow(row) ^= columnMask(column);
-}
-
-void invertGlyph() {
-    for (int16_t row = 0; row < workspace.charHeight; ++row)
-        for (int16_t column = 0; column < glyphColumns; ++column) {
-            togglePixel(column, row);
-            consoleGridCell(column, row);
-        }
-}
-
-void moveGlyphUp() {
-    const int16_t height = workspace.charHeight;
-    for (int16_t n = 1; n < height; ++n) *selectedRow(n - 1) = *selectedRow(n);
-    *selectedRow(height - 1) = 0;
-}
-
-void moveGlyphDown() {
-    const int16_t height = workspace.charHeight;
-    for (int16_t n = height - 1; n >= 1; --n) *selectedRow(n) = *selectedRow(n - 1);
-    *selectedRow(0) = 0;
-}
-
-void clearGlyph() {
-    for (int16_t row = 0; row < workspace.charHeight; ++row) *selectedRow(row) = 0;
-}
-
-void flipGlyphVertical() {
-    const int16_t height = workspace.charHeight;
-    for (int16_t n = 0; n < height / 2; ++n) {
-        uint8_t* top = selectedRow(n);
-        uint8_t* bottom = selectedRow(height - 1 - n);
-        const uint8_t kept = *top;
-        *top = *bottom;
-        *bottom = kept;
-    }
-}
-
-void flipGlyphHorizontal() {
-    for (int16_t row = 0; row < workspace.charHeight; ++row)
-        *selectedRow(row) = reverseBits(*selectedRow(row));
+uint8_t* selectedRows() {
+    return glyphRow(workspace.selectedChar, 0);
 }
 
 uint8_t upperCase(uint8_t key) {
     return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 'a' + 'A') : key;
 }
 
-// Text row 18 is the lowest that the grid of a 16-row glyph and its frame reach.
-constexpr uint8_t gridLastTextRow = 18;
-constexpr char gridRowBlanks[] = "         ";  // columns 2 to 10
+// --- what the keys do at the edit cursor ----------------------------------
+void togglePixel(EditPlace* place) {
+    selectedRows()[place->row] ^= static_cast<uint8_t>(0x80 >> place->column);
+}
+
+// A move takes the cursor's cross away by writing its cell again.
+void moveCursor(EditPlace* place, int16_t dColumn, int16_t dRow) {
+    consoleGridCell(place->column, place->row);
+    place->column = static_cast<int16_t>(place->column + dColumn);
+    place->row = static_cast<int16_t>(place->row + dRow);
+}
+
+void cursorUp(EditPlace* place) {
+    if (place->row > 0) moveCursor(place, 0, -1);
+}
+
+void cursorDown(EditPlace* place) {
+    if (place->row < workspace.charHeight - 1) moveCursor(place, 0, 1);
+}
+
+void cursorLeft(EditPlace* place) {
+    if (place->column > 0) moveCursor(place, -1, 0);
+}
+
+void cursorRight(EditPlace* place) {
+    if (place->column < glyphColumns - 1) moveCursor(place, 1, 0);
+}
+
+// Undo and redo move the cursor back to where a step on this glyph was made.
+void undo(EditPlace* place) {
+    undoStep(place);
+}
+
+void redo(EditPlace* place) {
+    redoStep(place);
+}
+
+void copy(EditPlace*) {
+    copyGlyph();
+}
+
+void paste(EditPlace* place) {
+    pasteGlyph(place);
+}
+
+// --- the table -------------------------------------------------------------
+enum EditorKeyFlags : uint8_t {
+    extendedKey = 0x01,   // `code` is the scan code that follows a 0
+    changesGlyph = 0x02,  // one step of the history on the selected glyph
+    byTransform = 0x04,   // the change is `transform` of the glyph's rows, else `run`
+    leavesEditor = 0x08,
+};
+
+// A key (a letter in upper case; either case is typed) and what it does: a
+// change of the selected glyph by `transform`, or by `run` at the cursor,
+// which `grid` says how the grid shows; any other key just runs.
+struct EditorKey {
+    LegendText legend;
+    uint8_t code;
+    uint8_t flags;
+    uint8_t grid;
+    union {
+        GlyphTransform transform;  // with changesGlyph and a transform
+        void (*run)(EditPlace* place);
+    };
+};
+
+// The adapter's character set draws these as arrows.
+constexpr char upLegend[] = {24, ' ', 'U', 'p', 0};
+constexpr char downLegend[] = {25, ' ', 'D', 'o', 'w', 'n', 0};
+constexpr char leftLegend[] = {27, ' ', 'L', 'e', 'f', 't', 0};
+constexpr char rightLegend[] = {26, ' ', 'R', 'i', 'g', 'h', 't', 0};
+
+constexpr EditorKey editorKeys[] = {
+    {{upLegend, 0, 1}, scanUp, extendedKey, 0, {.run = cursorUp}},
+    {{downLegend, 0, 7}, scanDown, extendedKey, 0, {.run = cursorDown}},
+    {{leftLegend, 0, 15}, scanLeft, extendedKey, 0, {.run = cursorLeft}},
+    {{rightLegend, 0, 24}, scanRight, extendedKey, 0, {.run = cursorRight}},
+    {{"<Space> Toggle bit", 0, 33}, keySpace, changesGlyph, gridOneCell, {.run = togglePixel}},
+    {{"I Invert", 0, 53},
+     'I',
+     changesGlyph | byTransform,
+     gridCellsAsText,
+     {.transform = invertRows}},
+    {{"U Move up", 0, 63}, 'U', changesGlyph | byTransform, gridWhole, {.transform = moveRowsUp}},
+    {{"D Move down", 1, 1},
+     'D',
+     changesGlyph | byTransform,
+     gridWhole,
+     {.transform = moveRowsDown}},
+    {{"C Clear", 1, 15}, 'C', changesGlyph | byTransform, gridWhole, {.transform = clearRows}},
+    {{"V Flip vertical", 1, 24},
+     'V',
+     changesGlyph | byTransform,
+     gridWhole,
+     {.transform = flipRowsVertical}},
+    {{"H Flip horizontal", 1, 41},
+     'H',
+     changesGlyph | byTransform,
+     gridWhole,
+     {.transform = flipRowsHorizontal}},
+    {{"Esc Quit", 1, 63}, keyEsc, leavesEditor, 0, {}},
+    {{}, keyEnter, leavesEditor, 0, {}},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}},
+    {{}, keyCtrlY, 0, 0, {.run = redo}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}},
+    {{}, keyCtrlV, 0, 0, {.run = paste}},
+};
+// The legend rows' widths in cells.
+constexpr uint8_t legendCells[2] = {77, 76};
+
+const EditorKey* editorKey(uint8_t code, bool extended) {
+    for (const EditorKey& key : editorKeys)
+        if (key.code == code && ((key.flags & extendedKey) != 0) == extended) return &key;
+    return nullptr;
+}
+
+void runKey(const EditorKey& key, EditPlace* place) {
+    if (!(key.flags & changesGlyph)) {
+        if (key.run) key.run(place);
+        return;
+    }
+    const int16_t character = workspace.selectedChar;
+    beginStep(false);
+    noteGlyph(character);
+    if (key.flags & byTransform) {
+        key.transform(selectedRows(), workspace.charHeight);
+    } else {
+        key.run(place);
+    }
+    showFontChange({character, 0, key.grid, 0, *place});
+    endStep(place);
+}
 
 }  // namespace
 
-void outlineGridRow(int16_t row) {
-    for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
-}
-
-void blankGridBelow(int16_t height) {
-    for (int16_t textRow = height + gridTopRow; textRow <= gridLastTextRow; ++textRow) {
-        setCursor(static_cast<uint8_t>(textRow), gridLeftColumn, workPage);
-        writeText(gridRowBlanks, colourLightGrey, workPage);
-    }
-}
-
-uint8_t reverseBits(uint8_t value) {
-    struct BitPair {
-        uint8_t lo;
-        uint8_t hi;
-    };
-    constexpr BitPair pairs[] = {{0x01, 0x80}, {0x02, 0x40}, {0x04, 0x20}, {0x08, 0x10}};
-    uint8_t result = 0;
-    for (const BitPair& pair : pairs) {
-        if (value & pair.lo) result |= static_cast<uint8_t>(0x80 / pair.lo);
-        if (value & pair.hi) result |= static_cast<uint8_t>(0x80 / pair.hi);
-    }
-    return result;
-}
-
-void showGridHeight(int16_t shown, bool withPixels) {
-    const int16_t height = workspace.charHeight;
-    blankGridBelow(height);
-    for (int16_t row = shown; row < height; ++row) {
-        if (!withPixels) {
-            outlineGridRow(row);
-            continue;
-        }
-        for (int16_t column = 0; column < glyphColumns; ++column)
-            writeGridCell(gridChar, column, row);
-    }
-    outlineGridRow(height - 1);
-}
-
-// The rows of a grid cell: the adapter's 8x14 pattern of the character it
-// shows (a blank or a full block), with the grid line at its left edge;
-// taken from the ROM table once.
-uint8_t cellRows[2][cellHeight];
-bool cellRowsRead = false;
-
-const uint8_t* gridCellRows(bool set) {
-    if (!cellRowsRead) {
-        const uint8_t* table = readRomFont(romFont8x14Selector);
-        for (int line = 0; line < cellHeight; ++line) {
-            cellRows[0][line] = static_cast<uint8_t>(table[' ' * cellHeight + line] | 0x80);
-            cellRows[1][line] =
-                static_cast<uint8_t>(table[fullBlockChar * cellHeight + line] | 0x80);
-        }
-        cellRowsRead = true;
-    }
-    return cellRows[set ? 1 : 0];
-}
-
-void drawEditGrid() {
-    gridChar = workspace.selectedChar;
-    // Each cell's text (a full block or a blank, light grey on black) in
-    // one call, with the grid line at its left edge in the same rows; then
-    // the grid's right edge and its level lines. The pixels are those of
-    // each cell written as text and outlined in turn.
-    const uint8_t* unlitCell = gridCellRows(false);
-    const uint8_t* litCell = gridCellRows(true);
-    int16_t row = 0;
-    do {
-        const uint8_t bits = *selectedRow(row);
-        const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row);
-        int16_t x = gridLeftX;
-        for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
-            plotGlyphRows(x, y, (bits & mask) ? litCell : unlitCell, cellHeight, colourLightGrey,
-                          colourBlack);
-            x = static_cast<int16_t>(x + cellWidth);
-        }
-        ++row;
-    } while (row < workspace.charHeight);
-    // The cursor ends where writing the last cell's text would leave it.
-    setGridCursor(glyphColumns, static_cast<int16_t>(row - 1));
-    const int16_t bottom = static_cast<int16_t>(gridTopY + cellHeight * row);
-    const int16_t right = static_cast<int16_t>(gridLeftX + cellWidth * glyphColumns);
-    drawLine(right, gridTopY, right, bottom, colourLightGrey);
-    for (int16_t y = gridTopY; y <= bottom; y = static_cast<int16_t>(y + cellHeight))
-        drawLine(gridLeftX, y, right, y, colourLightGrey);
-}
-
 void showEditorHelp() {
-    char line[sizeof editorHelpFirstLine];
-    snprintf(line, sizeof line, editorHelpFirstLine, arrowUpChar, arrowDownChar, arrowLeftChar,
-             arrowRightChar);
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(line, editorHelpColour, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(editorHelpSecondLine, editorHelpColour, workPage);
-}
-
-void drawEditCursor(int16_t column, int16_t row) {
-    const uint8_t colour = pixelSet(column, row) ? colourRed : colourLightRed;
-    const int16_t x = gridLeftX + cellWidth * column;
-    const int16_t y = gridTopY + cellHeight * row;
-    drawFrame(x, y, x + cellWidth, y + cellHeight, colour);
-    drawLine(x + 2, y + 7, x + 6, y + 7, colour);
-    drawLine(x + 4, y + 2, x + 4, y + 12, colour);
-}
-
-void refreshAfterEdit() {
-    const uint8_t character = static_cast<uint8_t>(workspace.selectedChar);
-    drawGlyphAt(character, workspace.boxX + 3, workspace.boxY + 2);
-    for (int16_t shown : tilePreviewChars) {
-        if (shown == workspace.selectedChar) {
-            drawTilePreview();
-            break;
-        }
-    }
+    writeLegendRow(editorKeys, 0, legendCells[0], editorHelpColour);
+    writeLegendRow(editorKeys, 1, legendCells[1], editorHelpColour);
 }
 
 void editGlyph() {
     showEditorHelp();
-    int16_t column = 0;
-    int16_t row = 0;
+    EditPlace place = {0, 0};
     for (;;) {
-        drawEditCursor(column, row);
+        drawEditCursor(place.column, place.row);
         showWhereUserIs();
-        const uint8_t key = readKey();
-        const uint8_t command = upperCase(key);
-        EditPlace place = {column, row};
-        // Every key that changes the glyph makes one step of the history.
-        const bool changes = command == keySpace || command == 'I' || command == 'U' ||
-                             command == 'D' || command == 'C' || command == 'V' || command == 'H';
-        if (changes) {
-            beginStep(false);
-            noteGlyph(workspace.selectedChar);
-        }
-        switch (command) {
-            case keySpace:
-                togglePixel(column, row);
-                refreshAfterEdit();
-                writeGridCell(workspace.selectedChar, column, row);
-                break;
-            case 'I':
-                invertGlyph();
-                refreshAfterEdit();
-                break;
-            case 'U':
-                moveGlyphUp();
-                refreshAfterEdit();
-                drawEditGrid();
-                break;
-            case 'D':
-                moveGlyphDown();
-                refreshAfterEdit();
-                drawEditGrid();
-                break;
-            case 'C':
-                clearGlyph();
-                refreshAfterEdit();
-                drawEditGrid();
-                break;
-            case 'V':
-                flipGlyphVertical();
-                refreshAfterEdit();
-                drawEditGrid();
-                break;
-            case 'H':
-                flipGlyphHorizontal();
-                refreshAfterEdit();
-                drawEditGrid();
-                break;
-            case keyUndo:
-            case keyRedo:
-                if (command == keyUndo ? undoStep(&place) : redoStep(&place)) {
-                    column = place.column;
-                    row = place.row;
-                }
-                break;
-            case keyCopy:
-                copyGlyph();
-                break;
-            case keyPaste:
-                pasteGlyph(&place);
-                break;
-            case keyExtended: {
-                const uint8_t scan = readKey();
-                bool moves = false;
-                switch (scan) {
-                    case scanUp:
-                        moves = row > 0;
-                        break;
-                    case scanDown:
-                        moves = row < workspace.charHeight - 1;
-                        break;
-                    case scanLeft:
-                        moves = column > 0;
-                        break;
-                    case scanRight:
-                        moves = column < glyphColumns - 1;
-                        break;
-                    default:
-                        break;
-                }
-                if (!moves) break;
-                consoleGridCell(column, row);
-                switch (scan) {
-                    case scanUp:
-                        --row;
-                        break;
-                    case scanDown:
-                        ++row;
-                        break;
-                    case scanLeft:
-                        --column;
-                        break;
-                    default:
-                        ++column;
-                        break;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        if (changes) endStep(&place);
-        if (key == keyEsc || key == keyEnter) return;
+        uint8_t code = readKey();
+        const bool extended = code == keyExtended;
+        code = extended ? readKey() : upperCase(code);
+        const EditorKey* key = editorKey(code, extended);
+        if (key == nullptr) continue;
+        if (key->flags & leavesEditor) return;
+        runKey(*key, &place);
     }
 }

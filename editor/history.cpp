@@ -243,15 +243,17 @@ void applyGlyphs(StepHeader* step) {
 // editor's grid.
 void showStep(StepHeader* step, bool undone, EditPlace* place) {
     if (step->flags & stepWholeFont) {
-        const int16_t shown = undone ? step->heightAfter : step->heightBefore;
-        showFontInfo(shownName);
-        if (shown != workspace.charHeight) showGridHeight(shown, undone && !place);
-        drawFontPanel();
-        if (place) {
-            if (place->row >= workspace.charHeight) place->row = workspace.charHeight - 1;
-            drawEditGrid();
-            showEditorHelp();
+        FontChange change = {everyGlyph, 0, place ? gridWhole : gridOutlinesBack, 0, {}};
+        change.gridHeightWas = undone ? step->heightAfter : step->heightBefore;
+        if (change.gridHeightWas != workspace.charHeight) {
+            change.shows = showsHeight;
+            // In the browser an undo brings back rows the grid showed with
+            // their pixels; a redo shows them as the command did.
+            if (undone && !place) change.grid = gridPixelsBack;
         }
+        if (step->flags & stepNameChanged) change.shows |= showsName;
+        if (place && place->row >= workspace.charHeight) place->row = workspace.charHeight - 1;
+        showFontChange(change);
         return;
     }
     struct Shown {
@@ -260,13 +262,15 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
     } shown = {step, place};
     forEachEntry(step, [&shown](uint8_t character, int row, uint8_t) {
         if (row >= 0) return;
-        redrawGlyph(character);
-        if (!shown.place || character != workspace.selectedChar) return;
-        if (shown.step->editChar == workspace.selectedChar) {
-            shown.place->column = shown.step->editColumn;
-            shown.place->row = shown.step->editRow;
+        FontChange change = {character, 0, gridOutlinesBack, 0, {}};
+        if (shown.place && character == workspace.selectedChar) {
+            change.grid = gridWhole;
+            if (shown.step->editChar == workspace.selectedChar) {
+                shown.place->column = shown.step->editColumn;
+                shown.place->row = shown.step->editRow;
+            }
         }
-        drawEditGrid();
+        showFontChange(change);
     });
 }
 
@@ -457,8 +461,7 @@ bool pasteGlyph(const EditPlace* place) {
     noteGlyph(workspace.selectedChar);
     memcpy(glyphRow(workspace.selectedChar, 0), clipboard, glyphStoreRows);
     endStep(place);
-    redrawGlyph(workspace.selectedChar);
-    if (place) drawEditGrid();
+    showFontChange({workspace.selectedChar, 0, place ? gridWhole : gridOutlinesBack, 0, {}});
     return true;
 }
 

@@ -11,9 +11,31 @@ constexpr uint8_t helpColumn = 2;
 // Blanks over the help area's 76 cells, columns 2 to 77.
 constexpr char helpBlankLine[] =
     "                                                                            ";
-static_assert(sizeof helpBlankLine - 1 == 76, "the help area is 76 cells wide");
+constexpr int helpBlankLineBytes = sizeof helpBlankLine;
+static_assert(helpBlankLineBytes - 1 == 76, "the help area is 76 cells wide");
 
 // The edit grid: glyph pixel (i, j) is the text cell at row j + 2, column i + 2.
 constexpr uint8_t gridTopRow = 2;
 constexpr uint8_t gridLeftColumn = 2;
 constexpr int16_t glyphColumns = 8;
+// The grid's pixels: the outline of cell (column, row) runs from (x, y) =
+// (gridLeftX + cellWidth * column, gridTopY + cellHeight * row) to
+// (x + cellWidth, y + cellHeight); the cells are the text cells above.
+constexpr int16_t gridLeftX = 16;
+constexpr int16_t gridTopY = 28;
+constexpr int16_t cellWidth = 8;
+constexpr int16_t cellHeight = 14;
+// Text row 18 is the lowest that the grid of a 16-row glyph and its frame reach.
+constexpr uint8_t gridLastTextRow = 18;
+
+// The font panel: glyph c at real size in slot (c % panelColumns,
+// c / panelColumns), its top left corner at (panelLeft + slotStepX * column,
+// panelTop + slotStepY * row). The browser's selection box frames a slot
+// from 3 pixels left of it and 2 above.
+constexpr int16_t panelLeft = 108;
+constexpr int16_t panelTop = 8;
+constexpr int16_t slotStepX = 16;
+constexpr int16_t slotStepY = 20;
+constexpr int16_t panelColumns = 33;
+constexpr int16_t boxLeftOfSlot = 3;
+constexpr int16_t boxAboveSlot = 2;

@@ -1,5 +1,5 @@
 // The font panel with all 256 glyphs at real size, the tile preview and the
-// help area's WORKING banner and browser legend.
+// help area's WORKING banner.
 #include <stdio.h>
 
 #include "editor/editor.h"
@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int16_t panelLeft = 108;
-constexpr int16_t panelTop = 8;
-constexpr int16_t slotStepX = 16;
-constexpr int16_t slotStepY = 20;
-constexpr int16_t panelColumns = 33;
 // A slot row beyond the character height is blanked one pixel past the glyph.
 constexpr int16_t blankLineLength = 8;
 constexpr uint8_t noRows[glyphStoreRows] = {};
@@ -25,20 +20,10 @@ constexpr int16_t previewLastBlankRow = 17;
 constexpr uint8_t previewTopRow[4] = {128, 129, 130, 131};
 constexpr uint8_t previewBottomRow[4] = {161, 162, 163, 164};
 
-constexpr uint8_t f3LabelColumn = 35;
-
 constexpr char workingBanner[] =
     "                       WORKING. Please Wait....                             ";
-constexpr char browserHelpFirst[] =
-    "F1 Load 8x8     F2 Load 8x14     F3 Load 8x16    F4 Load User   F5 Save As C";
-constexpr char f3Label[] = "F3 Load 8x16";
-// Character 17 and byte D9h together draw the Enter key's symbol.
-constexpr char browserHelpSecond[] =
-    "F6 Save As Bin  F7 Set Height    F8 Up    F9 Down     %c\xD9 Edit       Esc Quit ";
-constexpr char enterArrowChar = 17;
 
 static_assert(sizeof workingBanner - 1 == 76);
-static_assert(sizeof browserHelpFirst - 1 == 76);
 
 // Where a character's glyph stands in the panel: 33 slots a row.
 int16_t slotX(int character) {
@@ -114,17 +99,4 @@ void showWorkingBanner() {
     writeText(workingBanner, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
-}
-
-void showBrowserHelp() {
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(browserHelpFirst, colourGreen, workPage);
-    if (workspace.adapterClass < adapterVgaMono) {
-        setCursor(helpFirstRow, f3LabelColumn, workPage);
-        writeText(f3Label, colourLightGrey, workPage);
-    }
-    char line[80];
-    setCursor(helpSecondRow, helpColumn, workPage);
-    snprintf(line, sizeof line, browserHelpSecond, enterArrowChar);
-    writeText(line, colourGreen, workPage);
 }

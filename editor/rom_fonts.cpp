@@ -15,41 +15,36 @@ constexpr size_t infoNameColumns = 40;
 constexpr uint8_t infoHeightRow = 16;
 constexpr uint8_t infoColumn = 15;
 
-// Copies `tableRows` rows a glyph from a ROM table into all 16 rows of every
-// glyph of the store; the rows the table lacks are cleared.
-void fillStoreFromRom(const uint8_t* table, int tableRows) {
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        for (int r = 0; r < glyphStoreRows; ++r)
-            *glyphRow(c, r) = r < tableRows ? table[c * tableRows + r] : 0;
-    }
-}
-
 }  // namespace
 
 void loadRom8x16() {
     workspace.romFont8x16 = readRomFont(romFont8x16Selector);
-    fillStoreFromRom(workspace.romFont8x16, 16);
+    replaceEveryGlyph(workspace.romFont8x16, 16);
     showFontInfo("VGA (8x16)");
 }
 
 void loadRom8x14() {
     workspace.romFont8x14 = readRomFont(romFont8x14Selector);
-    fillStoreFromRom(workspace.romFont8x14, 14);
+    replaceEveryGlyph(workspace.romFont8x14, 14);
     showFontInfo("EGA (8x14)");
 }
 
 void loadRom8x8() {
     workspace.romFont8x8 = readRomFont(romFont8x8Selector);
-    fillStoreFromRom(workspace.romFont8x8, 8);
+    replaceEveryGlyph(workspace.romFont8x8, 8);
 }
 
 void showFontInfo(const char* name) {
+    noteShownFontName(name);
+    drawFontInfo();
+}
+
+void drawFontInfo() {
     // The name's field is the 40 columns up to the box's frame, cleared
     // whole each time: a longer name shows its end, after "...". The name
     // kept (and saved) is the whole one.
     char line[81];
-    noteShownFontName(name);
+    const char* name = shownFontName();
     const size_t length = strlen(name);
     const char* shown = name;
     const char* lead = "";

@@ -1,7 +1,11 @@
 // Text, lines, rectangle outlines and edit grid cells, drawn through the
 // video BIOS services; level lines go eight pixels at a time through the
 // glyph row operation.
+#include <string.h>
+
 #include "editor/editor.h"
+#include "editor/key_table.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 
 namespace {
@@ -96,8 +100,23 @@ void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 }
 
 void outlineEditCell(int16_t column, int16_t row) {
-    int16_t left = static_cast<int16_t>(8 * column + 16);
-    int16_t top = static_cast<int16_t>(14 * row + 28);
-    drawFrame(left, top, static_cast<int16_t>(left + 8), static_cast<int16_t>(top + 14),
-              colourLightGrey);
+    const int16_t left = static_cast<int16_t>(gridLeftX + cellWidth * column);
+    const int16_t top = static_cast<int16_t>(gridTopY + cellHeight * row);
+    drawFrame(left, top, static_cast<int16_t>(left + cellWidth),
+              static_cast<int16_t>(top + cellHeight), colourLightGrey);
+}
+
+void writeLegendRow(const LegendText* first, size_t count, size_t stride, uint8_t row,
+                    uint8_t cells, uint8_t colour) {
+    char line[helpBlankLineBytes + 4];
+    memset(line, ' ', cells);
+    line[cells] = 0;
+    const uint8_t* entry = reinterpret_cast<const uint8_t*>(first);
+    for (size_t n = 0; n < count; ++n, entry += stride) {
+        const LegendText* legend = reinterpret_cast<const LegendText*>(entry);
+        if (legend->text != nullptr && legend->row == row)
+            memcpy(line + legend->column, legend->text, strlen(legend->text));
+    }
+    setCursor(row == 0 ? helpFirstRow : helpSecondRow, helpColumn, workPage);
+    writeText(line, colour, workPage);
 }

@@ -7,6 +7,9 @@
 enum KeyCode : uint8_t {
     keyExtended = 0,  // an extended key: its scan code follows
     keyCtrlC = 3,
+    keyCtrlV = 22,
+    keyCtrlY = 25,
+    keyCtrlZ = 26,
     keyBackspace = 8,
     keyTab = 9,
     keyEnter = 13,

@@ -1,0 +1,131 @@
+// The edit grid: the selected glyph enlarged, a text cell a pixel, with its
+// outlines, the rows below the character height blanked, and the edit cursor.
+#include "editor/editor.h"
+#include "editor/layout.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr char fullBlockText[] = {static_cast<char>(fullBlockChar), 0};
+constexpr char blankText[] = " ";
+constexpr char gridRowBlanks[] = "         ";  // columns 2 to 10
+
+// The glyph whose pixels the grid shows: the selected one when the grid was last drawn.
+int16_t gridChar = 0;
+
+uint8_t columnMask(int16_t column) {
+    return static_cast<uint8_t>(0x80 >> column);
+}
+
+bool pixelOf(int16_t character, int16_t column, int16_t row) {
+    return (*glyphRow(character, row) & columnMask(column)) != 0;
+}
+
+void setGridCursor(int16_t column, int16_t row) {
+    setCursor(static_cast<uint8_t>(row + gridTopRow), static_cast<uint8_t>(column + gridLeftColumn),
+              workPage);
+}
+
+// The rows of a grid cell: the adapter's 8x14 pattern of the character it
+// shows (a blank or a full block), with the grid line at its left edge;
+// taken from the ROM table once.
+uint8_t cellRows[2][cellHeight];
+bool cellRowsRead = false;
+
+const uint8_t* gridCellRows(bool set) {
+    if (!cellRowsRead) {
+        const uint8_t* table = readRomFont(romFont8x14Selector);
+        for (int line = 0; line < cellHeight; ++line) {
+            cellRows[0][line] = static_cast<uint8_t>(table[' ' * cellHeight + line] | 0x80);
+            cellRows[1][line] =
+                static_cast<uint8_t>(table[fullBlockChar * cellHeight + line] | 0x80);
+        }
+        cellRowsRead = true;
+    }
+    return cellRows[set ? 1 : 0];
+}
+
+}  // namespace
+
+void writeGridCell(int16_t character, int16_t column, int16_t row) {
+    setGridCursor(column, row);
+    writeText(pixelOf(character, column, row) ? fullBlockText : blankText, colourLightGrey,
+              workPage);
+    outlineEditCell(column, row);
+}
+
+void consoleGridCell(int16_t column, int16_t row) {
+    setGridCursor(column, row);
+    consoleWrite("%c", pixelOf(workspace.selectedChar, column, row) ? fullBlockChar : ' ');
+    outlineEditCell(column, row);
+}
+
+void consoleGridCells() {
+    for (int16_t row = 0; row < workspace.charHeight; ++row)
+        for (int16_t column = 0; column < glyphColumns; ++column) consoleGridCell(column, row);
+}
+
+void outlineGridRow(int16_t row) {
+    for (int16_t column = 0; column < glyphColumns; ++column) outlineEditCell(column, row);
+}
+
+void blankGridBelow(int16_t height) {
+    for (int16_t textRow = height + gridTopRow; textRow <= gridLastTextRow; ++textRow) {
+        setCursor(static_cast<uint8_t>(textRow), gridLeftColumn, workPage);
+        writeText(gridRowBlanks, colourLightGrey, workPage);
+    }
+}
+
+void showGridHeight(int16_t shown, bool withPixels) {
+    const int16_t height = workspace.charHeight;
+    blankGridBelow(height);
+    for (int16_t row = shown; row < height; ++row) {
+        if (!withPixels) {
+            outlineGridRow(row);
+            continue;
+        }
+        for (int16_t column = 0; column < glyphColumns; ++column)
+            writeGridCell(gridChar, column, row);
+    }
+    outlineGridRow(height - 1);
+}
+
+void drawEditGrid() {
+    gridChar = workspace.selectedChar;
+    // Each cell's text (a full block or a blank, light grey on black) in
+    // one call, with the grid line at its left edge in the same rows; then
+    // the grid's right edge and its level lines. The pixels are those of
+    // each cell written as text and outlined in turn.
+    const uint8_t* unlitCell = gridCellRows(false);
+    const uint8_t* litCell = gridCellRows(true);
+    int16_t row = 0;
+    do {
+        const uint8_t bits = *glyphRow(gridChar, row);
+        const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row);
+        int16_t x = gridLeftX;
+        for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
+            plotGlyphRows(x, y, (bits & mask) ? litCell : unlitCell, cellHeight, colourLightGrey,
+                          colourBlack);
+            x = static_cast<int16_t>(x + cellWidth);
+        }
+        ++row;
+    } while (row < workspace.charHeight);
+    // The cursor ends where writing the last cell's text would leave it.
+    setGridCursor(glyphColumns, static_cast<int16_t>(row - 1));
+    const int16_t bottom = static_cast<int16_t>(gridTopY + cellHeight * row);
+    const int16_t right = static_cast<int16_t>(gridLeftX + cellWidth * glyphColumns);
+    drawLine(right, gridTopY, right, bottom, colourLightGrey);
+    for (int16_t y = gridTopY; y <= bottom; y = static_cast<int16_t>(y + cellHeight))
+        drawLine(gridLeftX, y, right, y, colourLightGrey);
+}
+
+void drawEditCursor(int16_t column, int16_t row) {
+    const uint8_t colour =
+        pixelOf(workspace.selectedChar, column, row) ? colourRed : colourLightRed;
+    const int16_t x = gridLeftX + cellWidth * column;
+    const int16_t y = gridTopY + cellHeight * row;
+    drawFrame(x, y, x + cellWidth, y + cellHeight, colour);
+    drawLine(x + 2, y + 7, x + 6, y + 7, colour);
+    drawLine(x + 4, y + 2, x + 4, y + 12, colour);
+}
