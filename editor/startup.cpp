@@ -6,6 +6,7 @@
 #include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -134,6 +135,14 @@ int confirmExit() {
     return readYesNoAnswer() ? 1 : 0;
 }
 
+namespace {
+
+bool closeQuestion() {
+    return confirmExit() != 0;
+}
+
+}  // namespace
+
 void runEditor() {
     for (const Frame& f : workingScreenFrames)
         drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
@@ -155,6 +164,8 @@ void runEditor() {
     for (;;) {
         drawEditGrid();
         setDisplayPage(workPage);
+        // From here on closing the window asks the exit question.
+        setCloseQuestion(closeQuestion);
         int16_t key = browseFont();
         if (key == keyEnter) {
             drawEditGrid();
@@ -164,6 +175,7 @@ void runEditor() {
         }
     }
 
+    setCloseQuestion(nullptr);
     endHistory();
     free(editorStore);
     workspace.glyphStore = nullptr;

@@ -27,3 +27,13 @@ struct TitleFacts {
     uint16_t state;
 };
 void showTitleLine(const char* text, const TitleFacts& facts);
+
+// What closing the program's window asks first (DOS has no such button):
+// while `ask` is set, a close while the program runs calls it, with the
+// keys typed before the close held back; `ask` draws its question and reads
+// the answer like any key. True ends the program with status 0 (so does a
+// second close while it asks); false puts the screen and the cursors back
+// as they were and the program goes on where it stood, with the keys held
+// back and those typed behind the answer. Unset (null), a close ends the
+// program at once.
+void setCloseQuestion(bool (*ask)());

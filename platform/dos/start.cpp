@@ -103,3 +103,6 @@ extern "C" int dosStart() {
 }
 
 void showTitleLine(const char*, const TitleFacts&) {}
+
+// DOS programs have no window to close.
+void setCloseQuestion(bool (*)()) {}

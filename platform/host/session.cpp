@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@ struct Session {
     bool interruptIgnored = false;
     bool dumped = false;
     bool askingToClose = false;
+    bool (*closeQuestion)() = nullptr;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
     std::string title;      // as shown
@@ -130,66 +132,35 @@ void takeIncomingKeys(Session& s) {
     s.incoming.clear();
 }
 
-// The editor's exit question, as Esc in the browser asks it: help rows 20 and
-// 22 cleared from column 2 to 77, the question at row 20, column 2.
-constexpr char exitQuestion[] = "Exit GLYMORA? (y/N) ";
-constexpr int questionRow = 20;
-constexpr int questionClearedRow = 22;
-constexpr int questionColumn = 2;
-constexpr int questionClearedColumns = 76;
-
-// Reads the answer to the close question from the window: Y, N, or Enter
-// for N; an extended key is skipped whole and every other key ignored. Keys
-// typed behind the answer go to the program. A second close ends the program.
-bool readCloseAnswer(Session& s) {
-    for (;;) {
-        std::vector<uint8_t> typed;
-        const bool open = s.window->pump(typed, waitSliceMs);
-        serviceSignals();
-        if (!open) std::exit(0);
-        for (size_t i = 0; i < typed.size(); ++i) {
-            uint8_t key = typed[i];
-            if (key == 0) {
-                ++i;
-                continue;
-            }
-            if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-            if (key == '\r') key = 'N';
-            if (key != 'Y' && key != 'N') continue;
-            auto& keys = adapter().keys;
-            keys.insert(keys.end(), typed.begin() + static_cast<long>(i) + 1, typed.end());
-            return key == 'Y';
-        }
-    }
-}
-
-// Closing the editor's window asks the exit question over whatever is on
-// the screen, so that one click cannot lose unsaved work. Yes ends the
-// program; no puts the screen back exactly as it was and the program goes
-// on where it stood.
+// Closing the window asks the program's close question, if it has one,
+// over whatever is on the screen, so that one click cannot lose unsaved
+// work. Yes ends the program; no puts the adapter back exactly as it was
+// (the question may stand over a prompt with its cursor) and the program
+// goes on where it stood.
 void askBeforeClosing(Session& s) {
-    AdapterState& a = adapter();
-    if (s.config.loader || !inGraphicsMode() || s.askingToClose) std::exit(0);
+    if (s.closeQuestion == nullptr || s.askingToClose) std::exit(0);
     s.askingToClose = true;
-    const int page = a.displayedPage < graphicsPages ? a.displayedPage : 0;
-    const std::vector<uint8_t> savedPage = a.pages[page];
-    for (int k = 0; k < questionClearedColumns; ++k) {
-        drawGraphicsChar(page, questionRow, questionColumn + k, ' ', consoleColour);
-        drawGraphicsChar(page, questionClearedRow, questionColumn + k, ' ', consoleColour);
-    }
-    const int length = static_cast<int>(sizeof exitQuestion - 1);
-    for (int k = 0; k < length; ++k)
-        drawGraphicsChar(page, questionRow, questionColumn + k,
-                         static_cast<uint8_t>(exitQuestion[k]), consoleColour);
+    AdapterState& a = adapter();
+    std::deque<uint8_t> heldBack;
+    heldBack.swap(a.keys);
+    const uint8_t mode = a.mode;
+    const uint8_t displayedPage = a.displayedPage;
+    const std::vector<std::vector<uint8_t>> pages(std::begin(a.pages), std::end(a.pages));
+    const std::vector<TextCell> text = a.text;
+    CursorPosition cursors[cursorPages];
+    std::copy(std::begin(a.cursors), std::end(a.cursors), cursors);
+    const bool ends = s.closeQuestion();
     markScreenChanged();
     presentScreen();
-    if (readCloseAnswer(s)) {
-        drawGraphicsChar(page, questionRow, questionColumn + length, 'Y', consoleColour);
-        markScreenChanged();
-        presentScreen();
-        std::exit(0);
-    }
-    a.pages[page] = savedPage;
+    if (ends) std::exit(0);
+    a.mode = mode;
+    a.displayedPage = displayedPage;
+    std::copy(pages.begin(), pages.end(), std::begin(a.pages));
+    a.text = text;
+    std::copy(std::begin(cursors), std::end(cursors), a.cursors);
+    heldBack.insert(heldBack.end(), a.keys.begin(), a.keys.end());
+    a.keys.swap(heldBack);
+    refreshDrawTarget();
     markScreenChanged();
     presentScreen();
     s.askingToClose = false;
@@ -205,6 +176,7 @@ void configureSession(SessionConfig config) {
     refreshDrawTarget();
     s.window.reset();
     s.dumped = false;
+    s.closeQuestion = nullptr;
 }
 
 const SessionConfig& sessionConfig() {
@@ -269,6 +241,10 @@ void adapterCheckpoint() {
 }
 
 }  // namespace host
+
+void setCloseQuestion(bool (*ask)()) {
+    host::session().closeQuestion = ask;
+}
 
 // The line is in code page 437, as the program's texts are; the title bar's
 // text is UTF-8.

@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/host/adapter.h"
 #include "platform/host/screen_dump.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct WindowLog {
     std::deque<uint8_t> typed;  // handed out one per pump
     int idlePumps = 0;          // pumps that wait their time out before the typed keys come
     bool closed = false;
+    int closeClicks = 0;  // pumps that report one click of the close button each
 };
 
 WindowLog windowLog;
@@ -40,6 +42,10 @@ class FakeWindow : public host::Frontend {
     }
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
         windowLog.pumpTimeouts.push_back(timeoutMs);
+        if (windowLog.closeClicks > 0) {
+            --windowLog.closeClicks;
+            return false;
+        }
         if (windowLog.idlePumps > 0 && timeoutMs > 0) {
             --windowLog.idlePumps;
             std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
@@ -108,6 +114,55 @@ TEST_F(WindowSessionTest, ReadKeyShowsTheScreenAndWaitsForTheWindowsKeys) {
     EXPECT_EQ(windowLog.lastScreen.width, 640);
     EXPECT_EQ(windowLog.lastScreen.at(100, 200), 9);
     for (int timeout : windowLog.pumpTimeouts) EXPECT_NE(timeout, 0) << "no spinning while waiting";
+}
+
+// The close button hands over to the program's own question, which draws
+// and reads keys as the program does; answered no, the adapter is as it was
+// (pixels, cursor, page) and the keys typed behind the answer go on to the
+// program. A second click while it asks, or a yes, ends with status 0.
+bool askedNo() {
+    setCursor(20, 2, 1);
+    writeCharAttr('?', 15, 1);
+    setCursor(0, 0, 1);
+    for (;;) {
+        const uint8_t key = readKey();
+        if (key == 'y' || key == 'n') return key == 'y';
+    }
+}
+
+TEST_F(WindowSessionTest, CloseAsksTheProgramsQuestionAndNoPutsTheScreenBack) {
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(1);
+    plotPixel(16, 285, 9);
+    setCursor(5, 7, 1);
+    setCloseQuestion(askedNo);
+    windowLog.closeClicks = 1;
+    windowLog.typed = {'x', 'n', 'b'};
+    EXPECT_EQ(readKey(), 'b') << "the question takes the keys up to its answer";
+    EXPECT_EQ(windowLog.lastScreen.at(16, 285), 9) << "the question is taken away";
+    uint8_t row = 0, column = 0;
+    getCursor(1, &row, &column);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(column, 7);
+    setCloseQuestion(nullptr);
+}
+
+TEST(WindowSessionDeathTest, CloseEndsOnYesOrASecondClick) {
+    for (const auto& [typed, clicks] : {std::pair<char, int>{'y', 1}, {'q', 2}}) {
+        EXPECT_EXIT(
+            {
+                windowLog = {};
+                host::configureSession(windowConfig(true));
+                host::resetAdapter(host::AdapterKind::vga);
+                setVideoMode(videoModeEga640x350);
+                setCloseQuestion(askedNo);
+                windowLog.closeClicks = clicks;
+                windowLog.typed = {static_cast<uint8_t>(typed)};
+                readKey();
+                std::_Exit(8);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(WindowSessionTest, KeyWaitingWaitsBrieflyForAKeyAndLeavesItQueued) {
