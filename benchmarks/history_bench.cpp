@@ -8,7 +8,7 @@
 #include "benchmarks/ratio_report.h"
 #include "editor/editor.h"
 #include "platform/bios.h"
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "editor/editor.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter.h"
-#include "platform/host/adapter_state.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/services.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/host/adapter_state.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace straight {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace straight {
 

@@ -11,7 +11,8 @@
 
 #include "editor/editor.h"
 #include "platform/bios.h"
-#include "platform/host/adapter_state.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/services.h"
 
 namespace {
 

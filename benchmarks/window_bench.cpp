@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "benchmarks/ratio_report.h"
-#include "platform/host/adapter.h"
-#include "platform/host/frontend.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/frontend.h"
 
 namespace {
 

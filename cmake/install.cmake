@@ -9,7 +9,7 @@ set(PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(ICON_SIZES 16 32 48 64 128 256)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 add_executable(icongen ${CMAKE_SOURCE_DIR}/tools/icongen/main.cpp
-                       ${CMAKE_SOURCE_DIR}/platform/host/icon.cpp)
+                       ${CMAKE_SOURCE_DIR}/platform/host/sdl/icon.cpp)
 target_link_libraries(icongen PRIVATE glym_host_flags rom_font_tables PkgConfig::PNG)
 set(ICON_FILES)
 foreach(size ${ICON_SIZES})

@@ -12,7 +12,7 @@
 
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
-#include "platform/host/whole_file.h"
+#include "platform/host/files/whole_file.h"
 
 #ifndef GLYM_VERSION
 #define GLYM_VERSION "unknown"

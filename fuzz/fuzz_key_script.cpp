@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/key_script.h"
+#include "platform/host/session/key_script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/host/key_script.h"
+#include "platform/host/session/key_script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzInWorkDirectory("glymora-fuzz-keys");

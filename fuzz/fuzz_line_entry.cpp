@@ -11,8 +11,8 @@
 #include "editor/editor.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace {
 

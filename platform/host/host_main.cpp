@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter.h"
-#include "platform/host/frontend.h"
-#include "platform/host/key_script.h"
-#include "platform/host/linux_console.h"
-#include "platform/host/rom_fonts.h"
-#include "platform/host/session.h"
-#include "platform/host/settings.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/frontend.h"
+#include "platform/host/adapter/rom_fonts.h"
+#include "platform/host/linux_console/linux_console.h"
+#include "platform/host/session/key_script.h"
+#include "platform/host/session/session.h"
+#include "platform/host/session/settings.h"
 #include "platform/program.h"
 
 namespace {

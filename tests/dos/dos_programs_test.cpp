@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/key_script.h"
+#include "platform/host/session/key_script.h"
 #include "tests/dos/support/dosbox_session.h"
 #include "tests/e2e/support/run_program.h"
 #include "tests/window/support/x_display.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fontfile/font_file.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
 
 namespace {

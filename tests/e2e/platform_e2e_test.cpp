@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The three ROM font sources and the info box.
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 #include <cstring>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {

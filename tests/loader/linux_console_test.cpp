@@ -1,6 +1,6 @@
 // The virtual console font install, with stand-ins for the console's system
 // calls so that no real console is touched.
-#include "platform/host/linux_console.h"
+#include "platform/host/linux_console/linux_console.h"
 
 #include <gtest/gtest.h>
 #include <linux/kd.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter.h"
-#include "platform/host/linux_console_seam.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/linux_console/linux_console_seam.h"
+#include "platform/host/session/session.h"
 #include "platform/program.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/adapter.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace {
 

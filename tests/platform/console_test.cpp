@@ -6,8 +6,8 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace {
 

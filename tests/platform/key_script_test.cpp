@@ -1,6 +1,6 @@
 // Key scripts: named keys, control and Alt codes, strings and single
 // characters, and the tokens that are refused.
-#include "platform/host/key_script.h"
+#include "platform/host/session/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter.h"
-#include "platform/host/screen_dump.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/session/screen_dump.h"
+#include "platform/host/session/session.h"
 
 namespace {
 

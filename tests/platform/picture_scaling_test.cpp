@@ -1,7 +1,7 @@
 // The arithmetic of the window's picture on its own: the 4:3 area, the taps
 // that enlarge the screen with sharp edges (or shrink it), the output range
 // a change of pixels reaches, and the mixes of two colours.
-#include "platform/host/picture_scaling.h"
+#include "platform/host/sdl/picture_scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Screen dumps: indexed PNG files whose palette indexes are the colour numbers.
-#include "platform/host/screen_dump.h"
+#include "platform/host/session/screen_dump.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The adapter behind a front end (a stand-in window), and the loader's Linux
 // console route.
-#include "platform/host/session.h"
+#include "platform/host/session/session.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter.h"
-#include "platform/host/screen_dump.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/session/screen_dump.h"
 #include "platform/program.h"
 
 namespace {

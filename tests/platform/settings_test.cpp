@@ -1,5 +1,5 @@
 // The GLYM_ environment settings.
-#include "platform/host/settings.h"
+#include "platform/host/session/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/host/adapter.h"
-#include "platform/host/frontend.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/frontend.h"
 #include "tests/window/support/x_display.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
 #include "tests/window/support/program_window.h"
 #include "tests/window/support/x_display.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/icon.h"
+#include "platform/host/sdl/icon.h"
 
 namespace {
 

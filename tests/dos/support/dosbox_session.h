@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 // The folder with GLYMORA.COM, GLYMLOAD.COM and the test programs (ROMDUMP.COM,
 // DRAWCHK.COM, BRKSTATE.COM).

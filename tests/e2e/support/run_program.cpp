@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/host/rom_fonts.h"
-#include "platform/host/screen_dump.h"
+#include "platform/host/adapter/rom_fonts.h"
+#include "platform/host/session/screen_dump.h"
 
 extern char** environ;
 

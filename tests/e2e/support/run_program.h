@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 struct ProgramRun {
     int exitStatus = -1;  // the exit status, or 128 + signal number

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/bios.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 void EditorTest::SetUp() {
     host::resetAdapter(host::AdapterKind::vga);

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace {
 

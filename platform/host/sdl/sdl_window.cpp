@@ -21,10 +21,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/frontend.h"
-#include "platform/host/icon.h"
-#include "platform/host/picture_scaling.h"
-#include "platform/host/sdl_keys.h"
+#include "platform/host/adapter/frontend.h"
+#include "platform/host/sdl/icon.h"
+#include "platform/host/sdl/picture_scaling.h"
+#include "platform/host/sdl/sdl_keys.h"
 
 namespace host {
 

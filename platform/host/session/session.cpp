@@ -1,4 +1,4 @@
-#include "platform/host/session.h"
+#include "platform/host/session/session.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,9 +10,10 @@
 
 #include "fontfile/formats/cp437.h"
 #include "platform/files.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/foreign_font.h"
-#include "platform/host/screen_dump.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/files/foreign_font.h"
+#include "platform/host/session/screen_dump.h"
+#include "platform/host/session/services.h"
 #include "platform/program.h"
 
 namespace host {

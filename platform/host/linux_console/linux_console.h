@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/foreign_font.h"
+#include "platform/host/files/foreign_font.h"
 
 namespace host {
 

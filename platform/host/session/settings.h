@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace host {
 

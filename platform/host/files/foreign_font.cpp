@@ -7,7 +7,7 @@
 // the file's name, so that a save of the font loaded under that name (also
 // after an undo back to it) writes all of it again; the loader hands the
 // whole font to the Linux console.
-#include "platform/host/foreign_font.h"
+#include "platform/host/files/foreign_font.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -21,8 +21,7 @@
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
-#include "platform/host/session.h"
-#include "platform/host/whole_file.h"
+#include "platform/host/files/whole_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "platform/dos.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/session.h"
 
 namespace host {
 

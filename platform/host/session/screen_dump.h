@@ -2,7 +2,7 @@
 // with the standard EGA palette, one PNG pixel per screen pixel.
 #pragma once
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace host {
 

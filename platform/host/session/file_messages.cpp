@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/host/foreign_font.h"
-#include "platform/host/session.h"
+#include "platform/host/files/foreign_font.h"
+#include "platform/host/session/session.h"
 
 namespace host {
 

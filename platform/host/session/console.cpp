@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/services.h"
+#include "platform/host/session/session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace host {
 

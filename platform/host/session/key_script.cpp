@@ -1,4 +1,4 @@
-#include "platform/host/key_script.h"
+#include "platform/host/session/key_script.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/dos.h"
-#include "platform/host/whole_file.h"
+#include "platform/host/files/whole_file.h"
 
 namespace host {
 

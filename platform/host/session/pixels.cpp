@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/services.h"
+#include "platform/host/session/session.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "platform/host/icon.h"
+#include "platform/host/sdl/icon.h"
 
-#include "platform/host/rom_fonts.h"
+#include "platform/host/adapter/rom_fonts.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 // knows that request, so pseudo terminals, serial lines, pipes and files are
 // told apart without looking at device numbers, and /dev/console or /dev/tty0
 // count when they lead to a virtual console.
-#include "platform/host/linux_console.h"
+#include "platform/host/linux_console/linux_console.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
@@ -19,7 +19,7 @@
 
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
-#include "platform/host/linux_console_seam.h"
+#include "platform/host/linux_console/linux_console_seam.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "platform/dos.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/session/session.h"
 
 void sleepSeconds(int seconds) {
     using Clock = std::chrono::steady_clock;

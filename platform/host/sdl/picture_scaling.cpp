@@ -1,5 +1,5 @@
 // The arithmetic of the window's picture (see picture_scaling.h).
-#include "platform/host/picture_scaling.h"
+#include "platform/host/sdl/picture_scaling.h"
 
 #include <algorithm>
 

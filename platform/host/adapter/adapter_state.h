@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace host {
 
@@ -72,25 +72,15 @@ constexpr uint64_t everyByte(uint8_t value) {
     return uint64_t{value} * 0x0101010101010101ULL;
 }
 
-// Where plotPixel and plotGlyphRow draw: page 1's pixels once the display
-// is decided and the adapter is in mode 10h, else null; and whether page 1
-// is the one shown. refreshDrawTarget works both out again after a display
-// decision, a mode set or a page change.
-extern uint8_t* drawTarget;
-extern bool drawingPageShown;
-void refreshDrawTarget();
-
+inline bool isEga(AdapterKind kind) {
+    return kind == AdapterKind::ega || kind == AdapterKind::egaMono;
+}
 // Scan lines of the text screen: 400 on a VGA, 350 on an EGA.
-int textScanLines(AdapterKind kind);
+inline int textScanLines(AdapterKind kind) {
+    return isEga(kind) ? 350 : 400;
+}
 inline bool inGraphicsMode() {
     return adapter().mode == videoModeEga640x350;
 }
-
-// Draws a character into a mode 10h cell with the 8x14 ROM set.
-void drawGraphicsChar(int page, int row, int column, uint8_t character, uint8_t colour);
-// Text mode teletype output at page 0's cursor: CR, LF, backspace, wrap, scroll.
-void teletypeText(const char* text, size_t length);
-// DOS console output in mode 10h at the displayed page's cursor.
-void consoleGraphicsText(const char* text, size_t length);
 
 }  // namespace host

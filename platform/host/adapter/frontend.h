@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host/adapter.h"
+#include "platform/host/adapter/adapter.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // Screens as 4-bit indexed-colour PNG files through libpng.
-#include "platform/host/screen_dump.h"
+#include "platform/host/session/screen_dump.h"
 
 #include <png.h>
 

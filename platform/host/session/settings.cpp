@@ -1,4 +1,4 @@
-#include "platform/host/settings.h"
+#include "platform/host/session/settings.h"
 
 #include <cstring>
 #include <string_view>

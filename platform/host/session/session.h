@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/foreign_font.h"
-#include "platform/host/frontend.h"
+#include "platform/host/adapter/frontend.h"
+#include "platform/host/files/foreign_font.h"
 
 namespace host {
 

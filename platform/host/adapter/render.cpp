@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/host/adapter_state.h"
+#include "platform/host/adapter/adapter_state.h"
 
 namespace host {
 

@@ -4,23 +4,18 @@
 #include <cstring>
 
 #include "platform/bios.h"
-#include "platform/host/adapter_state.h"
-#include "platform/host/rom_fonts.h"
-#include "platform/host/session.h"
+#include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/rom_fonts.h"
+#include "platform/host/session/services.h"
+#include "platform/host/session/session.h"
 
 namespace host {
 
 namespace {
 
-constexpr int vgaScanLines = 400;
-constexpr int egaScanLines = 350;
 constexpr int vgaRomCharHeight = 16;
 constexpr int egaRomCharHeight = 14;
 constexpr uint8_t modeNumberMask = 0x7F;  // AL bit 7 only asks to keep memory
-
-bool isEga(AdapterKind kind) {
-    return kind == AdapterKind::ega || kind == AdapterKind::egaMono;
-}
 
 // A mode set: memory cleared, cursors home, page 0 shown, ROM text font.
 void enterMode(uint8_t mode) {
@@ -48,12 +43,6 @@ void enterMode(uint8_t mode) {
 }
 
 }  // namespace
-
-AdapterState adapterState;
-
-int textScanLines(AdapterKind kind) {
-    return isEga(kind) ? egaScanLines : vgaScanLines;
-}
 
 void resetAdapter(AdapterKind kind) {
     AdapterState& a = adapter();

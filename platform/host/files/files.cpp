@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fontfile/formats/cp437.h"
-#include "platform/host/foreign_font.h"
-#include "platform/host/whole_file.h"
+#include "platform/host/files/foreign_font.h"
+#include "platform/host/files/whole_file.h"
 
 namespace {
 
