@@ -2,6 +2,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -25,7 +26,6 @@ static_assert(sizeof readingError - 1 == 72, "the reading error is 72 cells");
 
 constexpr int16_t minFileHeight = 1;
 constexpr int16_t maxFileHeight = glyphStoreRows;
-constexpr int32_t largestSize = 0x7FFFFFFF;
 
 // A save in another format: the bytes the platform made.
 const uint8_t* foreignBytes = nullptr;
@@ -39,32 +39,32 @@ void writeFontFileBody(SafeSave* save) {
         saveBytes(save, glyphRow(c, 0), static_cast<size_t>(workspace.charHeight));
 }
 
-// Reads the glyphs of an open font file into the store, noting each for the
-// history; gives the height, or 0 when the height lies outside what the
-// store holds or a seek or read fails. The file is read to its end once
-// before any glyph changes, so that a short or unreadable file changes
-// nothing.
+uint8_t* discardedRows(int, void* context) {
+    return static_cast<uint8_t*>(context);
+}
+
+// Glyph c's rows in the store, noted for the history and cleared first.
+uint8_t* notedStoreRows(int character, void*) {
+    noteGlyph(static_cast<int16_t>(character));
+    uint8_t* rows = glyphRow(character, 0);
+    memset(rows, 0, glyphStoreRows);
+    return rows;
+}
+
+// Reads the glyphs of an open font file into the store; gives the height,
+// or 0 when the height lies outside what the store holds or a seek or read
+// fails. The file is read to its end once before any glyph changes, so that
+// a short or unreadable file changes nothing; only a file changed since
+// then ends early the second time, and what was read is a change of the
+// history, to be undone.
 int16_t readGlyphs(FILE* file) {
-    if (fseek(file, 0, SEEK_END) != 0) return 0;
-    const long size = ftell(file);
-    if (size < 0 || size > largestSize) return 0;
-    const int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
+    const long height = fontFileHeight(file);
     if (height < minFileHeight || height > maxFileHeight) return 0;
+    uint8_t discarded[maxFileHeight];
+    const int16_t rows = static_cast<int16_t>(height);
+    if (!readFontFileGlyphs(file, rows, discardedRows, discarded)) return 0;
     if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
-    for (int n = 0; n < glyphCount * height; ++n)
-        if (fgetc(file) == EOF) return 0;
-    if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        for (int r = 0; r < glyphStoreRows; ++r) {
-            int value = 0;
-            // Only a file changed since the first reading ends early here;
-            // what was read is then a change of the history, to be undone.
-            if (r < height && (value = fgetc(file)) == EOF) return 0;
-            *glyphRow(c, r) = static_cast<uint8_t>(value);
-        }
-    }
-    return height;
+    return readFontFileGlyphs(file, rows, notedStoreRows, nullptr) ? rows : 0;
 }
 
 void showReadingError() {

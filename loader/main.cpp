@@ -21,10 +21,7 @@ constexpr uint16_t firstGlyphCode = 0;
 constexpr uint8_t fontBlock = 0;
 // A character cell of an EGA/VGA has 1 to 32 scan lines.
 constexpr int16_t smallestGlyphHeight = 1;
-constexpr int16_t largestGlyphHeight = 32;
-// The file sizes that give those heights (the 1 to 255 bytes of an odd size included).
-constexpr long smallestFontFileBytes = fontFileBytes(smallestGlyphHeight);
-constexpr long largestFontFileBytes = fontFileBytes(largestGlyphHeight + 1) - 1;
+constexpr int16_t largestGlyphHeight = largestFontFileHeight;
 
 void writeBanner() {
     consoleWrite("%s\n", bannerText);
@@ -36,23 +33,15 @@ int refuseUnreadable(const char* name) {
     return 1;
 }
 
-// The file's size, or -1 when it cannot be sized; leaves the file at the
-// first glyph row.
-long fontFileSize(FILE* file) {
-    if (fseek(file, 0, SEEK_END) != 0) return -1;
-    long size = ftell(file);
-    if (size < 0 || fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return -1;
-    return size;
-}
+// Glyph after glyph, `height` rows each, as the font file's rows come.
+struct PackedTable {
+    uint8_t* rows;
+    int16_t height;
+};
 
-// Reads `count` bytes into `table`; false when the file ends or fails first.
-bool readGlyphRows(FILE* file, uint8_t* table, long count) {
-    for (long i = 0; i < count; ++i) {
-        int byte = fgetc(file);
-        if (byte == EOF) return false;
-        table[i] = static_cast<uint8_t>(byte);
-    }
-    return true;
+uint8_t* packedRows(int character, void* context) {
+    const PackedTable* table = static_cast<const PackedTable*>(context);
+    return table->rows + character * table->height;
 }
 
 // The error for a font of a height that cannot be loaded.
@@ -117,18 +106,16 @@ int programMain(int argc, char** argv) {
     FILE* file = openFileForReading(name);
     if (file == nullptr) return refuseUnreadable(name);
 
-    long size = fontFileSize(file);
-    if (size < 0) {
+    const long fileHeight = fontFileHeight(file);
+    if (fileHeight < 0) {
         fclose(file);
         return refuseUnreadable(name);
     }
-    // Sizes beyond the largest font are checked before the 16-bit height is
-    // taken, so that no size can wrap into an acceptable height.
-    if (size < smallestFontFileBytes || size > largestFontFileBytes) {
+    if (fileHeight < smallestGlyphHeight || fileHeight > largestGlyphHeight) {
         fclose(file);
-        return refuseHeight(name, (size - fontFileHeaderBytes) / fontFileGlyphs);
+        return refuseHeight(name, fileHeight);
     }
-    int16_t height = glyphHeightFromSize(static_cast<int32_t>(size));
+    const int16_t height = static_cast<int16_t>(fileHeight);
 
     // Exactly the rows that are read and handed over; the 1 to 255 bytes of an
     // odd size stay in the file.
@@ -140,7 +127,8 @@ int programMain(int argc, char** argv) {
         consoleWrite("Error: Not enough memory to load %s\n", name);
         return 1;
     }
-    bool complete = readGlyphRows(file, table, tableBytes);
+    PackedTable packed = {table, height};
+    bool complete = readFontFileGlyphs(file, height, packedRows, &packed);
     fclose(file);
     if (!complete) {
         free(table);
