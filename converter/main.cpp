@@ -202,25 +202,14 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
                     : "cannot create a file in its folder: no such folder, or a name too long";
         return false;
     }
-    char tempName[tempNameBytes];
-    FILE* file = createTempFile(&target, tempName);
-    if (file == nullptr) {
+    const SaveOutcome outcome = saveThroughTempFile(&target, [&bytes](FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+    if (outcome == saveNotCreated)
         error = std::string("cannot create a file in its folder: ") + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!written) {
+    else if (outcome == saveNotWritten)
         error = std::strerror(errno);
-        std::fclose(file);
-        discardTempFile(&target, tempName);
-        return false;
-    }
-    if (!commitTempFile(file, tempName, &target)) {
-        error = std::strerror(errno);
-        discardTempFile(&target, tempName);
-        return false;
-    }
-    return true;
+    return outcome == saveDone;
 }
 
 // The font's name for the formats that keep one: the input's file name

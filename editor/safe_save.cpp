@@ -31,19 +31,18 @@ void saveText(SafeSave* save, const char* text) {
 }
 
 bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save)) {
-    SafeSave save;
-    save.failed = false;
-    save.tempName[0] = 0;
-    save.file = createTempFile(target, save.tempName);
-    if (save.file == nullptr) {
+    SafeSave save = {nullptr, false};
+    const SaveOutcome outcome = saveThroughTempFile(target, [&save, writeBody](FILE* file) {
+        save.file = file;
+        writeBody(&save);
+        return !save.failed;
+    });
+    if (outcome == saveNotCreated) {
         reportFileError(true, target->path, target->path[0] ? fromPlatform : noFileName);
         reportError(creationError);
         return false;
     }
-    writeBody(&save);
-    if (save.failed) fclose(save.file);
-    if (save.failed || !commitTempFile(save.file, save.tempName, target)) {
-        discardTempFile(target, save.tempName);
+    if (outcome == saveNotWritten) {
         reportFileError(true, target->path, fromPlatform);
         reportError(writingError);
         return false;

@@ -11,7 +11,6 @@
 struct SafeSave {
     FILE* file;
     bool failed;  // a write has failed; later writes are skipped
-    char tempName[tempNameBytes];
 };
 
 // Writes `count` bytes to the temporary file.

@@ -62,6 +62,33 @@ bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target);
 // Removes a temporary file that will not be committed.
 void discardTempFile(SaveTarget* target, const char* tempName);
 
+// A save, the one way every program saves: the new contents go to a
+// temporary file beside `target` (from findSaveTarget), written by
+// `writeBody(FILE*)` (true when every byte went), which is committed in the
+// target's place; on any failure the temporary file is removed and the
+// target keeps its old contents.
+enum SaveOutcome : uint8_t {
+    saveDone,
+    saveNotCreated,  // no temporary file could be made
+    saveNotWritten,  // a write, the sync or the move failed
+};
+template <typename WriteBody>
+SaveOutcome saveThroughTempFile(SaveTarget* target, WriteBody writeBody) {
+    char tempName[tempNameBytes];
+    FILE* file = createTempFile(target, tempName);
+    if (file == nullptr) return saveNotCreated;
+    if (!writeBody(file)) {
+        fclose(file);
+        discardTempFile(target, tempName);
+        return saveNotWritten;
+    }
+    if (!commitTempFile(file, tempName, target)) {
+        discardTempFile(target, tempName);
+        return saveNotWritten;
+    }
+    return saveDone;
+}
+
 // Fonts kept in the formats of other tools (a console font, an X bitmap
 // font, an image sheet), recognised by what the file holds.
 enum ForeignFontRead {

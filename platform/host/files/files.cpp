@@ -270,6 +270,9 @@ bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
 }
 
 void discardTempFile(SaveTarget* target, const char* tempName) {
+    // The cleanup leaves errno as the failure that led to it set it.
+    const int failure = errno;
     if (target->folder >= 0) unlinkat(target->folder, tempName + folderLength(tempName), 0);
     closeFolder(target);
+    errno = failure;
 }
