@@ -1,12 +1,12 @@
 // Console fonts read by the project's own PSF reader (the format library).
 #include "tools/romfontgen/psf_font.h"
 
-#include <zlib.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "fontfile/formats/font.h"
+#include "platform/host/files/whole_file.h"
 
 namespace romfontgen {
 namespace {
@@ -14,30 +14,29 @@ namespace {
 // Fonts here are a few kilobytes; anything near this is not a console font.
 constexpr size_t kMaxFileSize = 16u << 20;
 
+// The file whole, unpacked when it is gzip-compressed.
 bool readWholeFile(const char* path, std::vector<uint8_t>& data, std::string& error) {
-    gzFile file = gzopen(path, "rb");  // reads plain files unchanged too
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) {
         error = std::string("cannot open ") + path + ": " + std::strerror(errno);
         return false;
     }
-    uint8_t buffer[8192];
-    for (;;) {
-        int n = gzread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            int code = 0;
-            error = std::string("cannot read ") + path + ": " + gzerror(file, &code);
-            gzclose(file);
-            return false;
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buffer, buffer + n);
-        if (data.size() > kMaxFileSize) {
-            error = std::string(path) + ": too large for a console font";
-            gzclose(file);
-            return false;
-        }
+    const host::WholeFile read = host::readWholeFile(file, kMaxFileSize, &data);
+    std::fclose(file);
+    if (read != host::WholeFile::read) {
+        error = read == host::WholeFile::tooLarge
+                    ? std::string(path) + ": too large for a console font"
+                    : std::string("cannot read ") + path + ": " + std::strerror(errno);
+        return false;
     }
-    gzclose(file);
+    if (!fontformats::isGzip(data)) return true;
+    std::vector<uint8_t> unpacked;
+    const std::string why = fontformats::gunzip(data, unpacked);
+    if (!why.empty()) {
+        error = std::string("cannot read ") + path + ": " + why;
+        return false;
+    }
+    data.swap(unpacked);
     return true;
 }
 
