@@ -120,5 +120,5 @@ int main(int argc, char** argv) {
     host::endOpenConsoleLine();
     // The loader's text screen stays up until the user has seen it.
     if (loader && host::displayRoute() == host::DisplayRoute::window) host::waitForKeyOrClose();
-    return status;
+    host::endProgram(status);
 }

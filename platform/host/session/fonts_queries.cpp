@@ -38,7 +38,7 @@ void loadIntoConsole(const uint8_t* table, int count, int height) {
     }
     std::fprintf(stderr, "%s: cannot load the font into this console: %s\n",
                  sessionConfig().programName, error);
-    std::exit(1);
+    endProgram(1);
 }
 
 }  // namespace

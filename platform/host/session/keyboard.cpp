@@ -13,8 +13,7 @@ constexpr int keyWaitingPollMs = 250;
 constexpr int keysExhaustedStatus = 3;
 
 void endBecauseKeysRanOut() {
-    writeScreenDumpOnce();
-    std::exit(keysExhaustedStatus);
+    endProgram(keysExhaustedStatus);
 }
 
 std::function<void()>& keysExhaustedHandler() {

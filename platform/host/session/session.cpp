@@ -139,7 +139,7 @@ void takeIncomingKeys(Session& s) {
 // (the question may stand over a prompt with its cursor) and the program
 // goes on where it stood.
 void askBeforeClosing(Session& s) {
-    if (s.closeQuestion == nullptr || s.askingToClose) std::exit(0);
+    if (s.closeQuestion == nullptr || s.askingToClose) endProgram(0);
     s.askingToClose = true;
     AdapterState& a = adapter();
     std::deque<uint8_t> heldBack;
@@ -153,7 +153,7 @@ void askBeforeClosing(Session& s) {
     const bool ends = s.closeQuestion();
     markScreenChanged();
     presentScreen();
-    if (ends) std::exit(0);
+    if (ends) endProgram(0);
     a.mode = mode;
     a.displayedPage = displayedPage;
     std::copy(pages.begin(), pages.end(), std::begin(a.pages));
@@ -215,7 +215,7 @@ void decideDisplay() {
                      "%s: nowhere to install the font: standard output is not a Linux console "
                      "and no window can be opened\n",
                      c.programName);
-        std::exit(1);
+        endProgram(1);
     }
     // No display at all: the video BIOS answers as a machine without EGA or VGA.
     adapter().kind = AdapterKind::none;
@@ -324,6 +324,11 @@ void installExitHooks() {
     std::atexit(atProgramExit);
     noteSignalsIgnoredAtStart();
     installSignalHandlers();
+}
+
+void endProgram(int status) {
+    atProgramExit();
+    std::exit(status);
 }
 
 void writeScreenDumpOnce() {

@@ -84,6 +84,12 @@ bool waitForKeyOrClose();
 // Installs the screen dump at exit and the handling of SIGTERM, SIGHUP and
 // SIGINT (the last until the interrupt key is ignored).
 void installExitHooks();
+// The one way a program run ends on the host (as the DOS runtime's
+// endProgram): the screen dump written, the window left to the process
+// exit, then the exit with `status`. The services that cannot go on (keys
+// run out, no display for the loader, a console that refuses a font) end
+// here, as do the close question's yes and main's return.
+[[noreturn]] void endProgram(int status);
 // Writes the displayed screen to the configured PNG, once.
 void writeScreenDumpOnce();
 // Ends the program when a termination signal came in meanwhile.
