@@ -17,6 +17,8 @@ uint8_t nextScriptedKey();
 // True while scripted keys remain; ends the program like nextScriptedKey
 // when none do.
 bool scriptedKeyWaiting();
+// Writes the displayed screen to the file GLYM_SCREEN names, if any.
+void writeScreenDump();
 // Writes the screen dump (when GLYM_SCREEN is set), gives DOS back its
 // Ctrl-Break checking as it was, and ends with `status`.
 [[noreturn]] void endProgram(int status);

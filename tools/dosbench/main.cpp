@@ -11,6 +11,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/hardware.h"
 #include "platform/program.h"
 
 const ProgramKind programKind = ProgramKind::editor;
@@ -21,7 +22,7 @@ namespace {
 // 55 ms clock tick allows.
 constexpr int pixelRedraws = 10;
 constexpr int rowRedraws = 40;
-constexpr uint16_t biosDataSegment = 0x40;
+using dos::biosDataSegment;
 constexpr uint16_t biosTicks = 0x6C;  // 18.2065 a second
 GlyphStore store;
 

@@ -2,6 +2,7 @@
 #include "platform/dos/libc/dos_io.h"
 
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/hardware.h"
 
 namespace dosio {
 
@@ -23,20 +24,20 @@ int nameCall(uint16_t ax, const char* name, uint16_t cx = 0) {
 }  // namespace
 
 int open(const char* name, uint8_t access) {
-    return nameCall(static_cast<uint16_t>(0x3D00 | access), name);
+    return nameCall(dos::function(dos::dosOpen, access), name);
 }
 
 int create(const char* name) {
-    return nameCall(0x3C00, name, 0);
+    return nameCall(dos::function(dos::dosCreate), name, 0);
 }
 
 int createNew(const char* name) {
-    return nameCall(0x5B00, name, 0);
+    return nameCall(dos::function(dos::dosCreateNew), name, 0);
 }
 
 int read(int handle, void* data, uint16_t count) {
     dos::Registers r;
-    r.ax = 0x3F00;
+    r.ax = dos::function(dos::dosRead);
     r.bx = static_cast<uint16_t>(handle);
     r.cx = count;
     r.dx = dos::offsetOf(data);
@@ -46,7 +47,7 @@ int read(int handle, void* data, uint16_t count) {
 
 int write(int handle, const void* data, uint16_t count) {
     dos::Registers r;
-    r.ax = 0x4000;
+    r.ax = dos::function(dos::dosWrite);
     r.bx = static_cast<uint16_t>(handle);
     r.cx = count;
     r.dx = dos::offsetOf(data);
@@ -56,7 +57,7 @@ int write(int handle, const void* data, uint16_t count) {
 
 long seek(int handle, long offset, uint8_t whence) {
     dos::Registers r;
-    r.ax = static_cast<uint16_t>(0x4200 | whence);
+    r.ax = dos::function(dos::dosSeek, whence);
     r.bx = static_cast<uint16_t>(handle);
     r.cx = static_cast<uint16_t>(static_cast<unsigned long>(offset) >> 16);
     r.dx = static_cast<uint16_t>(offset);
@@ -67,7 +68,7 @@ long seek(int handle, long offset, uint8_t whence) {
 
 int close(int handle) {
     dos::Registers r;
-    r.ax = 0x3E00;
+    r.ax = dos::function(dos::dosClose);
     r.bx = static_cast<uint16_t>(handle);
     dos::int21(r);
     return r.carry ? -1 : 0;
@@ -82,12 +83,12 @@ int commit(int handle) {
 }
 
 int remove(const char* name) {
-    return nameCall(0x4100, name) < 0 ? -1 : 0;
+    return nameCall(dos::function(dos::dosDelete), name) < 0 ? -1 : 0;
 }
 
 int rename(const char* from, const char* to) {
     dos::Registers r;
-    r.ax = 0x5600;
+    r.ax = dos::function(dos::dosRename);
     r.dx = dos::offsetOf(from);
     r.di = dos::offsetOf(to);  // ES:DI, and ES is the program's segment
     dos::int21(r);

@@ -1,10 +1,11 @@
-// Environment, key scripts and screen dumps of the DOS build.
-#include "platform/dos/runtime.h"
-
+// The automation that tests use (key scripts, screen dumps) and the
+// environment it is read from.
 #include <stdio.h>
 #include <string.h>
 
 #include "platform/dos/dos_calls.h"
+#include "platform/dos/hardware.h"
+#include "platform/dos/runtime.h"
 
 namespace dos {
 
@@ -19,18 +20,6 @@ uint16_t scriptLength = 0;
 uint16_t scriptNext = 0;
 bool haveScript = false;
 char screenPath[pathBytes];
-
-// Display memory and the adapter's registers.
-constexpr uint16_t graphicsSegment = 0xA000;
-constexpr uint16_t textSegment = 0xB800;
-constexpr uint16_t biosDataSegment = 0x40;
-constexpr uint16_t biosRowsLess1 = 0x84;
-constexpr uint16_t biosCharHeight = 0x85;
-constexpr uint16_t sequencerPort = 0x3C4;
-constexpr uint16_t graphicsPort = 0x3CE;
-constexpr uint16_t planeBytes = 28000;  // 640 x 350 / 8
-constexpr uint16_t pageBytes = 0x8000;  // mode 10h page stride
-constexpr uint16_t fontPlaneBytes = 256 * 32;
 
 void setRegister(uint16_t port, uint8_t index, uint8_t value) {
     outByte(port, index);
@@ -51,47 +40,6 @@ bool dumpFar(FILE* file, uint16_t segment, uint16_t offset, uint16_t count) {
     return true;
 }
 
-// The dump: "GLYMSCR1", the mode, the displayed page, then in mode 10h the
-// four planes of that page; in text mode the rows, the character height, the
-// cells (character, attribute) and the character generator's plane 2.
-void writeScreenDump() {
-    if (screenPath[0] == 0) return;
-    FILE* file = fopen(screenPath, "wb");
-    if (!file) return;
-    Registers r;
-    r.ax = 0x0F00;
-    int10(r);
-    const uint8_t mode = static_cast<uint8_t>(r.ax & 0x7F);
-    const uint8_t page = static_cast<uint8_t>(r.bx >> 8);
-    const uint8_t head[10] = {'G', 'L', 'Y', 'M', 'S', 'C', 'R', '1', mode, page};
-    fwrite(head, 1, sizeof head, file);
-    if (mode == 0x10) {
-        for (uint8_t plane = 0; plane < 4; ++plane) {
-            setRegister(graphicsPort, 4, plane);  // read map select
-            dumpFar(file, graphicsSegment, static_cast<uint16_t>(page * pageBytes), planeBytes);
-        }
-        setRegister(graphicsPort, 4, 0);
-    } else {
-        const uint8_t rows = static_cast<uint8_t>(peekFar(biosDataSegment, biosRowsLess1) + 1);
-        const uint8_t height = peekFar(biosDataSegment, biosCharHeight);
-        const uint8_t geometry[2] = {rows, height};
-        fwrite(geometry, 1, 2, file);
-        dumpFar(file, textSegment, 0, static_cast<uint16_t>(rows * 80 * 2));
-        // Plane 2 holds the character generator: make it readable at A000h,
-        // then put the text mode's settings back.
-        setRegister(sequencerPort, 4, 0x07);
-        setRegister(graphicsPort, 4, 0x02);
-        setRegister(graphicsPort, 5, 0x00);
-        setRegister(graphicsPort, 6, 0x04);
-        dumpFar(file, graphicsSegment, 0, fontPlaneBytes);
-        setRegister(sequencerPort, 4, 0x03);
-        setRegister(graphicsPort, 4, 0x00);
-        setRegister(graphicsPort, 5, 0x10);
-        setRegister(graphicsPort, 6, 0x0E);
-    }
-    fclose(file);
-}
-
 void loadScript(const char* path) {
     FILE* file = fopen(path, "rb");
     if (!file) return;
@@ -103,6 +51,47 @@ void loadScript(const char* path) {
 }
 
 }  // namespace
+
+// The dump: "GLYMSCR1", the mode, the displayed page, then in mode 10h the
+// four planes of that page; in text mode the rows, the character height, the
+// cells (character, attribute) and the character generator's plane 2.
+void writeScreenDump() {
+    if (screenPath[0] == 0) return;
+    FILE* file = fopen(screenPath, "wb");
+    if (!file) return;
+    Registers r;
+    r.ax = function(videoGetMode);
+    int10(r);
+    const uint8_t mode = static_cast<uint8_t>(r.ax & modeNumberMask);
+    const uint8_t page = static_cast<uint8_t>(r.bx >> 8);
+    const uint8_t head[10] = {'G', 'L', 'Y', 'M', 'S', 'C', 'R', '1', mode, page};
+    fwrite(head, 1, sizeof head, file);
+    if (mode == graphicsMode10h) {
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            setRegister(graphicsPort, gcReadMapSelect, plane);
+            dumpFar(file, graphicsSegment, static_cast<uint16_t>(page * pageBytes), planeBytes);
+        }
+        setRegister(graphicsPort, gcReadMapSelect, 0);
+    } else {
+        const uint8_t rows = static_cast<uint8_t>(peekFar(biosDataSegment, biosRowsLess1) + 1);
+        const uint8_t height = peekFar(biosDataSegment, biosCharHeight);
+        const uint8_t geometry[2] = {rows, height};
+        fwrite(geometry, 1, 2, file);
+        dumpFar(file, textSegment, 0, static_cast<uint16_t>(rows * 80 * 2));
+        // Plane 2 holds the character generator: make it readable at A000h,
+        // then put the text mode's settings back.
+        setRegister(sequencerPort, seqMemoryMode, 0x07);
+        setRegister(graphicsPort, gcReadMapSelect, 0x02);
+        setRegister(graphicsPort, gcMode, 0x00);
+        setRegister(graphicsPort, gcMiscellaneous, 0x04);
+        dumpFar(file, graphicsSegment, 0, fontPlaneBytes);
+        setRegister(sequencerPort, seqMemoryMode, 0x03);
+        setRegister(graphicsPort, gcReadMapSelect, 0x00);
+        setRegister(graphicsPort, gcMode, 0x10);
+        setRegister(graphicsPort, gcMiscellaneous, 0x0E);
+    }
+    fclose(file);
+}
 
 bool environment(const char* name, char* value, uint16_t bytes) {
     const uint16_t segment = peekFarWord(programSegment(), pspEnvironment);
@@ -147,16 +136,6 @@ uint8_t nextScriptedKey() {
 bool scriptedKeyWaiting() {
     if (scriptNext == scriptLength) endProgram(keysExhaustedStatus);
     return true;
-}
-
-void endProgram(int status) {
-    writeScreenDump();
-    restoreBreakChecking();
-    Registers r;
-    r.ax = static_cast<uint16_t>(0x4C00 | (status & 0xFF));
-    int21(r);
-    for (;;) {
-    }
 }
 
 }  // namespace dos

@@ -1,0 +1,86 @@
+// The console: formatted text to standard output through INT 21h, and in
+// mode 10h drawn through the video BIOS at the displayed page's cursor.
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_calls.h"
+#include "platform/dos/hardware.h"
+
+namespace {
+
+constexpr uint8_t consoleColour = 7;
+constexpr uint8_t lastColumn = 79;
+
+void writeOut(const char* text, uint16_t length) {
+    dos::Registers r;
+    r.ax = dos::function(dos::dosWrite);
+    r.bx = dos::standardOutput;
+    r.cx = length;
+    r.dx = dos::offsetOf(text);
+    dos::int21(r);
+}
+
+// Text mode: standard output, where a line end is CR LF.
+void writeText(const char* text) {
+    const char* run = text;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\n') continue;
+        writeOut(run, static_cast<uint16_t>(c - run));
+        writeOut("\r\n", 2);
+        run = c + 1;
+    }
+    const char* end = run;
+    while (*end) ++end;
+    if (end > run) writeOut(run, static_cast<uint16_t>(end - run));
+}
+
+// Mode 10h: DOS output would draw in white there; the console's light grey
+// cells are drawn through the BIOS at the displayed page's cursor.
+void writeGraphics(const char* text, uint8_t page) {
+    for (const char* c = text; *c; ++c) {
+        uint8_t row, column;
+        getCursor(page, &row, &column);
+        switch (*c) {
+            case '\r':
+                column = 0;
+                break;
+            case '\n':
+                column = 0;
+                ++row;
+                break;
+            case '\b':
+                if (column > 0) --column;
+                break;
+            case '\a':
+                break;
+            default:
+                writeCharAttr(static_cast<uint8_t>(*c), consoleColour, page);
+                if (column < lastColumn) {
+                    ++column;
+                } else {
+                    column = 0;
+                    ++row;
+                }
+        }
+        setCursor(row, column, page);
+    }
+}
+
+}  // namespace
+
+void consoleWrite(const char* format, ...) {
+    char text[320];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    dos::Registers r;
+    r.ax = dos::function(dos::videoGetMode);  // the mode in effect and the displayed page
+    dos::int10(r);
+    if ((r.ax & dos::modeNumberMask) == dos::graphicsMode10h)
+        writeGraphics(text, static_cast<uint8_t>(r.bx >> 8));
+    else
+        writeText(text);
+}

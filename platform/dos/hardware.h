@@ -1,0 +1,90 @@
+// The PC's numbers that the DOS layer uses, each defined once: the BIOS and
+// DOS function numbers (AH, or AX where AL is part of the function), the
+// BIOS data area, display memory, and the EGA/VGA ports and register
+// indices.
+#pragma once
+
+#include <stdint.h>
+
+namespace dos {
+
+// --- INT 10h, the video BIOS --------------------------------------------------
+enum VideoFunction : uint8_t {
+    videoSetMode = 0x00,
+    videoSetCursor = 0x02,
+    videoGetCursor = 0x03,
+    videoSetPage = 0x05,
+    videoWriteCharAttr = 0x09,
+    videoWritePixel = 0x0C,
+    videoGetMode = 0x0F,  // AL the mode, BH the displayed page
+    videoCharacterGenerator = 0x11,
+    videoAlternateSelect = 0x12,
+    videoDisplayCombination = 0x1A,
+};
+// AL of the character generator's functions.
+constexpr uint8_t loadUserFontFunction = 0x10;  // AX=1110h
+constexpr uint8_t fontInfoFunction = 0x30;      // AX=1130h, BH the table
+constexpr uint8_t romFont8x8HighSelector = 4;   // the INT 1Fh table: characters 128 to 255
+constexpr uint8_t modeNumberMask = 0x7F;        // AL bit 7 of a mode asks to keep memory
+constexpr uint8_t graphicsMode10h = 0x10;
+
+// --- INT 21h, DOS ------------------------------------------------------------
+enum DosFunction : uint8_t {
+    dosReadKey = 0x07,  // without echo
+    dosKeyWaiting = 0x0B,
+    dosSetVector = 0x25,      // AL the vector
+    dosGetTime = 0x2C,        // DH the seconds
+    dosBreakChecking = 0x33,  // AL 0 get, 1 set (DL)
+    dosCreate = 0x3C,
+    dosOpen = 0x3D,
+    dosClose = 0x3E,
+    dosRead = 0x3F,
+    dosWrite = 0x40,
+    dosDelete = 0x41,
+    dosSeek = 0x42,
+    dosRename = 0x56,
+    dosCreateNew = 0x5B,
+    dosEnd = 0x4C,  // AL the status
+};
+constexpr uint8_t breakVector = 0x23;
+constexpr uint8_t criticalErrorVector = 0x24;
+constexpr uint16_t standardOutput = 1;
+
+// The registers' AX for a function and its AL.
+constexpr uint16_t function(uint8_t ah, uint8_t al = 0) {
+    return static_cast<uint16_t>(ah << 8 | al);
+}
+
+// --- memory --------------------------------------------------------------------
+// Mode 10h display memory: four planes at A000h, 80 bytes a line, page 1
+// 8000h bytes in; text mode's cells at B800h.
+constexpr uint16_t graphicsSegment = 0xA000;
+constexpr uint16_t textSegment = 0xB800;
+constexpr uint16_t pageBytes = 0x8000;
+constexpr uint16_t bytesPerLine = 80;
+constexpr uint16_t planeBytes = 28000;  // 640 x 350 / 8
+constexpr uint16_t fontPlaneBytes = 256 * 32;
+// The BIOS data area: the mode, the cursor of each page (column, then row),
+// the text rows less one, the character height; and the INT 43h vector, the
+// graphics modes' character table that AH=09h draws from.
+constexpr uint16_t biosDataSegment = 0x40;
+constexpr uint16_t biosVideoMode = 0x49;
+constexpr uint16_t biosCursors = 0x50;
+constexpr uint16_t biosRowsLess1 = 0x84;
+constexpr uint16_t biosCharHeight = 0x85;
+constexpr uint16_t graphicsCharsVector = 0x43 * 4;
+
+// --- EGA/VGA ports and registers ---------------------------------------------
+constexpr uint16_t sequencerPort = 0x3C4;
+constexpr uint8_t seqMemoryMode = 4;
+constexpr uint16_t graphicsPort = 0x3CE;
+enum GraphicsRegister : uint8_t {
+    gcSetReset = 0,
+    gcEnableSetReset = 1,
+    gcReadMapSelect = 4,
+    gcMode = 5,
+    gcMiscellaneous = 6,
+    gcBitMask = 8,
+};
+
+}  // namespace dos
