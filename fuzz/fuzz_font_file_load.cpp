@@ -18,7 +18,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "editor/editor.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 
 namespace {
 

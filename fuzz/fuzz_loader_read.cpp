@@ -14,8 +14,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/bios.h"
 #include "platform/files.h"
-#include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/program.h"
 
 // The harness is linked with --wrap for these calls, so that the loader's

@@ -55,8 +55,14 @@ const std::vector<EditorCase> editorCases = {
     {"LOAD", "Right Right F4 \"C.FNT\" Enter Enter", {{"C.FNT", fontFile(10)}}, {}},
     {"LOADERR", "F4 \"NONE.FNT\" Enter", {}, {}},
     // A name longer than the info box: its end after "...", gone whole after F2.
-    {"LONGNAME", "F4 \"./././././././././././././././././././C.FNT\" Enter", {{"C.FNT", fontFile(10)}}, {}},
-    {"LONGBACK", "F4 \"./././././././././././././././././././C.FNT\" Enter F2", {{"C.FNT", fontFile(10)}}, {}},
+    {"LONGNAME",
+     "F4 \"./././././././././././././././././././C.FNT\" Enter",
+     {{"C.FNT", fontFile(10)}},
+     {}},
+    {"LONGBACK",
+     "F4 \"./././././././././././././././././././C.FNT\" Enter F2",
+     {{"C.FNT", fontFile(10)}},
+     {}},
     {"BADNAME", "F6 \"NODIR/A.FNT\" Enter", {}, {}},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
@@ -170,8 +176,9 @@ TEST(DosRun, DosBoxTakesTheAspectCorrection) {
     TempDir dir;
     const ProgramRun run = runProgram(
         findOnPath("dosbox"),
-        {"-conf", (source / "scripts/dosbox-run.conf").string(), "-c", "mount c \"" + dir.path().string() + "\"",
-         "-c", "c:", "-c", "config -get render aspect > ASPECT.TXT", "-c", "exit", "-exit"},
+        {"-conf", (source / "scripts/dosbox-run.conf").string(), "-c",
+         "mount c \"" + dir.path().string() + "\"", "-c", "c:", "-c",
+         "config -get render aspect > ASPECT.TXT", "-c", "exit", "-exit"},
         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", dir.path().string()}},
         dir.path(), 60);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -191,7 +198,8 @@ TEST(DosBreak, TheEditorGivesBackCtrlBreakChecking) {
     writeFile(dir / "USED.BIN", std::string(used.begin(), used.end()));
     writeFile(dir / "dosbox.conf",
               "[sdl]\noutput=surface\n[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\n"
-              "cycles=fixed 200000\n[autoexec]\nmount c \"" + dir.path().string() +
+              "cycles=fixed 200000\n[autoexec]\nmount c \"" +
+                  dir.path().string() +
                   "\"\nc:\nBRKSTATE ON\nSET GLYM_KEYS=EXIT.BIN\nGLYMORA\nBRKSTATE > ONE.TXT\n"
                   "SET GLYM_KEYS=USED.BIN\nGLYMORA\nBRKSTATE > TWO.TXT\nBRKSTATE OFF\n"
                   "SET GLYM_KEYS=EXIT.BIN\nGLYMORA\nBRKSTATE > THREE.TXT\nexit\n");
@@ -200,8 +208,10 @@ TEST(DosBreak, TheEditorGivesBackCtrlBreakChecking) {
         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", dir.path().string()}},
         dir.path(), 120);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(readFile(dir / "ONE.TXT").find("BREAK is on"), std::string::npos) << readFile(dir / "ONE.TXT");
-    EXPECT_NE(readFile(dir / "TWO.TXT").find("BREAK is on"), std::string::npos) << readFile(dir / "TWO.TXT");
+    EXPECT_NE(readFile(dir / "ONE.TXT").find("BREAK is on"), std::string::npos)
+        << readFile(dir / "ONE.TXT");
+    EXPECT_NE(readFile(dir / "TWO.TXT").find("BREAK is on"), std::string::npos)
+        << readFile(dir / "TWO.TXT");
     EXPECT_NE(readFile(dir / "THREE.TXT").find("BREAK is off"), std::string::npos)
         << readFile(dir / "THREE.TXT");
 }
@@ -221,12 +231,13 @@ TEST(DosSave, AFullDriveKeepsTheOldFile) {
     std::filesystem::create_directories(dir / "full");
     std::filesystem::create_directories(dir / "after");
     // The drive holds 8 KB: the old font and a file that takes the rest.
-    writeFile(dir / "dosbox.conf",
-              "[sdl]\noutput=surface\n[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\n"
-              "cycles=fixed 200000\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
-              "[autoexec]\nmount c \"" + dir.path().string() + "\"\nmount d \"" +
-                  (dir / "full").string() +
-                  "\"\nd:\nSET GLYM_KEYS=C:\\KEYS.BIN\nC:\\GLYMORA\nCOPY D:\\*.* C:\\AFTER\nexit\n");
+    writeFile(
+        dir / "dosbox.conf",
+        "[sdl]\noutput=surface\n[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\n"
+        "cycles=fixed 200000\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
+        "[autoexec]\nmount c \"" +
+            dir.path().string() + "\"\nmount d \"" + (dir / "full").string() +
+            "\"\nd:\nSET GLYM_KEYS=C:\\KEYS.BIN\nC:\\GLYMORA\nCOPY D:\\*.* C:\\AFTER\nexit\n");
     const std::string script =
         "set -e\nmount -t tmpfs -o size=8k glymfull full 2>/dev/null || exit 77\n"
         "printf old > full/FONT.FNT\n"

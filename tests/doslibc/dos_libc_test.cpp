@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-
 #include <fstream>
-
 #include <string>
 #include <vector>
 
 #include "platform/dos/libc/libc.h"
+#include "platform/dos/libc/libc_testing.h"
 #include "tests/doslibc/support/fake_dos_io.h"
 #include "tests/e2e/support/run_program.h"
 
@@ -35,7 +34,9 @@ TEST(DosFormat, WritesWhatTheProgramsFormat) {
     EXPECT_EQ(format("FONT NAME        %-40s|", "x.fnt"),
               "FONT NAME        x.fnt" + std::string(35, ' ') + "|");
     EXPECT_EQ(format("%-4s|", "toolong"), "toolong|");
-    EXPECT_EQ(format("%c%c", 17, 'A'), "\x11" "A");
+    EXPECT_EQ(format("%c%c", 17, 'A'),
+              "\x11"
+              "A");
     EXPECT_EQ(format("%d,%d,%d", 0, 255, -32768), "0,255,-32768");
     EXPECT_EQ(format("%ld %ld", 2147483647L, -2147483647L - 1), "2147483647 -2147483648");
     EXPECT_EQ(format("%5d|%-5d|%05d", 42, 42, -42), "   42|42   |-0042");

@@ -256,7 +256,8 @@ TEST(EditorE2e, LongFontNamesStayInTheInfoBox) {
         for (int x = 585; x < 640; ++x)
             ASSERT_EQ(loaded.screen.at(x, y), shortName.screen.at(x, y)) << x << "," << y;
     const EditorRun back = runEditorScript(dir, "F4 \"" + longName + "\" Enter F2\n");
-    EXPECT_EQ(screenText(back.screen, 14, 15, 57), "FONT NAME        EGA (8x14)" + std::string(30, ' '));
+    EXPECT_EQ(screenText(back.screen, 14, 15, 57),
+              "FONT NAME        EGA (8x14)" + std::string(30, ' '));
     const EditorRun undone = runEditorScript(dir, "F4 \"" + longName + "\" Enter F2 Ctrl+Z\n");
     EXPECT_EQ(screenText(undone.screen, 14, 15, 57), screenText(loaded.screen, 14, 15, 57));
 }

@@ -151,8 +151,9 @@ TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
     writeFile(dir / "wide.psf", wide);
     std::filesystem::create_directory(dir / "folder");
     const EditorRun run = runEditorScript(
-        dir, "F4 \"missing.fnt\" Enter x F4 \"wide.psf\" Enter x F6 \"nodir/a.fnt\" Enter x "
-             "F6 \"folder\" Enter x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
+        dir,
+        "F4 \"missing.fnt\" Enter x F4 \"wide.psf\" Enter x F6 \"nodir/a.fnt\" Enter x "
+        "F6 \"folder\" Enter x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
     EXPECT_EQ(run.run.exitStatus, 3);
     EXPECT_EQ(run.run.err,
               "glymora: cannot read missing.fnt: No such file or directory\n"

@@ -5,7 +5,6 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -256,7 +255,8 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
         {{"wide.psf", "a.fnt"}, 1, "glymconv: wide.psf: glyphs are 12 pixels wide"},
         {{"fifo.psf", "a.fnt"}, 1, "glymconv: fifo.psf: not a regular file\n"},
         {{"--info", "fifo.psf"}, 1, "glymconv: fifo.psf: not a regular file\n"},
-        {{"--cp437", "far.bdf", "a.fnt"}, 1,
+        {{"--cp437", "far.bdf", "a.fnt"},
+         1,
          "glymconv: far.bdf: none of its glyphs has a code page 437 code\n"},
         {{".", "a.fnt", "--from", "psf"}, 1, "glymconv: .: is a folder\n"},
         {{"rom.fnt", "no/such/dir/a.psf"}, 1, "glymconv: no/such/dir/a.psf: cannot create"},
@@ -272,7 +272,8 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "a.fnt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.psf"));
     const ProgramRun hugeInfo = conv(dir, {"--info", "huge.psf"});
-    EXPECT_NE(hugeInfo.out.find("glyph size: 4294967295 x 16\n"), std::string::npos) << hugeInfo.out;
+    EXPECT_NE(hugeInfo.out.find("glyph size: 4294967295 x 16\n"), std::string::npos)
+        << hugeInfo.out;
     EXPECT_NE(hugeInfo.out.find("glyphs are 4294967295 pixels wide"), std::string::npos)
         << hugeInfo.out;
 

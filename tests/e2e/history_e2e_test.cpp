@@ -118,9 +118,10 @@ TEST(UndoRedoHistory, UndoKeepsTheRowsBelowTheCharacterHeight) {
     for (int c = 0; c < 256; ++c)
         for (int r = 0; r < 16; ++r) sixteen += static_cast<char>(c ^ (r * 17 + 5));
     writeFile(dir / "sixteen.fnt", sixteen);
-    EditorRun run = runEditorScript(dir,
-                                    "F4 \"sixteen.fnt\" Enter F7 \"14\" Enter Down Ctrl+C Down Ctrl+V "
-                                    "Ctrl+Z F7 \"16\" Enter F6 \"back.fnt\" Enter\n");
+    EditorRun run =
+        runEditorScript(dir,
+                        "F4 \"sixteen.fnt\" Enter F7 \"14\" Enter Down Ctrl+C Down Ctrl+V "
+                        "Ctrl+Z F7 \"16\" Enter F6 \"back.fnt\" Enter\n");
     EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
     EXPECT_EQ(readFile(dir / "back.fnt"), sixteen);
 }

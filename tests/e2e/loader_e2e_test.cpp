@@ -212,7 +212,8 @@ TEST(LoaderOtherFormats, GzippedConsoleFontShowsItsGlyphsInTheFilesOrder) {
     std::vector<uint8_t> reversed(psf.begin(), psf.begin() + 32);
     for (int g = 255; g >= 0; --g)
         reversed.insert(reversed.end(), psf.begin() + 32 + g * 16, psf.begin() + 32 + g * 16 + 16);
-    for (int g = 255; g >= 0; --g) reversed.insert(reversed.end(), entries[g].begin(), entries[g].end());
+    for (int g = 255; g >= 0; --g)
+        reversed.insert(reversed.end(), entries[g].begin(), entries[g].end());
     std::vector<uint8_t> packed;
     ASSERT_EQ(fontformats::gzip(reversed, packed), "");
     TempDir dir;

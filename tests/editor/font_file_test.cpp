@@ -18,7 +18,7 @@
 #include "editor/safe_save.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {

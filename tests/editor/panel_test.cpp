@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/bios.h"
-#include "platform/host/session/session.h"
+#include "platform/host/session/session_testing.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // The readers and writers of other tools' font formats: every format keeps
 // every glyph at every height, tables put glyphs at their code page 437
 // codes, and bad input gets an error rather than a crash or a huge allocation.
-#include "fontfile/formats/cp437.h"
-#include "fontfile/formats/font.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <string>
 #include <vector>
+
+#include "fontfile/formats/cp437.h"
+#include "fontfile/formats/font.h"
 
 namespace {
 
@@ -78,21 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Psf2Writer, HeaderAndUnicodeTableAsTheConsoleReadsThem) {
     std::vector<uint8_t> bytes;
     fontformats::writePsf(patternFont(14), false, bytes);
-    const std::vector<uint8_t> header = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
-                                         0,    1,    0,    0,    14, 0, 0, 0, 14, 0, 0, 0, 8, 0, 0, 0};
+    const std::vector<uint8_t> header = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0,  0,
+                                         0,    1,    0,    0,    0, 0, 1, 0, 0,  14, 0,
+                                         0,    0,    14,   0,    0, 0, 8, 0, 0,  0};
     ASSERT_GT(bytes.size(), 32u + 256 * 14);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 32), header);
     // The table: one entry a glyph, each closed by FFh; E1h is the sharp s and beta.
     std::vector<std::vector<uint8_t>> entries(1);
     for (size_t i = 32 + 256 * 14; i < bytes.size(); ++i) {
-        if (bytes[i] == 0xFF) entries.emplace_back();
-        else entries.back().push_back(bytes[i]);
+        if (bytes[i] == 0xFF)
+            entries.emplace_back();
+        else
+            entries.back().push_back(bytes[i]);
     }
     ASSERT_EQ(entries.size(), 257u) << "256 entries and nothing after the last";
     EXPECT_EQ(entries[0x41], bytesOf("A"));
-    EXPECT_EQ(entries[0xC4], bytesOf("\xE2\x94\x80"));          // U+2500
-    EXPECT_EQ(entries[0xE1], bytesOf("\xC3\x9F\xCE\xB2"));      // U+00DF U+03B2
-    EXPECT_EQ(entries[0x7F], bytesOf("\xE2\x8C\x82"));          // U+2302
+    EXPECT_EQ(entries[0xC4], bytesOf("\xE2\x94\x80"));      // U+2500
+    EXPECT_EQ(entries[0xE1], bytesOf("\xC3\x9F\xCE\xB2"));  // U+00DF U+03B2
+    EXPECT_EQ(entries[0x7F], bytesOf("\xE2\x8C\x82"));      // U+2302
 }
 
 // A PSF2 of `count` glyphs of height 2; glyph g's rows are {g, g >> 8} and
@@ -120,7 +123,9 @@ std::vector<std::string> tableOf512() {
     table[300] = "\xE2\x94\x80";
     table[5] = "\xCE\xB2";
     table[400] = "\xC3\x9F";
-    table[7] = "\xC3\x85\xFE" "A\xCC\x8A";
+    table[7] =
+        "\xC3\x85\xFE"
+        "A\xCC\x8A";
     table[65] = "A";
     table[100] = "A";
     return table;
@@ -160,7 +165,11 @@ TEST(PsfReader, KeepsEveryGlyphAndItsCharactersInTheFilesOrder) {
 // single characters, so that the table written again reads the same.
 TEST(PsfReader, ASequenceOfOneCharacterIsThatCharacter) {
     std::vector<std::string> table(256);
-    table[65] = "\xFE" "A\xCC\x8A\xFE" "B" "\xFE";
+    table[65] =
+        "\xFE"
+        "A\xCC\x8A\xFE"
+        "B"
+        "\xFE";
     const ReadResult read = fontformats::readPsf(psf2(256, table));
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.font.glyphs[65].characters, (std::vector<std::u32string>{U"B", U"A\u030A"}));
@@ -210,14 +219,16 @@ TEST(Cp437View, PlacesTabledGlyphsByCharacterWhateverTheirOrder) {
     EXPECT_EQ(view.glyphs[0x41][0], 65) << "the first glyph offered keeps the code";
     EXPECT_EQ(view.glyphs[0x00], fontformats::GlyphRows{}) << "missing codes stay blank";
     EXPECT_FALSE(view.given[0]);
-    EXPECT_EQ(fontformats::missingWarning(view).rfind("252 characters of code page 437 not in the font", 0),
+    EXPECT_EQ(fontformats::missingWarning(view).rfind(
+                  "252 characters of code page 437 not in the font", 0),
               0u);
     // Glyphs 0 to 255 as they stand, on asking.
     EXPECT_EQ(cp437View(read.font, fontformats::Cp437Way::firstGlyphs).glyphs[0xC4][0], 0xC4);
     const fontformats::Cp437Loss loss = cp437Loss(read.font, fontformats::Cp437Way::byCharacter);
     EXPECT_EQ(loss.glyphsKept, 4);
     EXPECT_EQ(loss.glyphsLost, 508);
-    EXPECT_EQ(loss.charactersLost, 3) << "beta (its code went to the sharp s), the sequence and the second 'A'";
+    EXPECT_EQ(loss.charactersLost, 3)
+        << "beta (its code went to the sharp s), the sequence and the second 'A'";
 }
 
 TEST(Cp437View, AFontWithoutATableIsInCodePage437Order) {
@@ -312,7 +323,8 @@ TEST(BdfWriter, NamesTheCellAndTheUnicodeCharacters) {
     fontformats::writeBdf(patternFont(14), "My Font-1", bytes);
     const std::string text(bytes.begin(), bytes.end());
     for (const char* line :
-         {"STARTFONT 2.1\n", "FONT -Glymora-My Font1-Medium-R-Normal--14-140-72-72-C-80-ISO10646-1\n",
+         {"STARTFONT 2.1\n",
+          "FONT -Glymora-My Font1-Medium-R-Normal--14-140-72-72-C-80-ISO10646-1\n",
           "FONTBOUNDINGBOX 8 14 0 -3\n", "FONT_ASCENT 11\n", "FONT_DESCENT 3\n",
           "CHARSET_REGISTRY \"ISO10646\"\n", "CHARSET_ENCODING \"1\"\n", "CHARS 256\n",
           "STARTCHAR uni2500\nENCODING 9472\n", "ENDFONT\n"})
@@ -393,7 +405,8 @@ std::vector<uint8_t> sheetWithEndlessRows() {
         body.insert(body.end(), data.begin(), data.end());
         png.insert(png.end(), body.begin(), body.end());
         const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(crc >> shift));
     };
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(png, "IHDR", {0, 0, 0, 128, 0, 0, 0, 16, 8, 0, 0, 0, 0});
@@ -454,11 +467,13 @@ std::vector<BadInput> badInputs() {
         {"PNG 100 x 100", Format::png, blackPng(100, 100), "not 100 x 100"},
         {"PNG 128 x 520 (H 32.5)", Format::png, blackPng(128, 520), "not 128 x 520"},
         {"PNG 128 x 528 (H 33)", Format::png, blackPng(128, 528), "not 128 x 528"},
-        {"PNG 128 x 1000000", Format::png, [] {
+        {"PNG 128 x 1000000", Format::png,
+         [] {
              std::vector<uint8_t> png = blackPng(128, 16);
              png[20] = 0x00, png[21] = 0x0F, png[22] = 0x42, png[23] = 0x40;
              return png;
-         }(), "not 128 x 1000000"},
+         }(),
+         "not 128 x 1000000"},
         {"PNG rows unpacking past the picture", Format::png, sheetWithEndlessRows(),
          "unpack to more than a 128 x 16 picture holds"},
         {"raw of 1000 bytes", Format::raw, std::vector<uint8_t>(1000), "256 x H"},
@@ -500,11 +515,11 @@ TEST(FormatNames, ComeFromTheExtensionInAnyCase) {
         bool gzip;
     };
     const Case cases[] = {{"a.FNT", Format::fontFile, 0, false}, {"x/a.psf", Format::psf, 0, false},
-                          {"a.Psf.GZ", Format::psf, 0, true},   {"a.bdf", Format::bdf, 0, false},
-                          {"a.png", Format::png, 0, false},     {"a.h", Format::cSource, 0, false},
-                          {"rom.F14", Format::raw, 14, false},  {"a.f08", Format::raw, 8, false},
-                          {"a.bin", Format::raw, 0, false},     {"a.txt", std::nullopt, 0, false},
-                          {"a.tar.gz", std::nullopt, 0, true},  {"fnt", std::nullopt, 0, false}};
+                          {"a.Psf.GZ", Format::psf, 0, true},    {"a.bdf", Format::bdf, 0, false},
+                          {"a.png", Format::png, 0, false},      {"a.h", Format::cSource, 0, false},
+                          {"rom.F14", Format::raw, 14, false},   {"a.f08", Format::raw, 8, false},
+                          {"a.bin", Format::raw, 0, false},      {"a.txt", std::nullopt, 0, false},
+                          {"a.tar.gz", std::nullopt, 0, true},   {"fnt", std::nullopt, 0, false}};
     for (const Case& c : cases) {
         int height = -1;
         bool gzip = false;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/adapter/adapter.h"
-#include "platform/host/linux_console/linux_console_seam.h"
+#include "platform/host/adapter/adapter_testing.h"
+#include "platform/host/linux_console/linux_console_testing.h"
 #include "platform/host/session/session.h"
 #include "platform/program.h"
 
@@ -158,7 +158,8 @@ TEST_F(LinuxConsoleTest, TheMapShowsEachCharacterWithItsCodePage437Glyph) {
     rec = Recorded{};
     rec.unimapErrno = EPERM;
     EXPECT_FALSE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error));
-    EXPECT_EQ(std::string(error), std::string("cannot set its Unicode map: ") + std::strerror(EPERM));
+    EXPECT_EQ(std::string(error),
+              std::string("cannot set its Unicode map: ") + std::strerror(EPERM));
 }
 
 TEST_F(LinuxConsoleTest, KernelRefusalGivesItsReason) {
@@ -294,7 +295,10 @@ TEST_F(LoaderOnVirtualConsole, AConsoleFontGoesInWholeWithItsOwnTable) {
         for (int r = 0; r < 8; ++r) psf += static_cast<char>(g * 3 + r);
     for (int g = 0; g < 512; ++g) {
         if (g == 300) psf += "\xE2\x94\x80";
-        if (g == 65) psf += "A\xFE" "A\xCC\x8A";
+        if (g == 65)
+            psf +=
+                "A\xFE"
+                "A\xCC\x8A";
         if (g == 400) psf += "\xF0\x9F\x98\x80";  // U+1F600
         psf += '\xFF';
     }

@@ -12,7 +12,7 @@
 
 #include "fontfile/font_file.h"
 #include "platform/bios.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/program.h"
 
 namespace {

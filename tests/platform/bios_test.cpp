@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/adapter/rom_fonts.h"
 
 namespace {

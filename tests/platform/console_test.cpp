@@ -6,7 +6,7 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/adapter/rom_fonts.h"
 
 namespace {

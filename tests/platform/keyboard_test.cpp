@@ -8,7 +8,7 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/session/screen_dump.h"
 #include "platform/host/session/session.h"
 

@@ -206,7 +206,6 @@ TEST_F(SdlWindowTest, PrintableKeysFollowTheKeyboardLayout) {
     }
 }
 
-
 // Alt+Enter (or Alt with the keypad's Enter) is no key for the program: it
 // makes the window fill the screen, and back.
 TEST_F(SdlWindowTest, AltEnterTogglesFullScreenWithoutAKey) {
@@ -227,8 +226,9 @@ void expectBandsFill(const RgbImage& shot, const char* what) {
     ASSERT_GT(shot.width, 0) << what;
     for (int band = 0; band < 16; ++band) {
         const auto [x, y] = windowPoint(band * 40 + 20, 175, 640, 350, shot.width, shot.height);
-        EXPECT_EQ(shot.at(x, y), paletteRgb(band)) << what << ": band " << band << " in a "
-                                                   << shot.width << " x " << shot.height << " window";
+        EXPECT_EQ(shot.at(x, y), paletteRgb(band))
+            << what << ": band " << band << " in a " << shot.width << " x " << shot.height
+            << " window";
     }
 }
 

@@ -2,6 +2,7 @@
 // gives its size and whether it is free; neighbouring free blocks merge when
 // one of them is freed.
 #include "platform/dos/libc/libc.h"
+#include "platform/dos/libc/libc_testing.h"
 
 namespace dosc {
 

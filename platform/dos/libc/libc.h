@@ -31,8 +31,6 @@ char* strrchr(const char* text, int character);
 void heapInit(void* arena, size_t bytes);
 void* malloc(size_t size);
 void free(void* block);
-// Bytes in free blocks (for tests).
-size_t heapFreeBytes();
 
 int vsnprintf(char* out, size_t size, const char* format, va_list args);
 int snprintf(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));

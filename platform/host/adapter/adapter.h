@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace host {
@@ -34,31 +33,12 @@ extern const uint32_t egaPalette[16];
 // font, both cursors at 0,0, page 0 shown, an empty key queue.
 void resetAdapter(AdapterKind kind);
 AdapterKind adapterKind();
-// Makes INT 10h AX=1A00h answer as a BIOS with that active display code
-// would (AL=1Ah, BL=code), as none of the emulated kinds does for most
-// codes; -1 goes back to the adapter's own answer. Reset by resetAdapter.
-void setDisplayCodeAnswer(int code);
-// How often INT 10h AH=12h BL=10h was called since resetAdapter.
-int egaInfoQueries();
-// The seconds of all pauses (sleepSeconds) asked for since resetAdapter,
-// headless ones too, which return at once.
-long pauseSecondsRequested();
 
-uint8_t currentVideoMode();
-uint8_t displayedPage();
-// A pixel of a mode 10h display page.
-uint8_t pagePixel(int page, int x, int y);
-// The cursor of a page as last set.
-void pageCursor(int page, int* row, int* column);
-
-// Text mode: the cell contents and the geometry that loadUserFont set.
+// Text mode: a cell's contents.
 struct TextCell {
     uint8_t character = 0x20;
     uint8_t attribute = 0x07;
 };
-int textRows();
-int textCharHeight();
-TextCell textCell(int row, int column);
 
 // The displayed screen as the window and the screen dump show it: 640 x 350
 // in mode 10h, 80 x rows cells of 8 x height pixels in text mode.
@@ -67,11 +47,5 @@ IndexedImage renderDisplayedScreen();
 // Key queue: codes as readKey gives them (0 then the scan code for extended keys).
 void pushKey(uint8_t code);
 void pushKeys(const std::vector<uint8_t>& codes);
-size_t keysQueued();
-
-// Called when the program asks for a key and neither the queue nor a front end
-// can give one. The headless default writes the screen dump and ends the
-// process with exit status 3; tests may put their own handler in.
-void setKeysExhaustedHandler(std::function<void()> handler);
 
 }  // namespace host

@@ -19,7 +19,7 @@
 
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
-#include "platform/host/linux_console/linux_console_seam.h"
+#include "platform/host/linux_console/linux_console_testing.h"
 
 namespace host {
 

@@ -3,6 +3,7 @@
 
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/session/session.h"
 
 namespace host {

@@ -4,6 +4,7 @@
 
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"
+#include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/session/services.h"
 #include "platform/host/session/session.h"
 

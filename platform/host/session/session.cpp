@@ -14,6 +14,7 @@
 #include "platform/host/files/foreign_font.h"
 #include "platform/host/session/screen_dump.h"
 #include "platform/host/session/services.h"
+#include "platform/host/session/session_testing.h"
 #include "platform/program.h"
 
 namespace host {

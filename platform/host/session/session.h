@@ -56,9 +56,6 @@ inline void adapterTick(unsigned count = 1) {
     operationsSinceCheck += count;
     if (operationsSinceCheck >= operationsPerCheck) adapterCheckpoint();
 }
-// Runs `observer` every few thousand adapter operations, in the middle of
-// long drawings (tests look at a screen while it is drawn); empty removes it.
-void setDrawingObserver(std::function<void()> observer);
 // Ends the program's output on standard output with a line break when its
 // last line has none (a message written as DOS leaves it, before the
 // shell's prompt on Linux).

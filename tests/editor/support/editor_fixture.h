@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_testing.h"
 
 class EditorTest : public ::testing::Test {
   protected:
