@@ -12,6 +12,8 @@ enum class ProgramKind : uint8_t {
 
 // Defined once by each program.
 extern const ProgramKind programKind;
+// The program's usage text for --help where the platform has such an option.
+extern const char programHelp[];
 int programMain(int argc, char** argv);
 
 // A line that says where the user is, for a title bar outside the screen:

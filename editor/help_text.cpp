@@ -1,0 +1,22 @@
+// The editor's --help text, which its Linux build prints.
+#include "platform/program.h"
+
+extern const char programHelp[] =
+    "Usage: glymora\n"
+    "Edits the 256 glyphs of an 8 x 1..16 EGA/VGA text-mode character set, shown\n"
+    "in a window as an EGA/VGA screen in mode 10h. Arguments are ignored.\n"
+    "\n"
+    "Browser:  arrows select a glyph, Enter edits it, Esc quits\n"
+    "          F1 F2 F3 load the 8x8, 8x14, 8x16 ROM sets; F4 loads a font file\n"
+    "          F5 saves as C source, F6 as a font file, F7 sets the height,\n"
+    "          F8 F9 move every glyph up or down\n"
+    "Editor:   arrows move, Space toggles, I U D C V H invert, up, down, clear, flip\n"
+    "Both:     Ctrl+Z undo, Ctrl+Y redo, Ctrl+C copy, Ctrl+V paste a glyph\n"
+    "\n"
+    "Environment: GLYM_VIDEO=window|headless, GLYM_ADAPTER=vga|vga-mono|ega|ega-mono|none,\n"
+    "  GLYM_KEYS=FILE (a key script), GLYM_SCREEN=FILE.png (the screen at the end),\n"
+    "  GLYM_ROM_FONTS=FILE (another adapter's ROM fonts)\n"
+    "Exit status: 0 done, 1 no EGA or VGA display, 2 a bad setting, 3 key script used up.\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "See glymora(1).\n";
