@@ -16,7 +16,7 @@ constexpr int16_t boxHeight = 19;
 // The moves go on only while the box's left edge lies beyond boxFirstX and
 // before boxLastX (panel columns 0 and 32), its top edge beyond boxFirstY and
 // before boxLastY (panel rows 0 and 7).
-constexpr int16_t boxFirstX = panelLeft - boxLeftOfSlot;
+constexpr int16_t boxFirstX = firstBoxX;
 constexpr int16_t boxLastX = boxFirstX + slotStepX * (panelColumns - 1);
 constexpr int16_t boxFirstY = 8;
 constexpr int16_t boxLastY = 147;

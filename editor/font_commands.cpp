@@ -12,8 +12,6 @@ constexpr int16_t maxCharHeight = 16;
 
 // The height entry: two digits in the info line's CHARACTER HEIGHT field.
 constexpr int16_t heightEntryLength = 2;
-constexpr uint8_t heightInfoRow = 16;
-constexpr uint8_t heightDigitsColumn = 32;
 
 }  // namespace
 
@@ -51,9 +49,9 @@ void transformEveryGlyph(GlyphTransform transform) {
 
 void setCharHeight() {
     char entry[heightEntryLength + 1] = {};
-    setCursor(heightInfoRow, heightDigitsColumn, workPage);
+    setCursor(infoHeightRow, infoHeightDigitsColumn, workPage);
     writeText("  ", colourLightGrey, workPage);
-    setCursor(heightInfoRow, heightDigitsColumn, workPage);
+    setCursor(infoHeightRow, infoHeightDigitsColumn, workPage);
     editLine(entry, heightEntryLength);
 
     const int16_t oldHeight = workspace.charHeight;

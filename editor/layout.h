@@ -3,6 +3,17 @@
 
 #include <stdint.h>
 
+// The screen's 80 text columns.
+constexpr uint8_t screenColumns = 80;
+constexpr uint8_t lastScreenColumn = screenColumns - 1;
+
+// The info box: the font's name at text row 14 and the character height at
+// row 16, each line from column 15; the height's two digits at column 32.
+constexpr uint8_t infoNameRow = 14;
+constexpr uint8_t infoHeightRow = 16;
+constexpr uint8_t infoColumn = 15;
+constexpr uint8_t infoHeightDigitsColumn = infoColumn + 17;  // after "CHARACTER HEIGHT "
+
 // The help area: text rows 20 and 22 from column 2 carry the legends, banners,
 // prompts, messages and questions.
 constexpr uint8_t helpFirstRow = 20;
@@ -39,3 +50,6 @@ constexpr int16_t slotStepY = 20;
 constexpr int16_t panelColumns = 33;
 constexpr int16_t boxLeftOfSlot = 3;
 constexpr int16_t boxAboveSlot = 2;
+// The box starts over character 0.
+constexpr int16_t firstBoxX = panelLeft - boxLeftOfSlot;
+constexpr int16_t firstBoxY = panelTop - boxAboveSlot;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t screenColumns = 80;
 constexpr uint8_t firstPrintable = 32;
 
 constexpr uint8_t saveFieldColumn = 23;

@@ -3,17 +3,15 @@
 #include <string.h>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "platform/bios.h"
 
 FontWorkspace workspace;
 
 namespace {
 
-constexpr uint8_t infoNameRow = 14;
 // The columns of the name, from column 32 to the info box's frame.
 constexpr size_t infoNameColumns = 40;
-constexpr uint8_t infoHeightRow = 16;
-constexpr uint8_t infoColumn = 15;
 
 }  // namespace
 

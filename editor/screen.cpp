@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t lastColumn = 79;
 // Bit 7 of a pixel's colour combines it with the pixel by exclusive or.
 constexpr uint8_t xorColour = 0x80;
 
@@ -31,7 +30,7 @@ void writeText(const char* text, uint8_t colour, uint8_t page) {
     // followed here rather than asked for again after each one.
     for (const char* p = text; *p != '\0'; ++p) {
         writeCharAttr(static_cast<uint8_t>(*p), colour, page);
-        if (column < lastColumn) {
+        if (column < lastScreenColumn) {
             ++column;
         } else {
             column = 0;

@@ -43,8 +43,6 @@ constexpr int titleSeconds = 2;
 // Big characters are 8 cells wide with one empty column between them.
 constexpr uint8_t bigCharAdvance = 9;
 
-constexpr int16_t firstBoxX = 105;
-constexpr int16_t firstBoxY = 6;
 constexpr int16_t startHeight = 14;
 
 bool storeMissing = false;
