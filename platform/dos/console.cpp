@@ -76,11 +76,10 @@ void consoleWrite(const char* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    dos::Registers r;
-    r.ax = dos::function(dos::videoGetMode);  // the mode in effect and the displayed page
-    dos::int10(r);
-    if ((r.ax & dos::modeNumberMask) == dos::graphicsMode10h)
-        writeGraphics(text, static_cast<uint8_t>(r.bx >> 8));
+    // The mode in effect and the displayed page, as AH=0Fh gives them, from
+    // the BIOS data area.
+    if (dos::peekFar(dos::biosDataSegment, dos::biosVideoMode) == dos::graphicsMode10h)
+        writeGraphics(text, dos::peekFar(dos::biosDataSegment, dos::biosActivePage));
     else
         writeText(text);
 }

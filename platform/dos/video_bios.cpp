@@ -67,7 +67,30 @@ void setDisplayPage(uint8_t page) {
     dos::int10(r);
 }
 
+namespace {
+
+// In mode 10h a page's cursor is its word in the BIOS data area (row in the
+// high byte), which AH=02h and 03h keep and the character writer reads;
+// there it is read and written straight, several hundred times a redraw
+// cheaper. (The BIOS also sets the CRT controller's text cursor for the
+// displayed page, which a graphics mode does not show.)
+bool cursorInMemory(uint8_t page) {
+    return !dos::videoThroughBios && page < dos::biosCursorPages &&
+           dos::peekFar(dos::biosDataSegment, dos::biosVideoMode) == dos::graphicsMode10h;
+}
+
+uint16_t cursorWord(uint8_t page) {
+    return static_cast<uint16_t>(dos::biosCursors + 2 * page);
+}
+
+}  // namespace
+
 void setCursor(uint8_t row, uint8_t column, uint8_t page) {
+    if (cursorInMemory(page)) {
+        dos::pokeFarWord(dos::biosDataSegment, cursorWord(page),
+                         static_cast<uint16_t>(row << 8 | column));
+        return;
+    }
     dos::Registers r;
     r.ax = dos::function(dos::videoSetCursor);
     r.bx = static_cast<uint16_t>(page << 8);
@@ -76,6 +99,12 @@ void setCursor(uint8_t row, uint8_t column, uint8_t page) {
 }
 
 void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
+    if (cursorInMemory(page)) {
+        const uint16_t cursor = dos::peekFarWord(dos::biosDataSegment, cursorWord(page));
+        *row = static_cast<uint8_t>(cursor >> 8);
+        *column = static_cast<uint8_t>(cursor);
+        return;
+    }
     dos::Registers r;
     r.ax = dos::function(dos::videoGetCursor);
     r.bx = static_cast<uint16_t>(page << 8);

@@ -111,6 +111,41 @@ bool checkCharacters() {
 
 }  // namespace
 
+// The cursors that setCursor and getCursor keep straight in the BIOS data
+// area in mode 10h are the ones the BIOS's own AH=02h and AH=03h set and
+// read, on every page.
+bool checkCursors() {
+    for (uint8_t page = 0; page < 8; ++page) {
+        const uint8_t row = static_cast<uint8_t>(3 * page + 1),
+                      column = static_cast<uint8_t>(79 - page);
+        setCursor(row, column, page);
+        dos::Registers r;
+        r.ax = 0x0300;
+        r.bx = static_cast<uint16_t>(page << 8);
+        dos::int10(r);
+        if (r.dx != (row << 8 | column)) {
+            setVideoMode(videoModeText80x25);
+            consoleWrite("DRAWCHK: the BIOS reads page %d's cursor as %04X, not %02X%02X\n", page,
+                         r.dx, row, column);
+            return false;
+        }
+        r = dos::Registers{};
+        r.ax = 0x0200;
+        r.bx = static_cast<uint16_t>(page << 8);
+        r.dx = static_cast<uint16_t>(column << 8 | row);
+        dos::int10(r);
+        uint8_t seenRow = 0, seenColumn = 0;
+        getCursor(page, &seenRow, &seenColumn);
+        if (seenRow != column || seenColumn != row) {
+            setVideoMode(videoModeText80x25);
+            consoleWrite("DRAWCHK: getCursor reads page %d's cursor as %d,%d, not %d,%d\n", page,
+                         seenRow, seenColumn, column, row);
+            return false;
+        }
+    }
+    return true;
+}
+
 int programMain(int, char**) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(1);
@@ -119,6 +154,7 @@ int programMain(int, char**) {
     if (!checkXorAndPixels()) return 1;
     setVideoMode(videoModeEga640x350);
     if (!checkCharacters()) return 1;
+    if (!checkCursors()) return 1;
     setVideoMode(videoModeText80x25);
     consoleWrite("DRAWCHK: as the BIOS reads them\n");
     return 0;
