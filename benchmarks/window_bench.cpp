@@ -3,6 +3,7 @@
 // Needs a display (DISPLAY, for instance from xvfb-run). Window rendering may
 // run on other threads (a software GL rasteriser does), so the time is wall
 // time and "cpu_ms" counts the whole process's CPU time per frame.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -84,7 +85,7 @@ void BM_PresentSameScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentSameScreen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The limit of a present: copying one 960 x 720 frame of output pixels.
+// Copying one 960 x 720 frame of output pixels, for scale.
 void BM_CopyOutputFrame(benchmark::State& state) {
     std::vector<uint32_t> from(960 * 720, 0x00AAAAAA), to(960 * 720);
     for (auto _ : state) {
@@ -94,9 +95,43 @@ void BM_CopyOutputFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyOutputFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The limit of a present with the X update: a new 960 x 720 frame copied
+// into a window's own surface, which then goes to the X server
+// (SDL_UpdateWindowSurface), the least a window can do to show a frame.
+void BM_CopyFrameAndUpdateWindow(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no window can be opened (is DISPLAY set?)");
+        return;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("GLYMBENCH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        state.SkipWithError("no window surface");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    std::vector<uint32_t> frames[2] = {std::vector<uint32_t>(960 * 720, 0x00AAAAAA),
+                                       std::vector<uint32_t>(960 * 720, 0x00555555)};
+    size_t i = 0;
+    for (auto _ : state) {
+        SDL_LockSurface(surface);
+        const std::vector<uint32_t>& frame = frames[i++ & 1];
+        for (int y = 0; y < 720 && y < surface->h; ++y)
+            std::memcpy(
+                static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                frame.data() + static_cast<size_t>(y) * 960,
+                static_cast<size_t>(surface->w < 960 ? surface->w : 960) * 4);
+        SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window);
+    }
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_CopyFrameAndUpdateWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 constexpr bench::RatioGoal goals[] = {
-    {"window: present a new screen (960 x 720)", "BM_PresentNewScreen/real_time",
-     "BM_CopyOutputFrame/real_time", 10},
+    {"window: present a new screen, against memcpy and the X update",
+     "BM_PresentNewScreen/real_time", "BM_CopyFrameAndUpdateWindow/real_time", 3},
 };
 
 }  // namespace

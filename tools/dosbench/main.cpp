@@ -85,6 +85,19 @@ int programMain(int, char**) {
     workspace.adapterClass = adapterVgaColour;
     loadRom8x14();
     const uint16_t rows = time(drawFontPanel, rowRedraws);
+    const uint16_t glyphs = time(
+        [] {
+            for (int c = 0; c < glyphCount; ++c)
+                drawGlyphAt(static_cast<uint8_t>(c), static_cast<int16_t>(108 + 16 * (c % 33)),
+                            static_cast<int16_t>(8 + 20 * (c / 33)));
+        },
+        rowRedraws);
+    const uint16_t texts = time(
+        [] {
+            showWorkingBanner();
+            showBrowserHelp();
+        },
+        rowRedraws);
     dos::videoThroughBios = true;
     const uint16_t pixels = time(drawFontPanelPixelByPixel, pixelRedraws);
     dos::videoThroughBios = false;
@@ -96,6 +109,8 @@ int programMain(int, char**) {
                  rowTime / 10, rowTime % 10);
     consoleWrite("pixel by pixel: %d redraws in %d ticks, %ld.%ld ms a redraw\n", pixelRedraws,
                  pixels, pixelTime / 10, pixelTime % 10);
+    consoleWrite("parts: glyphs %d ticks, texts %d ticks (of %d redraws)\n", glyphs, texts,
+                 rowRedraws);
     const long ratio = pixelTime * 10 / (rowTime ? rowTime : 1);
     consoleWrite("rows %ld.%ldx faster\n", ratio / 10, ratio % 10);
     return 0;
