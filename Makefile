@@ -74,14 +74,11 @@ dos:
 dos-run: dos
 	dosbox -conf scripts/dosbox-run.conf -c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "GLYMORA"
 
-# The panel redraw on DOS, timed in BIOS ticks in DOSBox at fixed cycles.
+# The DOS redraws beside their limit (DOSREF.COM, the same pixels written
+# straight) and the history full against empty, in DOSBox at fixed cycles.
 DOS_BENCH_CYCLES ?= 3000
 dos-bench: dos
-	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -exit \
-		-c "config -set cpu cycles=fixed $(DOS_BENCH_CYCLES)" -c "config -set cpu core=normal" \
-		-c "mount c $(CURDIR)/$(DOS_DIR)" -c "c:" -c "PANELBEN > PANELBEN.TXT" -c "exit" \
-		>/dev/null 2>&1
-	@cat $(DOS_DIR)/PANELBEN.TXT
+	./scripts/dos-bench.sh $(DOS_DIR) $(DOS_BENCH_CYCLES)
 
 # The libFuzzer harnesses (clang, AddressSanitizer, UBSan), each run for
 # FUZZ_SECONDS seconds; any finding fails.

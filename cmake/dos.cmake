@@ -38,3 +38,5 @@ glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)
 set(EDITOR_PARTS ${EDITOR_SOURCES})
 list(FILTER EDITOR_PARTS EXCLUDE REGEX "editor/main\\.cpp$")
 glym_dos_program(PANELBEN ${EDITOR_PARTS} ${CMAKE_SOURCE_DIR}/tools/dosbench/main.cpp)
+# Its limit: the same pixels written as straight as they go.
+glym_dos_program(DOSREF ${CMAKE_SOURCE_DIR}/tools/dosbench/reference.cpp)

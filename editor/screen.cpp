@@ -23,21 +23,7 @@ int magnitude(int value) {
 }  // namespace
 
 void writeText(const char* text, uint8_t colour, uint8_t page) {
-    uint8_t row = 0;
-    uint8_t column = 0;
-    getCursor(page, &row, &column);
-    // Writing a character leaves the cursor where it is, so the place is
-    // followed here rather than asked for again after each one.
-    for (const char* p = text; *p != '\0'; ++p) {
-        writeCharAttr(static_cast<uint8_t>(*p), colour, page);
-        if (column < lastScreenColumn) {
-            ++column;
-        } else {
-            column = 0;
-            ++row;
-        }
-        setCursor(row, column, page);
-    }
+    writeTextAttr(text, colour, page);
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
@@ -51,12 +37,11 @@ void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
         for (; x <= last; ++x) plotPixel(x, y1, colour);
         return;
     }
+    // An upright line: the same pixels whichever way it runs.
     if (x1 == x2) {
-        const int16_t step = y1 <= y2 ? 1 : -1;
-        for (int16_t y = y1;; y = static_cast<int16_t>(y + step)) {
-            plotPixel(x1, y, colour);
-            if (y == y2) return;
-        }
+        const int16_t top = y1 < y2 ? y1 : y2;
+        plotPixelColumn(x1, top, static_cast<uint16_t>(magnitude(y2 - y1) + 1), colour);
+        return;
     }
     int dx = x2 - x1;
     int dy = y2 - y1;

@@ -51,9 +51,19 @@ void getCursor(uint8_t page, uint8_t* row, uint8_t* column);
 // drawn into display memory from the BIOS's own table instead of calling it:
 // the same pixels, far cheaper.
 void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page);
+// Each character of the zero-terminated `text` as writeCharAttr writes it,
+// at the page's cursor, which moves a cell on after each (from column 79 to
+// the start of the next row) and stays after the last: the BIOS's AH=13h
+// with AL=1, without its control characters. On DOS mode 10h's characters
+// go into display memory in one run, the cursor set once.
+void writeTextAttr(const char* text, uint8_t colour, uint8_t page);
 // AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1. On DOS
 // a plain colour on the screen is written into display memory directly.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
+// `count` pixels from (x, y) down, each as plotPixel draws it: an upright
+// line in one call. On DOS a plain colour on the screen goes into display
+// memory with the bit mask set once.
+void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour);
 // Not a BIOS service but display memory written directly (through the
 // graphics controller on an EGA or VGA): eight pixels of one glyph row on
 // display page 1, x to x + 7 at line y, in `setColour` where `bits` has a one

@@ -202,26 +202,108 @@ void restoreGraphicsController() {
 
 }  // namespace dos
 
-void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
-    // In mode 10h a plain colour on page 0 or 1 is drawn here from the
-    // table the BIOS itself would use; anything else goes to the BIOS.
-    const uint16_t cursor =
-        dos::peekFarWord(biosDataSegment, static_cast<uint16_t>(biosCursors + 2 * page));
-    const uint8_t column = static_cast<uint8_t>(cursor);
-    const uint8_t row = static_cast<uint8_t>(cursor >> 8);
-    if (dos::videoThroughBios || page > lastDirectPage || (colour & xorColourBit) ||
-        row >= textRows || column >= textColumns ||
-        dos::peekFar(biosDataSegment, biosVideoMode) != videoModeEga640x350 ||
-        dos::peekFar(biosDataSegment, biosCharHeight) != cellHeight) {
-        dos::biosWriteCharAttr(character, colour, page);
-        return;
-    }
+namespace {
+
+// Whether a character in `colour` on `page` is drawn here: a plain colour on
+// page 0 or 1 of mode 10h with the BIOS's 14-line characters.
+bool charactersDrawnHere(uint8_t colour, uint8_t page) {
+    return !dos::videoThroughBios && page <= lastDirectPage && !(colour & xorColourBit) &&
+           dos::peekFar(biosDataSegment, biosVideoMode) == videoModeEga640x350 &&
+           dos::peekFar(biosDataSegment, biosCharHeight) == cellHeight;
+}
+
+uint16_t cursorWord(uint8_t page) {
+    return static_cast<uint16_t>(biosCursors + 2 * page);
+}
+
+// The cell at `row`, `column` of `page`, from the BIOS's own table at
+// INT 43h, which the caller has read.
+__attribute__((noinline)) void drawCell(uint8_t character, uint8_t colour, uint8_t page,
+                                        uint8_t row, uint8_t column, uint16_t tableSegment,
+                                        uint16_t tableOffset) {
     prepareColours(colour, 0);  // one colour on black always takes one write
     writeColumn(
         static_cast<uint16_t>(page * pageBytes + row * (cellHeight * bytesPerLine) + column), 0,
-        dos::peekFarWord(0, graphicsCharsVector + 2),
-        static_cast<uint16_t>(dos::peekFarWord(0, graphicsCharsVector) + character * cellHeight),
-        cellHeight);
+        tableSegment, static_cast<uint16_t>(tableOffset + character * cellHeight), cellHeight);
+}
+
+}  // namespace
+
+void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
+    // In mode 10h a plain colour on page 0 or 1 is drawn here from the
+    // table the BIOS itself would use; anything else goes to the BIOS.
+    if (!charactersDrawnHere(colour, page)) {
+        dos::biosWriteCharAttr(character, colour, page);
+        return;
+    }
+    const uint16_t cursor = dos::peekFarWord(biosDataSegment, cursorWord(page));
+    const uint8_t column = static_cast<uint8_t>(cursor);
+    const uint8_t row = static_cast<uint8_t>(cursor >> 8);
+    if (row >= textRows || column >= textColumns) {
+        dos::biosWriteCharAttr(character, colour, page);
+        return;
+    }
+    drawCell(character, colour, page, row, column, dos::peekFarWord(0, graphicsCharsVector + 2),
+             dos::peekFarWord(0, graphicsCharsVector));
+}
+
+void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
+    if (!charactersDrawnHere(colour, page)) {
+        uint8_t row = 0, column = 0;
+        getCursor(page, &row, &column);
+        for (const char* c = text; *c != '\0'; ++c) {
+            writeCharAttr(static_cast<uint8_t>(*c), colour, page);
+            if (column < textColumns - 1) {
+                ++column;
+            } else {
+                column = 0;
+                ++row;
+            }
+            setCursor(row, column, page);
+        }
+        return;
+    }
+    // The cursor, the table and the colours are taken once for the run.
+    const uint16_t cursor = dos::peekFarWord(biosDataSegment, cursorWord(page));
+    uint8_t column = static_cast<uint8_t>(cursor);
+    uint8_t row = static_cast<uint8_t>(cursor >> 8);
+    const uint16_t tableSegment = dos::peekFarWord(0, graphicsCharsVector + 2);
+    const uint16_t tableOffset = dos::peekFarWord(0, graphicsCharsVector);
+    for (const char* c = text; *c != '\0'; ++c) {
+        const uint8_t character = static_cast<uint8_t>(*c);
+        if (row < textRows && column < textColumns) {
+            drawCell(character, colour, page, row, column, tableSegment, tableOffset);
+        } else {
+            // Off the screen's cells the BIOS draws it, at the cursor.
+            dos::pokeFarWord(biosDataSegment, cursorWord(page),
+                             static_cast<uint16_t>(row << 8 | column));
+            dos::biosWriteCharAttr(character, colour, page);
+        }
+        if (column < textColumns - 1) {
+            ++column;
+        } else {
+            column = 0;
+            ++row;
+        }
+    }
+    dos::pokeFarWord(biosDataSegment, cursorWord(page), static_cast<uint16_t>(row << 8 | column));
+}
+
+void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour) {
+    if (dos::videoThroughBios || static_cast<uint16_t>(x) >= displayWidth ||
+        static_cast<uint16_t>(y) >= displayHeight || count > displayHeight - y ||
+        (colour & xorColourBit)) {
+        for (uint16_t n = 0; n < count; ++n) plotPixel(x, static_cast<int16_t>(y + n), colour);
+        return;
+    }
+    prepareColours(colour, colour);
+    reachDisplay();
+    setRegister(gcBitMask, &known.bitMask, static_cast<uint8_t>(0x80 >> (x & 7)));
+    uint16_t offset = static_cast<uint16_t>(drawingPageOffset + y * bytesPerLine + (x >> 3));
+    for (uint16_t n = 0; n < count; ++n, offset = static_cast<uint16_t>(offset + bytesPerLine)) {
+        loadLatches(offset);
+        storeDisplay(offset, 0xFF);
+    }
 }
 
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {

@@ -313,6 +313,28 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
 
 }  // namespace
 
+// The DOS speed figures compare the editor's redraw with DOSREF.COM's, which
+// must then draw the very same pixels: the working screen of each, dumped.
+TEST(DosBench, ReferenceDrawsTheEditorsVeryPixels) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::vector<DosResult> results =
+        runInDosBox(dir.path(), "vgaonly",
+                    {{"EDITOR", "PANELBEN", "/SHOW", {}, false, {}},
+                     {"LIMIT", "DOSREF", "/SHOW", {}, false, {}}});
+    DosScreen editor, limit;
+    ASSERT_TRUE(readDosScreen(results[0].folder / "SCREEN.SCR", &editor));
+    ASSERT_TRUE(readDosScreen(results[1].folder / "SCREEN.SCR", &limit));
+    ASSERT_EQ(editor.mode, 0x10);
+    ASSERT_EQ(limit.mode, 0x10);
+    ASSERT_EQ(editor.pixels.pixels.size(), limit.pixels.pixels.size());
+    for (size_t i = 0; i < editor.pixels.pixels.size(); ++i)
+        ASSERT_EQ(editor.pixels.pixels[i], limit.pixels.pixels[i])
+            << "pixel (" << i % 640 << "," << i / 640 << ")";
+    // A screen with the panel on it, not two empty ones.
+    EXPECT_EQ(editor.pixels.at(103, 4), 7);
+}
+
 // The drawing that skips the BIOS, read back through the BIOS: glyph rows in
 // all colour pairs at every offset in a byte, XOR rows, pixels, and
 // characters beside the BIOS's own, on both machines.

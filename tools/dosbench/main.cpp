@@ -1,11 +1,12 @@
-// PANELBEN.COM: times the full font panel redraw in BIOS clock ticks two
-// ways: as the editor draws it (a glyph's rows in one call, level lines
-// eight pixels at a time and the texts' characters, all straight into
-// display memory) and through the BIOS: one INT 10h pixel call for every
-// pixel of the glyphs, the preview and the blank rows, and the texts with
-// the BIOS's character call. Prints the time a redraw takes each way and how
-// many times faster the first is.
+// PANELBEN.COM: times, in BIOS clock ticks, the font panel redraw and the
+// whole working screen as the editor draws them (straight into display
+// memory; DOSREF.COM draws the same pixels as straight as they go, for the
+// limit), the panel through the BIOS (one INT 10h pixel call a pixel), and a
+// whole-font key and a pixel toggle with the undo history empty and full.
+// Prints a line "what: time" for each. "PANELBEN /SHOW" draws the working
+// screen once and ends in mode 10h (for GLYM_SCREEN).
 #include <stdint.h>
+#include <string.h>
 
 #include "editor/editor.h"
 #include "platform/bios.h"
@@ -75,43 +76,102 @@ uint16_t time(Draw draw, int redraws) {
     return static_cast<uint16_t>(ticks() - start);
 }
 
+// The working screen as the editor draws it at start-up.
+void drawWorkingScreen() {
+    static const int16_t frames[5][4] = {{0, 4, 97, 266},
+                                         {103, 4, 639, 169},
+                                         {103, 175, 584, 266},
+                                         {588, 175, 639, 266},
+                                         {0, 272, 639, 336}};
+    for (const auto& f : frames) drawFrame(f[0], f[1], f[2], f[3], colourLightGrey);
+    drawFontInfo();
+    drawFontPanel();
+    drawEditGrid();
+    showBrowserHelp();
+    drawFrame(105, 6, 117, 25, colourLightGrey);
+}
+
+// One whole-font key (F8, every glyph up a row and the panel redrawn) and
+// one pixel toggle, each a step of the history, as the keys make them.
+void wholeFontKey() {
+    beginStep(true);
+    shiftFontUp();
+    endStep(nullptr);
+}
+
+void pixelToggle() {
+    beginStep(false);
+    noteGlyph(65);
+    *glyphRow(65, 3) ^= 0x10;
+    endStep(nullptr);
+}
+
+// Pixel steps until the history holds no more: the oldest go from then on.
+void fillHistory() {
+    uint16_t before;
+    do {
+        before = historySteps();
+        pixelToggle();
+    } while (historySteps() > before);
+}
+
+// Tenths of a millisecond a time, from `count` ticks of 54.925 ms for `times` times.
+long tenths(uint16_t count, int times) {
+    return static_cast<long>(count) * 549250L / times / 1000;
+}
+
+void report(const char* what, long time) {
+    consoleWrite("%s: %ld.%ld ms\n", what, time / 10, time % 10);
+}
+
 }  // namespace
 
-int programMain(int, char**) {
+int programMain(int argc, char** argv) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     workspace.glyphStore = &store;
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
+    workspace.boxX = 105;
+    workspace.boxY = 6;
+    startHistory();
     loadRom8x14();
-    const uint16_t rows = time(drawFontPanel, rowRedraws);
-    const uint16_t glyphs = time(
-        [] {
-            for (int c = 0; c < glyphCount; ++c)
-                drawGlyphAt(static_cast<uint8_t>(c), static_cast<int16_t>(108 + 16 * (c % 33)),
-                            static_cast<int16_t>(8 + 20 * (c / 33)));
-        },
-        rowRedraws);
-    const uint16_t texts = time(
-        [] {
-            showWorkingBanner();
-            showBrowserHelp();
-        },
-        rowRedraws);
+    if (argc == 2 && strcmp(argv[1], "/SHOW") == 0) {
+        drawWorkingScreen();
+        return 0;
+    }
+    const long panel = tenths(time(drawFontPanel, rowRedraws), rowRedraws);
+    const long screen = tenths(time(drawWorkingScreen, rowRedraws), rowRedraws);
     dos::videoThroughBios = true;
-    const uint16_t pixels = time(drawFontPanelPixelByPixel, pixelRedraws);
+    const long pixels = tenths(time(drawFontPanelPixelByPixel, pixelRedraws), pixelRedraws);
     dos::videoThroughBios = false;
+    // The history empty, then full: pixel steps until the oldest go.
+    constexpr int keys = 8, toggles = 2000;
+    endHistory();
+    startHistory();
+    const long keyEmpty = tenths(time(wholeFontKey, keys), keys);
+    endHistory();
+    startHistory();
+    const long toggleEmpty = tenths(time(pixelToggle, toggles), toggles);
+    endHistory();
+    startHistory();
+    fillHistory();
+    const uint16_t full = historySteps();
+    const long keyFull = tenths(time(wholeFontKey, keys), keys);
+    fillHistory();
+    const long toggleFull = tenths(time(pixelToggle, toggles), toggles);
+    endHistory();
     setVideoMode(videoModeText80x25);
-    // 1 tick = 54.925 ms; times in tenths of a millisecond.
-    const long rowTime = static_cast<long>(rows) * 549250L / rowRedraws / 1000;
-    const long pixelTime = static_cast<long>(pixels) * 549250L / pixelRedraws / 1000;
-    consoleWrite("drawFontPanel: %d redraws in %d ticks, %ld.%ld ms a redraw\n", rowRedraws, rows,
-                 rowTime / 10, rowTime % 10);
-    consoleWrite("pixel by pixel: %d redraws in %d ticks, %ld.%ld ms a redraw\n", pixelRedraws,
-                 pixels, pixelTime / 10, pixelTime % 10);
-    consoleWrite("parts: glyphs %d ticks, texts %d ticks (of %d redraws)\n", glyphs, texts,
-                 rowRedraws);
-    const long ratio = pixelTime * 10 / (rowTime ? rowTime : 1);
-    consoleWrite("rows %ld.%ldx faster\n", ratio / 10, ratio % 10);
+    report("panel redraw", panel);
+    report("working screen", screen);
+    report("panel redraw, a BIOS call a pixel", pixels);
+    report("whole-font key, history empty", keyEmpty);
+    consoleWrite("history full: %u steps\n", full);
+    report("whole-font key, history full", keyFull);
+    // Hundredths for the toggles, a fraction of a millisecond each.
+    consoleWrite("pixel toggle, history empty: %ld.%02ld ms\n", toggleEmpty * 10 / 100,
+                 toggleEmpty * 10 % 100);
+    consoleWrite("pixel toggle, history full: %ld.%02ld ms\n", toggleFull * 10 / 100,
+                 toggleFull * 10 % 100);
     return 0;
 }

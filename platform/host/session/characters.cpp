@@ -153,6 +153,21 @@ void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
     *column = cursor.column;
 }
 
+void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
+    uint8_t row = 0, column = 0;
+    getCursor(page, &row, &column);
+    for (const char* c = text; *c != '\0'; ++c) {
+        writeCharAttr(static_cast<uint8_t>(*c), colour, page);
+        if (column < host::textColumns - 1) {
+            ++column;
+        } else {
+            column = 0;
+            ++row;
+        }
+        setCursor(row, column, page);
+    }
+}
+
 void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
     host::ensureDisplay();
     const host::CursorPosition& cursor = host::cursorOf(page);

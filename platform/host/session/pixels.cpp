@@ -73,6 +73,10 @@ void plotGlyphRowSlowly(int16_t x, int16_t y, uint8_t bits, uint8_t setColour,
 // Both take a short path for what the programs draw nearly always: a decided
 // display in mode 10h, plain colours, the pixels on the screen. It has no
 // call but the rare one to the checkpoint, so it needs no stack frame.
+void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour) {
+    for (uint16_t n = 0; n < count; ++n) plotPixel(x, static_cast<int16_t>(y + n), colour);
+}
+
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
     uint8_t* pixels = host::drawTarget;
     if (!pixels || static_cast<uint16_t>(x) >= host::graphicsWidth ||
