@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/host/adapter/adapter.h"
+
 namespace {
 
 TEST(PictureScaling, TheAreaIsTheLargestCentred4To3Rectangle) {
@@ -104,3 +106,18 @@ TEST(PictureScaling, MixesRoundEachChannelAndRowsMixAsPixelsDo) {
 }
 
 }  // namespace
+
+// The table of an enlarged picture's mixes gives each pair of palette
+// colours at each eighth just what blend gives.
+TEST(PictureScaling, PaletteMixesAreTheBlendsOfEachPairAtEachEighth) {
+    const host::PaletteMixes mixes(host::egaPalette);
+    for (int weight = 0; weight <= 256; weight += 32)
+        for (uint8_t a = 0; a < 16; ++a)
+            for (uint8_t b = 0; b < 16; ++b)
+                ASSERT_EQ(mixes.at(a, b, weight),
+                          host::blend(host::egaPalette[a], host::egaPalette[b],
+                                      static_cast<uint32_t>(weight)))
+                    << int(a) << " " << int(b) << " " << weight;
+    EXPECT_TRUE(host::PaletteMixes::covers(96));
+    EXPECT_FALSE(host::PaletteMixes::covers(100));
+}

@@ -71,6 +71,14 @@ void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int
         to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
 }
 
+PaletteMixes::PaletteMixes(const uint32_t (&palette)[16]) {
+    for (int step = 0; step <= 8; ++step)
+        for (int a = 0; a < 16; ++a)
+            for (int b = 0; b < 16; ++b)
+                mixes_[step][a][b] =
+                    blend(palette[a], palette[b], static_cast<uint32_t>(step * 32));
+}
+
 void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, int* end) {
     const int length = static_cast<int>(taps.size());
     int o = 0;

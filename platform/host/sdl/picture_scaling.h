@@ -47,6 +47,22 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
     return (redBlue & 0xFF00FF) | (green & 0x00FF00);
 }
 
+// Every mix of two of the 16 palette colours at each of the eight cover
+// steps an enlarged picture's edges take (weights 0, 32, ..., 256): the
+// colour of a tap in one look-up, the same as blend gives.
+class PaletteMixes {
+  public:
+    explicit PaletteMixes(const uint32_t (&palette)[16]);
+    // The mix of colours a and b (0 to 15) at `weight`, a multiple of 32.
+    uint32_t at(uint8_t a, uint8_t b, int weight) const {
+        return mixes_[weight >> 5][a & 0x0F][b & 0x0F];
+    }
+    static bool covers(int weight) { return (weight & 31) == 0; }
+
+  private:
+    uint32_t mixes_[9][16][16];
+};
+
 // The output range [*begin, *end) whose taps read screen pixels in
 // [first, last]; taps only ever move forward, so the range is contiguous.
 void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, int* end);

@@ -299,14 +299,18 @@ class SdlWindow final : public Frontend {
     }
 
     // One screen row through the column taps: output columns [left, right) of `line`.
+    // The screen's colour pairs at the eighths of an enlarged picture come
+    // from the table of mixes; the free weights of a smaller one are blended.
     void filterRow(const uint8_t* row, uint32_t* line, int left, int right) const {
+        static const PaletteMixes mixes(egaPalette);
         const Tap* columns = columns_.data();
         for (int x = left; x < right; ++x) {
             const Tap& tap = columns[x];
-            const uint32_t a = egaPalette[row[tap.a] & 0x0F];
-            line[x] = tap.weight == 0 ? a
-                                      : blend(a, egaPalette[row[tap.b] & 0x0F],
-                                              static_cast<uint32_t>(tap.weight));
+            line[x] = tap.weight == 0 ? egaPalette[row[tap.a] & 0x0F]
+                      : PaletteMixes::covers(tap.weight)
+                          ? mixes.at(row[tap.a], row[tap.b], tap.weight)
+                          : blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
+                                  static_cast<uint32_t>(tap.weight));
         }
     }
 
