@@ -127,7 +127,7 @@ BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderTextScreenStraight(benchmark::State& state) {
     setUpLoaderScreen();
-    std::vector<uint8_t> pixels(640 * 400);
+    std::vector<uint8_t> pixels(720 * 400);
     for (auto _ : state) {
         straight::textModePixels(pixels.data());
         benchmark::ClobberMemory();

@@ -107,24 +107,33 @@ void textScreen(const char* s, uint8_t colour, uint8_t* page) {
 }
 
 void textModePixels(uint8_t* pixels) {
+    // A VGA's 80 cells of 9 dots a line: eight from the glyph row, the ninth
+    // the background (or, for the line-drawing characters C0h to DFh, the
+    // eighth again).
     const host::AdapterState& a = host::adapter();
     const int height = a.charHeight;
     for (int row = 0; row < a.rows; ++row) {
         const host::TextCell* cells = a.text.data() + row * host::textColumns;
         uint64_t ink[host::textColumns], paper[host::textColumns];
         const uint8_t* glyphs[host::textColumns];
+        bool lineGraphics[host::textColumns];
         for (int column = 0; column < host::textColumns; ++column) {
             ink[column] = host::everyByte(cells[column].attribute & 0x0F);
             paper[column] = host::everyByte((cells[column].attribute >> 4) & 0x07);
             glyphs[column] = a.textFont + cells[column].character * host::maxCharHeight;
+            lineGraphics[column] = (cells[column].character & 0xE0) == 0xC0;
         }
         for (int line = 0; line < height; ++line)
-            for (int column = 0; column < host::textColumns; ++column, pixels += 8) {
-                const uint64_t mask = host::rowMasks.mask[glyphs[column][line]];
+            for (int column = 0; column < host::textColumns; ++column, pixels += 9) {
+                const uint8_t bits = glyphs[column][line];
+                const uint64_t mask = host::rowMasks.mask[bits];
                 const uint64_t out = (ink[column] & mask) | (paper[column] & ~mask);
                 std::memcpy(pixels, &out, sizeof out);
+                pixels[8] = static_cast<uint8_t>(
+                    (lineGraphics[column] && (bits & 1) ? ink[column] : paper[column]) & 0x0F);
             }
     }
+    std::memset(pixels, 0, static_cast<size_t>(400 - a.rows * height) * 720);
 }
 
 }  // namespace straight

@@ -26,7 +26,7 @@ void glyphEdit(const uint8_t* store, int height, int character, int boxX, int bo
 void textScreen(const char* text, uint8_t colour, uint8_t* page);
 
 // The text mode screen in pixels as the window and the screen dump show it,
-// into `pixels` (80 x 8 by rows x height bytes).
+// into `pixels` (720 x 400 bytes: a VGA's 80 cells of 9 dots, 400 lines).
 void textModePixels(uint8_t* pixels);
 
 }  // namespace straight

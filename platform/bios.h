@@ -41,6 +41,15 @@ struct EgaInfo {
 void setVideoMode(uint8_t mode);
 // AH=05h, AL=page: shows that display page.
 void setDisplayPage(uint8_t page);
+// A VGA's text mode with characters 9 dots wide (as a mode set leaves it:
+// 720 pixels a line) or 8 (640): the sequencer's clocking mode, the
+// miscellaneous output register's dot clock and the attribute controller's
+// panning, as no BIOS function sets them. Nothing on an EGA, whose
+// characters are 8 dots wide.
+void setNineDotCharacters(bool nine);
+// AX=1003h, BL=1 or 0: bit 7 of a text attribute blinks its character (as
+// a mode set leaves it), or gives a bright background.
+void setBlinking(bool blink);
 // AH=02h, DH=row, DL=column, BH=page: moves that page's own cursor.
 void setCursor(uint8_t row, uint8_t column, uint8_t page);
 // AH=03h, BH=page: the page's cursor as last set, row first.

@@ -17,6 +17,7 @@ enum VideoFunction : uint8_t {
     videoWriteCharAttr = 0x09,
     videoWritePixel = 0x0C,
     videoGetMode = 0x0F,  // AL the mode, BH the displayed page
+    videoPalette = 0x10,
     videoCharacterGenerator = 0x11,
     videoAlternateSelect = 0x12,
     videoDisplayCombination = 0x1A,
@@ -78,7 +79,23 @@ constexpr uint16_t graphicsCharsVector = 0x43 * 4;
 
 // --- EGA/VGA ports and registers ---------------------------------------------
 constexpr uint16_t sequencerPort = 0x3C4;
+constexpr uint8_t seqReset = 0;
+constexpr uint8_t seqClockingMode = 1;  // bit 0: characters 8 dots wide
 constexpr uint8_t seqMemoryMode = 4;
+// The miscellaneous output register (written at 3C2h, read at 3CCh): bits
+// 2 and 3 choose the dot clock, 0 for 25 MHz (640 dots), 1 for 28 MHz (720).
+constexpr uint16_t miscOutputWrite = 0x3C2;
+constexpr uint16_t miscOutputRead = 0x3CC;
+constexpr uint8_t miscClockBits = 0x0C;
+constexpr uint8_t miscClock28MHz = 0x04;
+// The attribute controller: index and data on one port after a read of the
+// input status register puts it at the index; bit 5 of the index keeps the
+// display on. Its horizontal panning is 8 for 9-dot characters, 0 for 8.
+constexpr uint16_t attributePort = 0x3C0;
+constexpr uint16_t inputStatusPort = 0x3DA;
+constexpr uint8_t attributeDisplayOn = 0x20;
+constexpr uint8_t attrHorizontalPanning = 0x13;
+constexpr uint8_t videoToggleBlinking = 0x03;  // AX=1003h
 constexpr uint16_t graphicsPort = 0x3CE;
 enum GraphicsRegister : uint8_t {
     gcSetReset = 0,

@@ -85,6 +85,31 @@ uint16_t cursorWord(uint8_t page) {
 
 }  // namespace
 
+void setNineDotCharacters(bool nine) {
+    const DisplayCombination display = queryDisplayCombination();
+    if (display.al != displayCombinationSupported) return;  // an EGA
+    dos::settleVideo();
+    // The sequencer held in reset while the clock changes, as a mode set does.
+    dos::outIndexed(dos::sequencerPort, dos::seqReset, 0x01);
+    dos::outByte(dos::sequencerPort, dos::seqClockingMode);
+    const uint8_t clocking = dos::inByte(dos::sequencerPort + 1);
+    dos::outByte(dos::sequencerPort + 1, nine ? (clocking & ~0x01) : (clocking | 0x01));
+    const uint8_t misc = dos::inByte(dos::miscOutputRead);
+    dos::outByte(dos::miscOutputWrite, static_cast<uint8_t>((misc & ~dos::miscClockBits) |
+                                                            (nine ? dos::miscClock28MHz : 0)));
+    dos::outIndexed(dos::sequencerPort, dos::seqReset, 0x03);
+    dos::inByte(dos::inputStatusPort);
+    dos::outByte(dos::attributePort, dos::attributeDisplayOn | dos::attrHorizontalPanning);
+    dos::outByte(dos::attributePort, nine ? 8 : 0);
+}
+
+void setBlinking(bool blink) {
+    dos::Registers r;
+    r.ax = dos::function(dos::videoPalette, dos::videoToggleBlinking);
+    r.bx = blink ? 1 : 0;
+    dos::int10(r);
+}
+
 void setCursor(uint8_t row, uint8_t column, uint8_t page) {
     if (cursorInMemory(page)) {
         dos::pokeFarWord(dos::biosDataSegment, cursorWord(page),

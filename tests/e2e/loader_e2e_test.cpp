@@ -61,10 +61,13 @@ ProgramRun runLoader(const TempDir& dir, const std::vector<std::string>& args) {
 // difference, empty when there is none.
 std::string cellDifference(const host::IndexedImage& screen, int height, int row, int column,
                            uint8_t character) {
+    // 80 cells a line: 9 dots wide on a VGA (the ninth the background for
+    // these characters), 8 on an EGA.
+    const int dots = screen.width / 80;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < 8; ++x) {
-            bool lit = (glyphRow(character, y) >> (7 - x)) & 1;
-            uint8_t pixel = screen.at(column * 8 + x, row * height + y);
+        for (int x = 0; x < dots; ++x) {
+            bool lit = x < 8 && ((glyphRow(character, y) >> (7 - x)) & 1);
+            uint8_t pixel = screen.at(column * dots + x, row * height + y);
             if (pixel != (lit ? 7 : 0))
                 return "cell " + std::to_string(row) + "," + std::to_string(column) + " ('" +
                        std::string(1, static_cast<char>(character)) + "') pixel " +
@@ -101,8 +104,9 @@ TEST_P(LoaderInstallsFont, TextScreenShowsBothLinesInTheFileGlyphs) {
 
     host::IndexedImage screen = readScreen(dir / "screen.png");
     const int rows = 400 / fc.height;
-    ASSERT_EQ(screen.width, 640);
-    ASSERT_EQ(screen.height, rows * fc.height);
+    ASSERT_EQ(screen.width, 720);
+    ASSERT_EQ(screen.height, 400);
+    ASSERT_GE(400, rows * fc.height);
     // The mode set cleared the screen, so the two lines stand at its top and
     // blanks (drawn in the file's glyph 32) everywhere else. The cell after
     // the text holds the cursor and is left out.

@@ -111,7 +111,7 @@ TEST(PlatformE2e, AKeyScriptDrivesTheEditorToItsEnd) {
                    dir.path());
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     host::IndexedImage screen = readScreen(dir / "end.png");
-    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.width, 720);
     EXPECT_EQ(screen.height, 400) << "back in VGA text mode";
 }
 
@@ -161,7 +161,7 @@ TEST(PlatformE2e, HeadlessLoaderShowsItsLinesInTheNewFont) {
         int height;
         const char* adapter;
         int screenHeight;
-    } cases[] = {{8, "vga", 400}, {14, "vga", 392}, {16, "vga", 400}, {14, "ega", 350}};
+    } cases[] = {{8, "vga", 400}, {14, "vga", 400}, {16, "vga", 400}, {14, "ega", 350}};
     for (auto c : cases) {
         SCOPED_TRACE(c.height);
         TempDir dir;
@@ -176,7 +176,7 @@ TEST(PlatformE2e, HeadlessLoaderShowsItsLinesInTheNewFont) {
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         ASSERT_EQ(run.out.substr(0, 9), "GLYMLOAD ");
         host::IndexedImage screen = readScreen(dir / "t.png");
-        ASSERT_EQ(screen.width, 640);
+        ASSERT_EQ(screen.width, c.screenHeight == 400 ? 720 : 640);
         ASSERT_EQ(screen.height, c.screenHeight);
         // Row 0 starts with the banner's 'G', drawn with the file's glyph rows.
         for (int r = 0; r < c.height; ++r) {

@@ -106,8 +106,9 @@ TEST_F(LoaderTest, InstallsEveryGlyphAtTheFileHeight) {
                 const uint8_t bits =
                     static_cast<uint8_t>(file[fontFileHeaderBytes + code * c.height + r]);
                 for (int x = 0; x < 8; ++x)
-                    ASSERT_EQ(screen.at(code % 80 * 8 + x, code / 80 * c.height + r),
-                              (bits & (0x80 >> x)) ? 7 : 0)
+                    ASSERT_EQ(
+                        screen.at(code % 80 * host::vgaTextCellWidth + x, code / 80 * c.height + r),
+                        (bits & (0x80 >> x)) ? 7 : 0)
                         << "height " << c.height << " code " << code << " row " << r;
             }
     }

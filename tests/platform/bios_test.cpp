@@ -47,6 +47,7 @@ TEST_F(BiosTest, PowerOnIsTextModeThreeWithRomFontGeometry) {
         AdapterKind kind;
         int charHeight;
     };
+    // A VGA's screen is 720 x 400 (9-dot characters), an EGA's 640 x 350.
     for (Case c : {Case{AdapterKind::vga, 16}, Case{AdapterKind::vgaMono, 16},
                    Case{AdapterKind::ega, 14}, Case{AdapterKind::egaMono, 14}}) {
         host::resetAdapter(c.kind);
@@ -54,7 +55,7 @@ TEST_F(BiosTest, PowerOnIsTextModeThreeWithRomFontGeometry) {
         EXPECT_EQ(host::textCharHeight(), c.charHeight);
         EXPECT_EQ(host::textRows(), 25);
         host::IndexedImage screen = host::renderDisplayedScreen();
-        EXPECT_EQ(screen.width, 640);
+        EXPECT_EQ(screen.width, c.charHeight == 16 ? 720 : 640);
         EXPECT_EQ(screen.height, 25 * c.charHeight);
     }
 }
@@ -281,12 +282,19 @@ TEST_F(BiosTest, LoadUserFontSetsHeightRowsAndGlyphs) {
         EXPECT_EQ(host::textCell(1, 2).character, 'A');
         EXPECT_EQ(host::textCell(1, 2).attribute, 0x1F);
         host::IndexedImage screen = host::renderDisplayedScreen();
-        ASSERT_EQ(screen.height, c.rows * c.height);
-        ASSERT_EQ(screen.width, 640);
+        // The adapter's whole screen (VGA 720 x 400 in 9-dot cells, EGA
+        // 640 x 350), the lines below the last whole row black.
+        const bool vga = c.kind == AdapterKind::vga;
+        const int dots = vga ? 9 : 8;
+        ASSERT_EQ(screen.height, vga ? 400 : 350);
+        ASSERT_EQ(screen.width, 80 * dots);
         for (int r = 0; r < c.height; ++r)
-            for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(screen.at(16 + x, c.height + r), ((r + 1) & (0x80 >> x)) ? 15 : 1)
+            for (int x = 0; x < dots; ++x)
+                ASSERT_EQ(screen.at(2 * dots + x, c.height + r),
+                          x < 8 && ((r + 1) & (0x80 >> x)) ? 15 : 1)
                     << "row " << r << " x " << x;
+        for (int y = c.rows * c.height; y < screen.height; ++y)
+            ASSERT_EQ(screen.at(2 * dots, y), 0) << y;
     }
 }
 

@@ -78,8 +78,8 @@ TEST_F(ScreenDumpTest, TextScreensDumpAtTheirCellSize) {
     ASSERT_TRUE(host::writeScreenPng(screen, path.c_str()));
     host::IndexedImage back;
     ASSERT_TRUE(host::readScreenPng(path.c_str(), &back));
-    EXPECT_EQ(back.width, 640);
-    EXPECT_EQ(back.height, 28 * 14);
+    EXPECT_EQ(back.width, 720);
+    EXPECT_EQ(back.height, 400);
 }
 
 TEST_F(ScreenDumpTest, UnreadableFilesAreReported) {

@@ -2,6 +2,7 @@
 // the loaded file's own glyphs, held until a key is pressed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,23 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+// The expectations whose four neighbours, where expected too, have their
+// colour: a window that scales by a fraction mixes the pixels at edges.
+std::vector<Expectation> interiorPixels(const std::vector<Expectation>& all) {
+    std::map<std::pair<int, int>, int> colours;
+    for (const Expectation& e : all) colours[{e.x, e.y}] = e.colour;
+    std::vector<Expectation> inside;
+    for (const Expectation& e : all) {
+        bool same = true;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            auto it = colours.find({e.x + dx, e.y + dy});
+            if (it != colours.end() && it->second != e.colour) same = false;
+        }
+        if (same) inside.push_back(e);
+    }
+    return inside;
+}
+
 std::string padded(const std::string& text) {
     return text.size() >= columns ? text.substr(0, columns)
                                   : text + std::string(columns - text.size(), ' ');
@@ -75,16 +93,21 @@ TEST_P(LoaderWindow, ShowsTheTextScreenInTheFilesGlyphsUntilAKey) {
 
     // Both lines, and the blank rest of their rows and of the last row, in
     // the file's glyphs, light grey on black.
+    // A VGA's screen: 9-dot cells on 400 lines.
     const int rows = scanLines / height;
+    constexpr int dots = 9;
     std::vector<Expectation> expected =
-        textPixels(padded(banner), 0, 0, glyphs.data(), height, lightGrey, 0);
+        textPixels(padded(banner), 0, 0, glyphs.data(), height, lightGrey, 0, dots);
     for (const auto& rowText :
          {std::pair{1, padded(successLine)}, std::pair{rows - 1, std::string(columns, ' ')}}) {
         auto more =
-            textPixels(rowText.second, rowText.first, 0, glyphs.data(), height, lightGrey, 0);
+            textPixels(rowText.second, rowText.first, 0, glyphs.data(), height, lightGrey, 0, dots);
         expected.insert(expected.end(), more.begin(), more.end());
     }
-    EXPECT_TRUE(window.waitForScreen({columns * 8, rows * height}, expected,
+    // 720 screen pixels over the window's 960 mix at every third edge, so
+    // the pixels looked at are those whose neighbours share their colour.
+    expected = interiorPixels(expected);
+    EXPECT_TRUE(window.waitForScreen({columns * dots, scanLines}, expected,
                                      "loader-" + std::to_string(height)));
 
     EXPECT_TRUE(window.program().running()) << "glymload ended before a key was pressed";

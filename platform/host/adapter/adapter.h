@@ -16,6 +16,9 @@ constexpr int graphicsHeight = 350;
 constexpr int graphicsPages = 2;
 constexpr int textColumns = 80;
 constexpr int cellWidth = 8;
+// A VGA's text characters are 9 dots wide (720 a line), an EGA's 8 (640),
+// on 400 and 350 scan lines.
+constexpr int vgaTextCellWidth = 9;
 constexpr int graphicsCellHeight = 14;
 
 // A screen as colour numbers 0-15, one byte a pixel, row after row.

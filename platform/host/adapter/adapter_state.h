@@ -40,6 +40,12 @@ struct AdapterState {
     uint8_t textFont[256 * maxCharHeight] = {};  // character generator block 0
     int charHeight = 16;
     int rows = 25;
+    // Text modes: 40 or 80 columns (modes 0 and 1, or 2, 3 and 7); 9-dot
+    // characters (a VGA's text modes; the EGA's are 8 dots wide); the
+    // attribute's bit 7 as blink (else as a bright background).
+    int columns = 80;
+    bool nineDot = true;
+    bool blinking = true;
     std::deque<uint8_t> keys;
     // Another BIOS's answer to AX=1A00h (AL=1Ah, BL this code), or -1.
     int displayCodeAnswer = -1;

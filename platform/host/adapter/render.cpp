@@ -20,25 +20,61 @@ IndexedImage renderDisplayedScreen() {
         image.pixels = a.pages[a.displayedPage];
         return image;
     }
+    // Text: the adapter's scan lines (400, or 350 on an EGA) of cells 9 or 8
+    // dots wide, doubled in a 40-column mode; below the last whole row black.
     const int height = a.charHeight;
-    image.width = textColumns * cellWidth;
-    image.height = a.rows * height;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    uint8_t* out = image.pixels.data();
-    for (int row = 0; row < a.rows; ++row) {
+    const int dots = a.nineDot ? 9 : 8;
+    const int scale = a.columns < textColumns ? 2 : 1;
+    image.width = a.columns * dots * scale;
+    image.height = textScanLines(a.kind);
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    const uint8_t backgroundMask = a.blinking ? 0x07 : 0x0F;
+    for (int row = 0; row < a.rows && (row + 1) * height <= image.height; ++row) {
         const TextCell* cells = a.text.data() + static_cast<size_t>(row) * textColumns;
-        // Each cell's colours as words, worked out once for all its lines.
-        uint64_t foreground[textColumns], background[textColumns];
-        for (int column = 0; column < textColumns; ++column) {
-            foreground[column] = everyByte(cells[column].attribute & 0x0F);
-            background[column] = everyByte((cells[column].attribute >> 4) & 0x07);
+        uint8_t* out = image.pixels.data() + static_cast<size_t>(row) * height * image.width;
+        if (scale == 1) {
+            // Eight pixels of a cell a word, and a VGA's ninth after them.
+            uint64_t foreground[textColumns], background[textColumns];
+            bool lineGraphics[textColumns];
+            for (int column = 0; column < a.columns; ++column) {
+                foreground[column] = everyByte(cells[column].attribute & 0x0F);
+                background[column] = everyByte((cells[column].attribute >> 4) & backgroundMask);
+                // The line-drawing characters C0h to DFh repeat their eighth
+                // column in the ninth, so that their lines join.
+                lineGraphics[column] = (cells[column].character & 0xE0) == 0xC0;
+            }
+            for (int line = 0; line < height; ++line) {
+                const uint8_t* font = a.textFont + line;
+                for (int column = 0; column < a.columns; ++column, out += dots) {
+                    const uint8_t bits = font[cells[column].character * maxCharHeight];
+                    const uint64_t mask = rowMasks.mask[bits];
+                    const uint64_t pixels =
+                        (foreground[column] & mask) | (background[column] & ~mask);
+                    std::memcpy(out, &pixels, sizeof pixels);
+                    if (dots == 9)
+                        out[8] = static_cast<uint8_t>((lineGraphics[column] && (bits & 1)
+                                                           ? foreground[column]
+                                                           : background[column]) &
+                                                      0x0F);
+                }
+            }
+            continue;
         }
         for (int line = 0; line < height; ++line) {
-            const uint8_t* font = a.textFont + line;
-            for (int column = 0; column < textColumns; ++column, out += cellWidth) {
-                const uint64_t mask = rowMasks.mask[font[cells[column].character * maxCharHeight]];
-                const uint64_t pixels = (foreground[column] & mask) | (background[column] & ~mask);
-                std::memcpy(out, &pixels, sizeof pixels);
+            for (int column = 0; column < a.columns; ++column) {
+                const TextCell cell = cells[column];
+                const uint8_t ink = cell.attribute & 0x0F;
+                const uint8_t paper = (cell.attribute >> 4) & backgroundMask;
+                const uint8_t bits = a.textFont[cell.character * maxCharHeight + line];
+                for (int i = 0; i < 8; ++i) {
+                    const uint8_t colour = (bits & (0x80 >> i)) ? ink : paper;
+                    for (int k = 0; k < scale; ++k) *out++ = colour;
+                }
+                if (dots == 9) {
+                    const bool lineGraphics = cell.character >= 0xC0 && cell.character <= 0xDF;
+                    const uint8_t colour = lineGraphics && (bits & 0x01) ? ink : paper;
+                    for (int k = 0; k < scale; ++k) *out++ = colour;
+                }
             }
         }
     }

@@ -25,7 +25,7 @@ CursorPosition& cursorOf(int page) {
 
 void putTextCell(int row, int column, uint8_t character, uint8_t attribute) {
     AdapterState& a = adapter();
-    if (row >= a.rows || column >= textColumns) return;
+    if (row >= a.rows || column >= a.columns) return;
     a.text[static_cast<size_t>(row) * textColumns + column] = {character, attribute};
     markScreenChanged();
 }
@@ -38,9 +38,10 @@ void scrollTextUp() {
     markScreenChanged();
 }
 
-// Advances a cursor over one written cell: right, then to the next row after column 79.
+// Advances a cursor over one written cell: right, then to the next row after
+// the last column (79, or 39 in a 40-column mode).
 void stepRight(CursorPosition& cursor) {
-    if (cursor.column < textColumns - 1) {
+    if (cursor.column < adapter().columns - 1) {
         ++cursor.column;
     } else {
         cursor.column = 0;
@@ -101,7 +102,7 @@ void teletypeText(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (!applyControl(cursor, c)) {
-            if (cursor.row < a.rows && cursor.column < textColumns) {
+            if (cursor.row < a.rows && cursor.column < a.columns) {
                 TextCell& cell =
                     a.text[static_cast<size_t>(cursor.row) * textColumns + cursor.column];
                 cell.character = static_cast<uint8_t>(c);
@@ -135,7 +136,7 @@ void pageCursor(int page, int* row, int* column) {
 
 TextCell textCell(int row, int column) {
     const AdapterState& a = adapter();
-    if (row < 0 || row >= a.rows || column < 0 || column >= textColumns) return {};
+    if (row < 0 || row >= a.rows || column < 0 || column >= a.columns) return {};
     return a.text[static_cast<size_t>(row) * textColumns + column];
 }
 
@@ -158,7 +159,7 @@ void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
     getCursor(page, &row, &column);
     for (const char* c = text; *c != '\0'; ++c) {
         writeCharAttr(static_cast<uint8_t>(*c), colour, page);
-        if (column < host::textColumns - 1) {
+        if (column < host::adapter().columns - 1) {
             ++column;
         } else {
             column = 0;

@@ -39,6 +39,9 @@ void enterMode(uint8_t mode) {
                         vgaRomCharHeight);
     }
     a.rows = mode == videoModeEga640x350 ? graphicsTextRows : textScanLines(a.kind) / a.charHeight;
+    a.columns = mode <= 1 ? textColumns / 2 : textColumns;
+    a.nineDot = !isEga(a.kind);
+    a.blinking = true;
     markScreenChanged();
     refreshDrawTarget();
 }
@@ -91,6 +94,20 @@ void setVideoMode(uint8_t mode) {
     if (host::displayRoute() == host::DisplayRoute::virtualConsole &&
         host::sessionConfig().clearConsole)
         host::sessionConfig().clearConsole();
+}
+
+void setNineDotCharacters(bool nine) {
+    host::ensureDisplay();
+    host::AdapterState& a = host::adapter();
+    if (host::isEga(a.kind) || a.mode == videoModeEga640x350) return;
+    a.nineDot = nine;
+    host::markScreenChanged();
+}
+
+void setBlinking(bool blink) {
+    host::ensureDisplay();
+    host::adapter().blinking = blink;
+    host::markScreenChanged();
 }
 
 void setDisplayPage(uint8_t page) {

@@ -30,8 +30,7 @@ int nearestColour(Rgb rgb) {
 
 std::vector<Expectation> textPixels(const std::string& text, int row, int column,
                                     const uint8_t* glyphs, int height, int foreground,
-                                    int background) {
-    constexpr int cellWidth = 8;
+                                    int background, int cellWidth) {
     std::vector<Expectation> e;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint8_t* glyph = glyphs + static_cast<size_t>(static_cast<uint8_t>(text[i])) * height;
@@ -39,7 +38,7 @@ std::vector<Expectation> textPixels(const std::string& text, int row, int column
         for (int line = 0; line < height; ++line)
             for (int bit = 0; bit < cellWidth; ++bit)
                 e.push_back({left + bit, height * row + line,
-                             (glyph[line] & (0x80 >> bit)) ? foreground : background});
+                             bit < 8 && (glyph[line] & (0x80 >> bit)) ? foreground : background});
     }
     return e;
 }

@@ -20,12 +20,13 @@ struct Expectation {
     int x, y, colour;
 };
 
-// The pixels of `text` written from text cell (row, column) in 8 x `height`
-// cells, glyph c taking the `height` bytes from glyphs[c * height], bit 7 the
-// leftmost pixel.
+// The pixels of `text` written from text cell (row, column) in `cellWidth`
+// x `height` cells, glyph c taking the `height` bytes from glyphs[c *
+// height], bit 7 the leftmost pixel; a ninth column (a VGA's text cells,
+// for characters other than the line-drawing ones) shows the background.
 std::vector<Expectation> textPixels(const std::string& text, int row, int column,
                                     const uint8_t* glyphs, int height, int foreground,
-                                    int background);
+                                    int background, int cellWidth = 8);
 
 // The emulated screen's size, which the window maps to its 4:3 area.
 struct ScreenSize {
