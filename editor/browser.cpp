@@ -106,6 +106,11 @@ bool selectDown() {
     return false;
 }
 
+bool preview() {
+    showPreview(false);
+    return false;
+}
+
 bool undo() {
     undoStep(nullptr);
     return false;
@@ -165,6 +170,7 @@ constexpr BrowserKey browserKeys[] = {
     {{}, scanRight, extendedKey, selectRight},
     {{}, scanUp, extendedKey, selectUp},
     {{}, scanDown, extendedKey, selectDown},
+    {{}, scanF10, extendedKey, preview},
     {{}, keyCtrlZ, 0, undo},
     {{}, keyCtrlY, 0, redo},
     {{}, keyCtrlC, 0, copy},
@@ -199,6 +205,10 @@ void showBrowserHelp() {
         }
     }
     writeLegendRow(browserKeys, 1, legendCells[1], colourGreen);
+}
+
+void drawSelectionBox() {
+    drawBox(colourLightGrey);
 }
 
 void showWhereUserIs() {

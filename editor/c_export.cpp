@@ -5,10 +5,10 @@
 #include "editor/editor.h"
 #include "editor/layout.h"
 #include "editor/safe_save.h"
-#include "platform/files.h"
 #include "fontfile/c_source.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ bool saveFontAsC() {
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
-    const bool saved = confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody);
+    const bool saved =
+        confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody);
     if (saved) {
         char fontName[systemNameBytes(fileNameMaxLength)];
         if (!systemFileName(shownFontName(), fontName, sizeof fontName)) fontName[0] = 0;

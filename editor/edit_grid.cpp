@@ -91,17 +91,18 @@ void showGridHeight(int16_t shown, bool withPixels) {
     outlineGridRow(height - 1);
 }
 
-void drawEditGrid() {
-    gridChar = workspace.selectedChar;
-    // Each cell's text (a full block or a blank, light grey on black) in
-    // one call, with the grid line at its left edge in the same rows; then
-    // the grid's right edge and its level lines. The pixels are those of
-    // each cell written as text and outlined in turn.
+namespace {
+
+// The grid of glyph `character`: each cell's text (a full block or a blank,
+// light grey on black) in one call, with the grid line at its left edge in
+// the same rows; then the grid's right edge and its level lines. The pixels
+// are those of each cell written as text and outlined in turn.
+void drawGridOf(int16_t character) {
     const uint8_t* unlitCell = gridCellRows(false);
     const uint8_t* litCell = gridCellRows(true);
     int16_t row = 0;
     do {
-        const uint8_t bits = *glyphRow(gridChar, row);
+        const uint8_t bits = *glyphRow(character, row);
         const int16_t y = static_cast<int16_t>(gridTopY + cellHeight * row);
         int16_t x = gridLeftX;
         for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {
@@ -118,6 +119,17 @@ void drawEditGrid() {
     drawLine(right, gridTopY, right, bottom, colourLightGrey);
     for (int16_t y = gridTopY; y <= bottom; y = static_cast<int16_t>(y + cellHeight))
         drawLine(gridLeftX, y, right, y, colourLightGrey);
+}
+
+}  // namespace
+
+void drawEditGrid() {
+    gridChar = workspace.selectedChar;
+    drawGridOf(gridChar);
+}
+
+void redrawEditGrid() {
+    drawGridOf(gridChar);
 }
 
 void drawEditCursor(int16_t column, int16_t row) {

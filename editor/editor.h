@@ -41,6 +41,10 @@ void showTitle();
 void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
 void runEditor();
 int confirmExit();
+// The whole working screen as it stands: frames, info box, panel, the edit
+// grid of the glyph it shows, the selection box and the legend (the glyph
+// editor's when `editing`); the glyph editor's cursor is its own to draw.
+void redrawWorkingScreen(bool editing);
 // The AdapterClass for the active display code of INT 10h AX=1A00h.
 AdapterClass adapterFromDisplayCode(uint8_t activeDisplay);
 // The AdapterClass for the BL and BH that INT 10h AH=12h, BL=10h gave back.
@@ -78,14 +82,23 @@ void showBrowserHelp();
 
 // --- browser.cpp: font browser ----------------------------------------------
 int16_t browseFont();
+// The selection box around the selected glyph's slot.
+void drawSelectionBox();
+
+// --- preview.cpp: the font as text (F10) -------------------------------------
+// The text-mode preview, then the working screen drawn again with the
+// glyph editor's legend when `editing`, else the browser's.
+void showPreview(bool editing);
 
 // --- glyph_editor.cpp: glyph editor -----------------------------------------
 void editGlyph();
 void showEditorHelp();
 
 // --- edit_grid.cpp: the edit grid --------------------------------------------
-// The whole grid of the selected glyph, which it then shows.
+// The whole grid of the selected glyph, which it then shows; the grid again
+// of the glyph it shows.
 void drawEditGrid();
+void redrawEditGrid();
 void drawEditCursor(int16_t column, int16_t row);
 // Cell (column, row) of glyph `character` written as text, then outlined.
 void writeGridCell(int16_t character, int16_t column, int16_t row);

@@ -54,6 +54,10 @@ void redo(EditPlace* place) {
     redoStep(place);
 }
 
+void preview(EditPlace*) {
+    showPreview(true);
+}
+
 void copy(EditPlace*) {
     copyGlyph();
 }
@@ -120,6 +124,7 @@ constexpr EditorKey editorKeys[] = {
      {.transform = flipRowsHorizontal}},
     {{"Esc Quit", 1, 63}, keyEsc, leavesEditor, 0, {}},
     {{}, keyEnter, leavesEditor, 0, {}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}},
     {{}, keyCtrlZ, 0, 0, {.run = undo}},
     {{}, keyCtrlY, 0, 0, {.run = redo}},
     {{}, keyCtrlC, 0, 0, {.run = copy}},

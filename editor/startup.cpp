@@ -141,6 +141,16 @@ bool closeQuestion() {
 
 }  // namespace
 
+void redrawWorkingScreen(bool editing) {
+    for (const Frame& f : workingScreenFrames)
+        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
+    drawFontInfo();
+    drawFontPanel();
+    redrawEditGrid();
+    drawSelectionBox();
+    if (editing) showEditorHelp();
+}
+
 void runEditor() {
     for (const Frame& f : workingScreenFrames)
         drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);

@@ -12,12 +12,13 @@ namespace dos {
 namespace {
 
 constexpr int keysExhaustedStatus = 3;
-constexpr uint16_t maxScriptKeys = 2048;
 constexpr uint16_t pathBytes = 80;
 
-uint8_t script[maxScriptKeys];
-uint16_t scriptLength = 0;
-uint16_t scriptNext = 0;
+// The key script stays open for the run and is read a key at a time, which
+// keeps the program's memory for the editor; `ahead` holds a key read to
+// see whether one waits.
+FILE* script = nullptr;
+int ahead = EOF;
 bool haveScript = false;
 char screenPath[pathBytes];
 
@@ -41,13 +42,16 @@ bool dumpFar(FILE* file, uint16_t segment, uint16_t offset, uint16_t count) {
 }
 
 void loadScript(const char* path) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return;
-    haveScript = true;
-    int key;
-    while (scriptLength < maxScriptKeys && (key = fgetc(file)) != EOF)
-        script[scriptLength++] = static_cast<uint8_t>(key);
-    fclose(file);
+    script = fopen(path, "rb");
+    haveScript = script != nullptr;
+}
+
+// The next key of the script without taking it; the program ends when
+// there is none.
+uint8_t peekScriptedKey() {
+    if (ahead == EOF) ahead = fgetc(script);
+    if (ahead == EOF) endProgram(keysExhaustedStatus);
+    return static_cast<uint8_t>(ahead);
 }
 
 }  // namespace
@@ -129,12 +133,13 @@ bool scripted() {
 }
 
 uint8_t nextScriptedKey() {
-    if (scriptNext == scriptLength) endProgram(keysExhaustedStatus);
-    return script[scriptNext++];
+    const uint8_t key = peekScriptedKey();
+    ahead = EOF;
+    return key;
 }
 
 bool scriptedKeyWaiting() {
-    if (scriptNext == scriptLength) endProgram(keysExhaustedStatus);
+    peekScriptedKey();
     return true;
 }
 

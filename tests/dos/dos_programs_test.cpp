@@ -41,7 +41,7 @@ struct EditorCase {
 
 const std::vector<EditorCase> editorCases = {
     {"WORKING", "", {}, {}},
-    {"BROWSE", "Right Right Down Down Left Up F10 x Tab Ctrl+C Right", {}, {}},
+    {"BROWSE", "Right Right Down Down Left Up F12 x Tab Ctrl+C Right", {}, {}},
     {"GLYPH", "Down Enter Space Right Space Down I U D C Space V H Right Space", {}, {}},
     {"GLYPH2", "Right Enter Space Down Space H V Esc Right Enter I Enter", {}, {}},
     {"ROM8", "F1", {}, {}},

@@ -78,7 +78,7 @@ TEST_F(BrowserTest, KeysWithoutAnActionChangeNothing) {
         workspace.adapterClass = adapter;
         showFontInfo("mine");
         keys({'a',      '5',      keySpace, keyTab,  keyBackspace,
-              keyCtrlC, 0,        scanF3,   0,       scanF10,
+              keyCtrlC, 0,        scanF3,   0,       scanF12,
               0,        scanHome, 0,        scanEnd, 0,
               scanPgUp, 0,        scanPgDn, 0,       scanDel,
               0,        scanF11,  0,        0x3A,    0,

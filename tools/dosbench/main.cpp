@@ -6,6 +6,7 @@
 // Prints a line "what: time" for each. "PANELBEN /SHOW" draws the working
 // screen once and ends in mode 10h (for GLYM_SCREEN).
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "editor/editor.h"
@@ -25,7 +26,6 @@ constexpr int pixelRedraws = 10;
 constexpr int rowRedraws = 40;
 using dos::biosDataSegment;
 constexpr uint16_t biosTicks = 0x6C;  // 18.2065 a second
-GlyphStore store;
 
 uint16_t ticks() {
     return dos::peekFarWord(biosDataSegment, biosTicks);
@@ -129,7 +129,9 @@ void report(const char* what, long time) {
 int programMain(int argc, char** argv) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
-    workspace.glyphStore = &store;
+    // The store from the heap, as the editor takes it, before the history takes the rest.
+    workspace.glyphStore = static_cast<GlyphStore*>(malloc(editorStoreBytes));
+    if (workspace.glyphStore == nullptr) return 1;
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
     workspace.boxX = 105;
