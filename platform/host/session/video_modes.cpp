@@ -88,9 +88,13 @@ int textCharHeight() {
 
 void setVideoMode(uint8_t mode) {
     host::ensureDisplay();
-    // Only the two modes the programs use exist here; any other lands in text mode.
+    // The modes the programs use exist here (graphics mode 10h, text modes 1
+    // and 3); text mode 0 is mode 1 without colour, 2 and 7 mode 3; any
+    // other lands in text mode 3.
     mode &= host::modeNumberMask;
-    host::enterMode(mode == videoModeEga640x350 ? videoModeEga640x350 : videoModeText80x25);
+    if (mode == 0) mode = 1;
+    if (mode != videoModeEga640x350 && mode != 1) mode = videoModeText80x25;
+    host::enterMode(mode);
     if (host::displayRoute() == host::DisplayRoute::virtualConsole &&
         host::sessionConfig().clearConsole)
         host::sessionConfig().clearConsole();

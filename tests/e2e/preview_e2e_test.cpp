@@ -1,0 +1,128 @@
+// F10: the font as text in the adapter's text mode, and back to the working
+// screen as it was, through the real editor headless.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/rom_fonts.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+// The text of a text-mode screen's row from `column`, read by matching each
+// cell (`dots` wide, `scale` times, 14 lines) against the 8x14 ROM set in
+// which the start-up font draws: the preview shows the font being edited.
+std::string previewText(const host::IndexedImage& screen, int row, int column, int length,
+                        int dots = 9, int scale = 1) {
+    std::string out;
+    for (int k = 0; k < length; ++k) {
+        const int left = (column + k) * dots * scale;
+        uint8_t rows[14] = {};
+        uint8_t background = screen.at(left, row * 14);
+        // A blank cell reads as a space (before the other blank glyphs).
+        // The background is the colour of the cell's ninth column on a VGA
+        // or of a pixel no glyph row lights; a lit pixel differs from it.
+        if (dots == 9) background = screen.at(left + 8 * scale, row * 14);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (screen.at(left + x * scale, row * 14 + y) != background)
+                    rows[y] |= static_cast<uint8_t>(0x80 >> x);
+        char found = '?';
+        for (int c = ' '; c < 256 + ' '; ++c)
+            if (std::memcmp(rows, host::romFont8x14 + 14 * (c & 0xFF), 14) == 0) {
+                found = static_cast<char>(c);
+                break;
+            }
+        out += found;
+    }
+    return out;
+}
+
+EditorRun run(const std::string& script, const std::string& adapter = "vga") {
+    TempDir dir;
+    return runEditorScript(dir, script, adapter);
+}
+
+// The page in each mode the keys give: the first row says the font, its
+// height and the mode; the table's rows start with their codes; the screen
+// has the mode's own size.
+TEST(Preview, ShowsTheTestPageInEachMode) {
+    const struct {
+        const char* keys;
+        const char* adapter;
+        int width, height, dots, scale;
+        const char* firstRow;
+    } cases[] = {
+        {"F10", "vga", 720, 400, 9, 1, "EGA (8x14)  8x14  80x28 text, 9-dot"},
+        {"F10 F9", "vga", 640, 400, 8, 1, "EGA (8x14)  8x14  80x28 text, 8-dot"},
+        {"F10 Tab", "vga", 720, 400, 9, 2, "EGA (8x14)  8x14  40x28 text, 9-dot"},
+        {"F10 Tab F9", "vga", 640, 400, 8, 2, "EGA (8x14)  8x14  40x28 text, 8-dot"},
+        {"F10", "ega", 640, 350, 8, 1, "EGA (8x14)  8x14  80x25 text, 8-dot"},
+        {"F10 F9", "ega", 640, 350, 8, 1, "EGA (8x14)  8x14  80x25 text, 8-dot"},
+        {"Enter F10", "vga", 720, 400, 9, 1, "EGA (8x14)  8x14  80x28 text, 9-dot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys + std::string(" on ") + c.adapter);
+        const EditorRun r = run(std::string("x ") + c.keys, c.adapter);
+        ASSERT_EQ(r.screen.width, c.width);
+        ASSERT_EQ(r.screen.height, c.height);
+        const std::string first = c.firstRow;
+        EXPECT_EQ(previewText(r.screen, 0, 0, static_cast<int>(first.size()), c.dots, c.scale),
+                  first);
+        EXPECT_EQ(previewText(r.screen, 2, 0, 8, c.dots, c.scale), "   0 1 2");
+        EXPECT_EQ(previewText(r.screen, 7, 0, 6, c.dots, c.scale), "40 @ A");
+    }
+}
+
+// F8 steps through the colour pairs: black on light grey after the first.
+TEST(Preview, F8ChangesTheColours) {
+    const EditorRun plain = run("x F10");
+    const EditorRun inverse = run("x F10 F8");
+    EXPECT_EQ(plain.screen.at(1, 1), 0) << "light grey on black";
+    EXPECT_EQ(inverse.screen.at(1, 1), 7) << "black on light grey";
+}
+
+// The typed line takes printable keys and Backspace, and is kept for the
+// next preview.
+TEST(Preview, TheTypedLineIsKeptForTheNextPreview) {
+    const EditorRun r = run("x F10 a b c d Backspace Esc Right F10");
+    EXPECT_EQ(previewText(r.screen, 27, 0, 6), "> abc ");
+}
+
+// Back from the preview the working screen is byte for byte what it was,
+// in the browser and in the glyph editor, with an edit under way and undo
+// steps on either side, after a height change, on a VGA and an EGA.
+TEST(Preview, TheWorkingScreenComesBackAsItWas) {
+    const struct {
+        const char* before;
+        const char* preview;
+        const char* after;
+        const char* adapter;
+    } cases[] = {
+        {"x Right Right Down", "F10 Esc", "", "vga"},
+        {"x Right Enter Space Down Space", "F10 Tab F9 F8 a Esc", "", "vga"},
+        {"x Right Enter Space Ctrl+Z", "F10 F10", "Ctrl+Y Space", "vga"},
+        {"x Enter Space Esc Right Right", "F10 F10", "Ctrl+Z", "vga"},
+        {"x F7 \"10\" Enter Enter Down", "F10 Esc", "Ctrl+Z", "vga"},
+        {"x Right Enter Space", "F10 F9 Esc", "Esc", "ega"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + c.preview + " | " + c.after);
+        const std::string plain = std::string(c.before) + " " + c.after;
+        const std::string previewed = std::string(c.before) + " " + c.preview + " " + c.after;
+        const EditorRun a = run(plain, c.adapter);
+        const EditorRun b = run(previewed, c.adapter);
+        ASSERT_EQ(a.screen.width, 640);
+        ASSERT_EQ(b.screen.width, 640);
+        int differing = 0;
+        std::string first;
+        for (size_t i = 0; i < a.screen.pixels.size(); ++i)
+            if (a.screen.pixels[i] != b.screen.pixels[i] && differing++ == 0)
+                first = "(" + std::to_string(i % 640) + "," + std::to_string(i / 640) + ")";
+        EXPECT_EQ(differing, 0) << "first at " << first;
+    }
+}
+
+}  // namespace
