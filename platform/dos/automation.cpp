@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/bios.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
 #include "platform/dos/runtime.h"
@@ -58,7 +59,9 @@ uint8_t peekScriptedKey() {
 
 // The dump: "GLYMSCR1", the mode, the displayed page, then in mode 10h the
 // four planes of that page; in text mode the rows, the character height, the
-// cells (character, attribute) and the character generator's plane 2.
+// columns, the character width (9 or 8 dots) and whether attribute bit 7
+// blinks (1) or brightens the background (0), the cells (character,
+// attribute) and the character generator's plane 2.
 void writeScreenDump() {
     if (screenPath[0] == 0) return;
     FILE* file = fopen(screenPath, "wb");
@@ -79,9 +82,21 @@ void writeScreenDump() {
     } else {
         const uint8_t rows = static_cast<uint8_t>(peekFar(biosDataSegment, biosRowsLess1) + 1);
         const uint8_t height = peekFar(biosDataSegment, biosCharHeight);
-        const uint8_t geometry[2] = {rows, height};
-        fwrite(geometry, 1, 2, file);
-        dumpFar(file, textSegment, 0, static_cast<uint16_t>(rows * 80 * 2));
+        const uint8_t columns = peekFar(biosDataSegment, biosColumns);
+        // A VGA answers AX=1A00h; its clocking mode says the width. An
+        // EGA's characters are 8 dots wide.
+        Registers q;
+        q.ax = function(videoDisplayCombination);
+        int10(q);
+        uint8_t dots = 8;
+        if (static_cast<uint8_t>(q.ax) == displayCombinationSupported) {
+            outByte(sequencerPort, seqClockingMode);
+            dots = (inByte(sequencerPort + 1) & 0x01) ? 8 : 9;
+        }
+        const uint8_t blinks = (peekFar(biosDataSegment, biosModeSelect) & modeSelectBlink) ? 1 : 0;
+        const uint8_t geometry[5] = {rows, height, columns, dots, blinks};
+        fwrite(geometry, 1, sizeof geometry, file);
+        dumpFar(file, textSegment, 0, static_cast<uint16_t>(rows * columns * 2));
         // Plane 2 holds the character generator: make it readable at A000h,
         // then put the text mode's settings back.
         setRegister(sequencerPort, seqMemoryMode, 0x07);

@@ -93,6 +93,13 @@ inline uint16_t programSegment() {
     return segment;
 }
 
+inline void pokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
+    asm volatile("mov %w0, %%fs\n\tmovb %b1, %%fs:(%k2)"
+                 :
+                 : "r"(segment), "q"(value), "r"(static_cast<uint32_t>(offset))
+                 : "memory");
+}
+
 inline void pokeFarWord(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("mov %w0, %%fs\n\tmovw %w1, %%fs:(%k2)"
                  :

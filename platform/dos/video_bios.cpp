@@ -108,6 +108,11 @@ void setBlinking(bool blink) {
     r.ax = dos::function(dos::videoPalette, dos::videoToggleBlinking);
     r.bx = blink ? 1 : 0;
     dos::int10(r);
+    // The BIOS data area's copy of the mode select register keeps the
+    // setting too (bit 5), where an EGA's BIOS may leave it as it was.
+    const uint8_t select = dos::peekFar(dos::biosDataSegment, dos::biosModeSelect);
+    dos::pokeFar(dos::biosDataSegment, dos::biosModeSelect,
+                 blink ? (select | dos::modeSelectBlink) : (select & ~dos::modeSelectBlink));
 }
 
 void setCursor(uint8_t row, uint8_t column, uint8_t page) {

@@ -74,6 +74,16 @@ const std::vector<EditorCase> editorCases = {
      {}},
     // Four whole-font steps are held, and undone back to the start-up font.
     {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
+    // The preview's text screens: 80 and 40 columns, 9 and 8 dots, heights
+    // 14, 16 and an odd one, the colour pairs up to the bright background;
+    // and the working screen after one.
+    {"PREV80", "F10 a b", {}, {}},
+    {"PREV8DOT", "F10 F9", {}, {}},
+    {"PREV40", "F10 Tab", {}, {}},
+    {"PREV40x8", "F10 Tab F9 F8", {}, {}},
+    {"PREVH9", "F7 \"9\" Enter F10 F8 F8 F8 F8", {}, {}},
+    {"PREVH16", "F3 F7 \"16\" Enter F10 F8 F8", {}, {}},
+    {"PREVBACK", "Right Enter Space Down F10 Tab F9 F8 Esc Space", {}, {}},
 };
 
 class DosEditor : public ::testing::TestWithParam<std::string> {
@@ -130,6 +140,24 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
             EXPECT_EQ(screen.rows, 25);
             for (size_t k = 0; k < screen.cells.size(); k += 2)
                 ASSERT_EQ(screen.cells[k], ' ') << "cell " << k / 2;
+            continue;
+        }
+        if (screen.mode != 0x10) {
+            // The preview's text mode, in the adapter's own pixels.
+            const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
+            const host::IndexedImage dosScreen =
+                dosTextPixels(screen, machine == "ega" ? 350 : 400);
+            ASSERT_EQ(dosScreen.width, hostScreen.width);
+            ASSERT_EQ(dosScreen.height, hostScreen.height);
+            int differing = 0;
+            std::string first;
+            for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
+                if (dosScreen.pixels[k] != hostScreen.pixels[k] && differing++ == 0)
+                    first = "(" + std::to_string(k % dosScreen.width) + "," +
+                            std::to_string(k / dosScreen.width) + ") DOS " +
+                            std::to_string(dosScreen.pixels[k]) + ", host " +
+                            std::to_string(hostScreen.pixels[k]);
+            EXPECT_EQ(differing, 0) << "first: " << first;
             continue;
         }
         ASSERT_EQ(screen.mode, 0x10);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const programs[] = {"GLYMORA.COM", "GLYMLOAD.COM", "ROMDUMP.COM", "DRAWCHK.COM",
+const char* const programs[] = {"GLYMORA.COM",  "GLYMLOAD.COM", "ROMDUMP.COM", "DRAWCHK.COM",
                                 "BRKSTATE.COM", "PANELBEN.COM", "DOSREF.COM"};
 constexpr int dosboxTimeoutSeconds = 240;
 constexpr int largestStatus = 4;  // statuses 0 to 3 are told apart, 4 means "4 or more"
@@ -77,14 +77,42 @@ bool readDosScreen(const std::filesystem::path& path, DosScreen* screen) {
             }
         return true;
     }
-    if (d.size() < 12) return false;
+    if (d.size() < 15) return false;
     screen->rows = byte(10);
     screen->charHeight = byte(11);
-    const size_t cells = static_cast<size_t>(screen->rows) * 160;
-    if (d.size() != 12 + cells + 8192) return false;
-    screen->cells.assign(d.begin() + 12, d.begin() + 12 + static_cast<long>(cells));
-    screen->font.assign(d.begin() + 12 + static_cast<long>(cells), d.end());
+    screen->columns = byte(12);
+    screen->dots = byte(13);
+    screen->blinks = byte(14) != 0;
+    const size_t cells = static_cast<size_t>(screen->rows) * screen->columns * 2;
+    if (d.size() != 15 + cells + 8192) return false;
+    screen->cells.assign(d.begin() + 15, d.begin() + 15 + static_cast<long>(cells));
+    screen->font.assign(d.begin() + 15 + static_cast<long>(cells), d.end());
     return true;
+}
+
+host::IndexedImage dosTextPixels(const DosScreen& s, int scanLines) {
+    const int scale = s.columns < 80 ? 2 : 1;
+    host::IndexedImage image;
+    image.width = s.columns * s.dots * scale;
+    image.height = scanLines;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    for (int row = 0; row < s.rows && (row + 1) * s.charHeight <= scanLines; ++row)
+        for (int line = 0; line < s.charHeight; ++line)
+            for (int column = 0; column < s.columns; ++column) {
+                const size_t at = (static_cast<size_t>(row) * s.columns + column) * 2;
+                const uint8_t character = s.cells[at], attribute = s.cells[at + 1];
+                const uint8_t ink = attribute & 0x0F;
+                const uint8_t paper = (attribute >> 4) & (s.blinks ? 0x07 : 0x0F);
+                const uint8_t bits = s.font[character * 32 + line];
+                for (int x = 0; x < s.dots; ++x) {
+                    const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0
+                                           : character >= 0xC0 && character <= 0xDF && (bits & 1);
+                    for (int k = 0; k < scale; ++k)
+                        image.pixels[static_cast<size_t>(row * s.charHeight + line) * image.width +
+                                     (column * s.dots + x) * scale + k] = lit ? ink : paper;
+                }
+            }
+    return image;
 }
 
 std::vector<DosResult> runInDosBox(const std::filesystem::path& root, const std::string& machine,

@@ -39,10 +39,15 @@ struct DosScreen {
     int page = 0;
     host::IndexedImage pixels;     // mode 10h
     int rows = 0, charHeight = 0;  // text mode
+    int columns = 80, dots = 9;    // 80 or 40 cells a row, 9 or 8 dots wide
+    bool blinks = true;            // attribute bit 7 blinks, else a bright background
     std::vector<uint8_t> cells;    // character, attribute, row after row
     std::vector<uint8_t> font;     // 256 glyphs of 32 bytes (plane 2)
 };
 bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
+// A text-mode dump in pixels as the adapter shows it on `scanLines` lines
+// (400 on a VGA, 350 on an EGA).
+host::IndexedImage dosTextPixels(const DosScreen& screen, int scanLines);
 
 // Runs every case in one DOSBox session on `machine` (vgaonly, ega) in a
 // fresh copy of the programs under `root`; ROMDUMP writes the BIOS's ROM
