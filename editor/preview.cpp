@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "editor/layout.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 
@@ -61,79 +62,17 @@ void loadEditedFont() {
     }
 }
 
-// Text from (row, column), cut at the last column; the last row is the
-// typed line's alone.
-void write(uint8_t row, uint8_t column, const char* text) {
-    char line[pageColumns80 + 1];
-    snprintf(line, sizeof line, "%.*s", columns() - column, text);
-    setCursor(row, column, 0);
-    writeTextAttr(line, attribute(), 0);
+TestPage page() {
+    return {shownFontName(), workspace.charHeight, columns(), preview.rows,
+            preview.nineDot, attribute(),          typed};
 }
 
-void at(uint8_t row, uint8_t column, const char* text) {
-    if (row + 1 >= preview.rows || column >= columns()) return;
-    char line[pageColumns80 + 1];
-    snprintf(line, sizeof line, "%.*s", columns() - column, text);
-    setCursor(row, column, 0);
-    writeTextAttr(line, attribute(), 0);
-}
-
-// The last row: "> ", the typed text, blanks, the cursor after the text.
-void drawTypedLine() {
-    char line[pageColumns80 + 1];
-    snprintf(line, sizeof line, "> %-*s", columns() - 2, typed);
-    const uint8_t row = static_cast<uint8_t>(preview.rows - 1);
-    write(row, 0, line);
-    const size_t end = 2 + strlen(typed);
-    setCursor(row, static_cast<uint8_t>(end < columns() ? end : columns() - 1), 0);
-}
-
-// The test page: the font, its height and the mode on the first row; all
-// 256 characters as a 16 x 16 table with their codes; a sample of text; box
-// drawing with the shading blocks; the typed line on the last row.
 void drawPage() {
-    char line[pageColumns80 + 1];
-    memset(line, ' ', columns());
-    line[columns()] = 0;
-    for (uint8_t row = 0; row + 1 < preview.rows; ++row) at(row, 0, line);
+    drawTestPage(page());
+}
 
-    snprintf(line, sizeof line, "%s  8x%d  %dx%d text, %d-dot", shownFontName(),
-             workspace.charHeight, columns(), preview.rows, preview.nineDot ? 9 : 8);
-    at(0, 0, line);
-    at(2, 0, "   0 1 2 3 4 5 6 7 8 9 A B C D E F");
-    for (int high = 0; high < 16; ++high) {
-        char cells[40];
-        int n = snprintf(cells, sizeof cells, "%X0", high);
-        for (int low = 0; low < 16; ++low) {
-            cells[n++] = ' ';
-            cells[n++] = static_cast<char>(high << 4 | low);
-        }
-        cells[n] = 0;
-        // Character 0 ends a text: the cells go one by one.
-        if (3 + high + 1 >= preview.rows) continue;
-        for (int k = 0; k < n; ++k) {
-            setCursor(static_cast<uint8_t>(3 + high), static_cast<uint8_t>(k), 0);
-            writeCharAttr(static_cast<uint8_t>(cells[k]), attribute(), 0);
-        }
-    }
-    // Beside the table in 80 columns, below it in 40.
-    const uint8_t left = preview.wide ? 40 : 0;
-    const uint8_t top = preview.wide ? 3 : 19;
-    at(top, left, "The quick brown fox jumps over the lazy");
-    at(static_cast<uint8_t>(top + 1), left, "dog. THE QUICK BROWN FOX JUMPS OVER THE");
-    if (preview.wide) {
-        at(static_cast<uint8_t>(top + 2), left, "LAZY DOG. 0123456789 !\"#$%&'()*+,-./:;");
-        at(static_cast<uint8_t>(top + 3), left, "<=>?@[\\]^_`{|}~");
-    }
-    const uint8_t box = static_cast<uint8_t>(top + (preview.wide ? 5 : 2));
-    at(box, left, "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB");
-    at(static_cast<uint8_t>(box + 1), left,
-       "\xB3\xB0\xB1\xB2\xB3\xDB\xDC\xDF\xB3  \xBA\xB0\xB1\xB2\xBA\xDB\xDD\xDE\xBA");
-    at(static_cast<uint8_t>(box + 2), left,
-       "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4  \xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9");
-    at(static_cast<uint8_t>(box + 3), left,
-       "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC");
-    drawTypedLine();
+void drawTypedLine() {
+    drawTestPageTypedLine(page());
 }
 
 // The mode, the font, the character width and the colours, then the page.

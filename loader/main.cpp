@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "fontfile/font_file.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -52,12 +53,18 @@ int refuseHeight(const char* name, long height) {
     return 1;
 }
 
-// Loads `height`-row glyphs from `table` (256 x height bytes) and says so.
-int install(const uint8_t* table, int16_t height) {
+// Loads `height`-row glyphs from `table` (256 x height bytes) and says so;
+// in a window that stays up, the font's test page shows it too.
+int install(const char* name, const uint8_t* table, int16_t height) {
     setVideoMode(videoModeText80x25);
     loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
     writeBanner();
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
+    if (textScreenStaysInWindow()) {
+        const bool vga = queryDisplayCombination().al == displayCombinationSupported;
+        const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
+        drawTestPage({name, height, 80, rows, vga, 0x07, ""});
+    }
     return 0;
 }
 
@@ -87,7 +94,7 @@ bool installForeignFont(const char* name, int* status) {
     // Glyph after glyph, `height` rows each, as the font file's rows come.
     for (int c = 1; c < fontGlyphCount; ++c)
         memmove(table + c * height, table + c * largestGlyphHeight, static_cast<size_t>(height));
-    *status = install(table, height);
+    *status = install(name, table, height);
     free(table);
     return true;
 }
@@ -135,7 +142,7 @@ int programMain(int argc, char** argv) {
         return refuseUnreadable(name);
     }
 
-    status = install(table, height);
+    status = install(name, table, height);
     free(table);
     return status;
 }

@@ -39,3 +39,8 @@ void showTitleLine(const char* text, const TitleFacts& facts);
 // back and those typed behind the answer. Unset (null), a close ends the
 // program at once.
 void setCloseQuestion(bool (*ask)());
+
+// True where the program's text screen is shown in a window that stays up
+// after the program until a key (the host's window); false on a console
+// and on DOS.
+bool textScreenStaysInWindow();

@@ -106,3 +106,7 @@ void showTitleLine(const char*, const TitleFacts&) {}
 
 // DOS programs have no window to close.
 void setCloseQuestion(bool (*)()) {}
+
+bool textScreenStaysInWindow() {
+    return false;
+}

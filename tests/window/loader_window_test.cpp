@@ -1,5 +1,5 @@
-// The real glymload in its window on a private X server: the text screen in
-// the loaded file's own glyphs, held until a key is pressed.
+// The real glymload in its window on a private X server: the font's test
+// page in the loaded file's own glyphs, held until a key is pressed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -91,15 +91,17 @@ TEST_P(LoaderWindow, ShowsTheTextScreenInTheFilesGlyphsUntilAKey) {
     EXPECT_EQ(banner.rfind("GLYMLOAD ", 0), 0u) << banner;
     EXPECT_EQ(out[1], successLine);
 
-    // Both lines, and the blank rest of their rows and of the last row, in
-    // the file's glyphs, light grey on black.
-    // A VGA's screen: 9-dot cells on 400 lines.
+    // Then the font's test page: its name, height and the mode on the first
+    // row, the table's heading, and "> " on the last row, in the file's
+    // glyphs, light grey on black (a VGA's screen: 9-dot cells on 400 lines).
     const int rows = scanLines / height;
     constexpr int dots = 9;
-    std::vector<Expectation> expected =
-        textPixels(padded(banner), 0, 0, glyphs.data(), height, lightGrey, 0, dots);
-    for (const auto& rowText :
-         {std::pair{1, padded(successLine)}, std::pair{rows - 1, std::string(columns, ' ')}}) {
+    const std::string first = path.string() + "  8x" + std::to_string(height) + "  80x" +
+                              std::to_string(rows) + " text, 9-dot";
+    std::vector<Expectation> expected = textPixels(padded(first.substr(0, columns)), 0, 0,
+                                                   glyphs.data(), height, lightGrey, 0, dots);
+    for (const auto& rowText : {std::pair{2, padded("   0 1 2 3 4 5 6 7 8 9 A B C D E F")},
+                                std::pair{rows - 1, padded("> ")}}) {
         auto more =
             textPixels(rowText.second, rowText.first, 0, glyphs.data(), height, lightGrey, 0, dots);
         expected.insert(expected.end(), more.begin(), more.end());

@@ -248,6 +248,10 @@ void setCloseQuestion(bool (*ask)()) {
     host::session().closeQuestion = ask;
 }
 
+bool textScreenStaysInWindow() {
+    return host::session().route == host::DisplayRoute::window;
+}
+
 // The line is in code page 437, as the program's texts are; the title bar's
 // text is UTF-8.
 void showTitleLine(const char* text, const TitleFacts& facts) {
