@@ -82,6 +82,7 @@ const std::vector<EditorCase> editorCases = {
     {"PREV40", "F10 Tab", {}, {}},
     {"PREV40x8", "F10 Tab F9 F8", {}, {}},
     {"PREVH9", "F7 \"9\" Enter F10 F8 F8 F8 F8", {}, {}},
+    {"PREVH8", "F1 F7 \"8\" Enter Enter F10 F8 F8 F8", {}, {}},
     {"PREVH16", "F3 F7 \"16\" Enter F10 F8 F8", {}, {}},
     {"PREVBACK", "Right Enter Space Down F10 Tab F9 F8 Esc Space", {}, {}},
 };
@@ -328,6 +329,26 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
             ASSERT_EQ(screen.cells[2 * k], static_cast<uint8_t>(banner[k])) << k;
         for (size_t k = 0; k < success.size(); ++k)
             ASSERT_EQ(screen.cells[160 + 2 * k], static_cast<uint8_t>(success[k])) << k;
+        // The host's glymload leaves the very same text screen, pixel for
+        // pixel (a VGA's 720 x 400).
+        const auto hostDir = dir.path() / ("host-" + std::to_string(h));
+        std::filesystem::create_directories(hostDir);
+        writeFile(hostDir / "F.FNT", file);
+        const ProgramRun host =
+            runProgram(programPath("glymload"), {"F.FNT"},
+                       {{"GLYM_VIDEO", "headless"},
+                        {"GLYM_SCREEN", (hostDir / "screen.png").string()},
+                        {"GLYM_ROM_FONTS", (dir.path() / "ROMFONTS.BIN").string()}},
+                       hostDir);
+        ASSERT_EQ(host.exitStatus, 0) << host.err;
+        const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
+        const host::IndexedImage dosScreen = dosTextPixels(screen, 400);
+        ASSERT_EQ(hostScreen.width, dosScreen.width);
+        ASSERT_EQ(hostScreen.height, dosScreen.height);
+        int differing = 0;
+        for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
+            differing += dosScreen.pixels[k] != hostScreen.pixels[k];
+        EXPECT_EQ(differing, 0) << "pixels that differ from the host's";
     }
     EXPECT_EQ(results[4].exitStatus, 1);
     EXPECT_EQ(results[4].out, banner + "Error: Usage is GLYMLOAD <file>\n");
