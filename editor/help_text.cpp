@@ -1,4 +1,5 @@
-// The editor's --help text, which its Linux build prints.
+// The editor's --help text, which its Linux build prints, and the short one
+// that /? prints on DOS.
 #include "platform/program.h"
 
 extern const char programHelp[] =
@@ -22,3 +23,11 @@ extern const char programHelp[] =
     "  --help     show this help\n"
     "  --version  show the version\n"
     "See glymora(1).\n";
+
+extern const char programShortHelp[] =
+    "GLYMORA edits the 256 glyphs of an EGA/VGA text-mode character set.\n"
+    "Usage: GLYMORA\n"
+    "  Browser: arrows select, Enter edits, F1 F2 F3 load the ROM fonts, F4 a file,\n"
+    "  F5 saves as C, F6 as a font file, F7 sets the height, F8 F9 shift the font,\n"
+    "  F10 previews it as text, Ctrl+Z Ctrl+Y undo and redo, Esc quits.\n"
+    "  Editor: arrows move, Space toggles, I U D C V H invert, shift, clear, flip.\n";

@@ -1,4 +1,5 @@
-// The loader's --help text, which its Linux build prints.
+// The loader's --help text, which its Linux build prints, and the short one
+// that /? prints on DOS.
 #include "platform/program.h"
 
 extern const char programHelp[] =
@@ -14,3 +15,8 @@ extern const char programHelp[] =
     "  --help     show this help\n"
     "  --version  show the version\n"
     "See glymload(1).\n";
+
+extern const char programShortHelp[] =
+    "GLYMLOAD installs a font file as the text-mode character set.\n"
+    "Usage: GLYMLOAD FILE\n"
+    "  FILE: a font file of 256 glyphs of 1 to 32 rows, as the editor saves it.\n";

@@ -12,8 +12,10 @@ enum class ProgramKind : uint8_t {
 
 // Defined once by each program.
 extern const ProgramKind programKind;
-// The program's usage text for --help where the platform has such an option.
+// The program's usage text for --help where the platform has such an option
+// (Linux), and the short one for /? (DOS).
 extern const char programHelp[];
+extern const char programShortHelp[];
 int programMain(int argc, char** argv);
 
 // A line that says where the user is, for a title bar outside the screen:

@@ -5,6 +5,7 @@
 // tail into arguments and runs the program.
 #include <stdint.h>
 
+#include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/libc/libc.h"
 #include "platform/dos/runtime.h"
@@ -94,11 +95,31 @@ int splitArguments(const char* programName) {
 
 }  // namespace
 
+// The short usage text, where the program has one (the test and bench
+// programs do not).
+extern const char programShortHelp[] __attribute__((weak));
+
+namespace {
+
+// /?, -? and /h (either case) as the only argument ask for the usage.
+bool asksForHelp(int count) {
+    if (count != 2) return false;
+    const char* a = arguments[1];
+    return (a[0] == '/' || a[0] == '-') && a[2] == 0 &&
+           (a[1] == '?' || ((a[0] == '/') && (a[1] == 'h' || a[1] == 'H')));
+}
+
+}  // namespace
+
 extern "C" int dosStart() {
     const uintptr_t heapStart = (reinterpret_cast<uintptr_t>(__bss_end) + 15) & ~uintptr_t{15};
     dosc::heapInit(reinterpret_cast<void*>(heapStart), stackTop - stackBytes - heapStart);
     dos::startAutomation();
     const int count = splitArguments(programKind == ProgramKind::loader ? "GLYMLOAD" : "GLYMORA");
+    if (programShortHelp != nullptr && asksForHelp(count)) {
+        consoleWrite("%s", programShortHelp);
+        dos::endProgram(0);
+    }
     dos::endProgram(programMain(count, arguments));
 }
 

@@ -362,6 +362,36 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
 
 }  // namespace
 
+// /?, -? and /h (either case) print the program's short usage and end with
+// status 0, as DOS programs do; anything else is an argument as before.
+TEST(DosHelp, SlashQuestionPrintsTheUsage) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::vector<DosCase> cases;
+    const char* asks[] = {"/?", "-?", "/h", "/H"};
+    for (const char* program : {"GLYMORA", "GLYMLOAD"})
+        for (int i = 0; i < 4; ++i)
+            cases.push_back({std::string(program).substr(5) + std::to_string(i),
+                             program,
+                             asks[i],
+                             {},
+                             false,
+                             {}});
+    cases.push_back({"LOADH", "GLYMLOAD", "/HELP", {}, false, {}});
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(cases[i].program + " " + cases[i].arguments);
+        EXPECT_EQ(results[i].exitStatus, 0);
+        const std::string usage =
+            std::string("Usage: ") + (i < 4 ? "GLYMORA\n" : "GLYMLOAD FILE\n");
+        EXPECT_NE(results[i].out.find(usage), std::string::npos) << results[i].out;
+    }
+    // A longer word is a file name to the loader, as it always was.
+    EXPECT_EQ(results[8].exitStatus, 1);
+    EXPECT_NE(results[8].out.find("Error: Unable to read /HELP"), std::string::npos)
+        << results[8].out;
+}
+
 // The DOS speed figures compare the editor's redraw with DOSREF.COM's, which
 // must then draw the very same pixels: the working screen of each, dumped.
 TEST(DosBench, ReferenceDrawsTheEditorsVeryPixels) {
