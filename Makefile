@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 
-.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench bench \
+.PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench dos-package bench \
 	install uninstall package clean
 
 all: build
@@ -69,6 +69,10 @@ dos:
 	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DGLYM_DOS=ON \
 		-DCMAKE_BUILD_TYPE=Release
 	cmake --build $(DOS_DIR) -j $(JOBS)
+
+# $(DOS_DIR)/GLYMORA.ZIP: the DOS programs as a FreeDOS-style package.
+dos-package: dos
+	./scripts/dos-package.sh $(DOS_DIR) $(DOS_DIR)/GLYMORA.ZIP
 
 # GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:, the screen at 4:3.
 dos-run: dos

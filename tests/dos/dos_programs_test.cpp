@@ -392,6 +392,45 @@ TEST(DosHelp, SlashQuestionPrintsTheUsage) {
         << results[8].out;
 }
 
+// make dos-package: a zip in FreeDOS's layout; unpacked onto a DOSBox drive,
+// both programs run from BIN.
+TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const auto zip = dir.path() / "GLYMORA.ZIP";
+    const ProgramRun pack = runProgram(std::string(GLYM_SOURCE_DIR) + "/scripts/dos-package.sh",
+                                       {dosBuildDir().string(), zip.string()}, {}, dir.path());
+    ASSERT_EQ(pack.exitStatus, 0) << pack.err;
+    const auto root = dir.path() / "drive";
+    std::filesystem::create_directories(root);
+    const ProgramRun unpack =
+        runProgram(findOnPath("cmake"), {"-E", "tar", "xf", zip.string()}, {}, root);
+    ASSERT_EQ(unpack.exitStatus, 0) << unpack.err;
+    for (const char* file : {"APPINFO/GLYMORA.LSM", "BIN/GLYMORA.COM", "BIN/GLYMLOAD.COM",
+                             "DOC/GLYMORA/README.TXT", "DOC/GLYMORA/LICENSE.TXT"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / file)) << file;
+    EXPECT_EQ(readFile(root / "BIN/GLYMORA.COM"), readFile(dosBuildDir() / "GLYMORA.COM"));
+    const std::string lsm = readFile(root / "APPINFO/GLYMORA.LSM");
+    EXPECT_EQ(lsm.rfind("Begin3\r\nTitle:          Glymora\r\nVersion:        ", 0), 0u) << lsm;
+    EXPECT_NE(lsm.find("Copying-policy: GPL-2.0-or-later\r\nEnd\r\n"), std::string::npos);
+    // The README in DOS text form: CR LF line ends, code page 437 (the
+    // README's "<=" sign is F3h there, not its three UTF-8 bytes).
+    const std::string readme = readFile(root / "DOC/GLYMORA/README.TXT");
+    ASSERT_GT(readme.size(), 10000u);
+    for (size_t i = 0; i < readme.size(); ++i)
+        if (readme[i] == '\n') ASSERT_EQ(readme[i - 1], '\r') << "a bare LF at byte " << i;
+    EXPECT_EQ(readme.find("\xE2\x89\xA4"), std::string::npos);
+    EXPECT_NE(readme.find("\xF3"), std::string::npos);
+    const std::vector<DosResult> results =
+        runInDosBox(root, "vgaonly",
+                    {{"RUN1", "BIN\\GLYMORA", "/?", {}, false, {}},
+                     {"RUN2", "BIN\\GLYMLOAD", "/?", {}, false, {}}});
+    EXPECT_EQ(results[0].exitStatus, 0);
+    EXPECT_NE(results[0].out.find("Usage: GLYMORA\n"), std::string::npos) << results[0].out;
+    EXPECT_EQ(results[1].exitStatus, 0);
+    EXPECT_NE(results[1].out.find("Usage: GLYMLOAD FILE\n"), std::string::npos) << results[1].out;
+}
+
 // The DOS speed figures compare the editor's redraw with DOSREF.COM's, which
 // must then draw the very same pixels: the working screen of each, dumped.
 TEST(DosBench, ReferenceDrawsTheEditorsVeryPixels) {
