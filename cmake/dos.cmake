@@ -33,6 +33,9 @@ glym_dos_program(GLYMLOAD ${LOADER_SOURCES})
 glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)
 glym_dos_program(DRAWCHK ${CMAKE_SOURCE_DIR}/tests/dos/drawcheck/main.cpp)
 glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)
+# The font program that glymconv fills with a font (shipped as
+# converter/FONTPROG.COM).
+glym_dos_program(FONTPROG ${CMAKE_SOURCE_DIR}/tools/fontprog/main.cpp)
 
 # The panel redraw's benchmark: the editor without its program entry.
 set(EDITOR_PARTS ${EDITOR_SOURCES})

@@ -2,6 +2,8 @@
 // the Linux console, X, image editors and ROM dumps.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fontfile/font_file.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
 #include "platform/host/files/whole_file.h"
@@ -17,6 +20,10 @@
 #ifndef GLYM_VERSION
 #define GLYM_VERSION "unknown"
 #endif
+
+// The DOS font program (tools/fontprog), as converter/FONTPROG.COM ships it.
+extern const uint8_t fontProgram[];
+extern const size_t fontProgramBytes;
 
 namespace {
 
@@ -40,6 +47,8 @@ constexpr char helpText[] =
     "  .png              sheet of 16 cells across of 8 x H pixels, with the table (png)\n"
     "  .c, .h            C source, as the editor exports it; written only (c)\n"
     "  .fNN, .bin, .raw  raw rows, 256 or 512 x H bytes; H is NN or from the size (raw)\n"
+    "  .com              a DOS program that installs the font when run, holding what a\n"
+    "                    .fnt holds; written only\n"
     "\n"
     "Options:\n"
     "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw)\n"
@@ -255,16 +264,43 @@ std::string lossText(const fontformats::Cp437Loss& loss) {
     return text;
 }
 
+// A DOS program that installs the font (FONT.COM): the font program as
+// shipped, its font image filled in from the font file's rows.
+bool namesDosProgram(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".com";
+}
+
+std::string makeFontProgram(const std::vector<uint8_t>& fontFile, std::vector<uint8_t>& out) {
+    static const char magic[] = "GLYMFONT";
+    const uint8_t* begin = fontProgram;
+    const uint8_t* end = fontProgram + fontProgramBytes;
+    const uint8_t* image = std::search(begin, end, magic, magic + 8);
+    constexpr size_t imageHeadBytes = 16;
+    if (image == end || static_cast<size_t>(end - image) < imageHeadBytes + 256 * 32)
+        return "the font program carried here has no font image";
+    const size_t rows = fontFile.size() - fontFileHeaderBytes;
+    out.assign(begin, image + imageHeadBytes);
+    out[static_cast<size_t>(image - begin) + 8] = static_cast<uint8_t>(rows / 256);
+    out.insert(out.end(), fontFile.begin() + fontFileHeaderBytes, fontFile.end());
+    return "";
+}
+
 int run(const Options& o) {
     const std::string& input = o.files[0];
     std::optional<Format> to;
     bool gzip = false;
+    const bool dosProgram = !o.info && namesDosProgram(o.files[1]);
     if (!o.info) {
         const std::string& output = o.files[1];
         int unused = 0;
         bool nameGzip = false;
         std::optional<Format> byName =
             output == "-" ? std::nullopt : fontformats::formatFromName(output, &unused, &nameGzip);
+        // A DOS program holds the font as a font file does.
+        if (dosProgram) byName = Format::fontFile;
         to = o.to ? o.to : byName;
         if (!to)
             return usageError(output == "-" ? "writing standard output needs --to"
@@ -369,6 +405,12 @@ int run(const Options& o) {
     std::vector<std::string> warnings;
     std::string error = fontformats::writeFont(*to, font, writeOptions, out, &warnings);
     if (!error.empty()) return fileError(output, error);
+    if (dosProgram) {
+        std::vector<uint8_t> program;
+        error = makeFontProgram(out, program);
+        if (!error.empty()) return fileError(output, error);
+        out.swap(program);
+    }
     for (const std::string& warning : warnings)
         std::fprintf(stderr, "glymconv: %s: warning: %s\n", output.c_str(), warning.c_str());
     if (!writeOutput(output, out, error)) return fileError(output, error);

@@ -4,7 +4,9 @@ SECTIONS {
   . = 0x100;
   .text : { *(.text.start) *(.text .text.*) }
   .rodata : { *(.rodata .rodata.*) }
-  .data : { *(.data .data.*) }
+  /* A font program's font image (tools/fontprog) comes last, so that the
+     file can end with the rows its font takes. */
+  .data : { *(.data .data.*) *(.fontimage) }
   .bss (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*) *(COMMON)

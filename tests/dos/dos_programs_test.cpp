@@ -392,6 +392,65 @@ TEST(DosHelp, SlashQuestionPrintsTheUsage) {
         << results[8].out;
 }
 
+// glymconv FONT.FNT MYFONT.COM: a DOS program that loads the same glyphs as
+// GLYMLOAD.COM does with the font file; the font program glymconv carries is
+// the very one the DOS build makes.
+TEST(DosFontProgram, LoadsWhatGlymloadLoadsAndIsShippedAsBuilt) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(readFile(std::string(GLYM_SOURCE_DIR) + "/converter/FONTPROG.COM"),
+              readFile(dosBuildDir() / "FONTPROG.COM"))
+        << "converter/FONTPROG.COM is not what the DOS build makes: copy it from there";
+    TempDir dir;
+    const std::vector<int> heights = {8, 14, 16, 32};
+    std::vector<DosCase> cases;
+    for (int h : heights) {
+        const auto font = dir.path() / ("font" + std::to_string(h) + ".fnt");
+        writeFile(font, fontFile(h));
+        const auto program = dir.path() / ("FONT" + std::to_string(h) + ".COM");
+        const ProgramRun made =
+            runProgram(programPath("glymconv"), {font.string(), program.string()}, {}, dir.path());
+        ASSERT_EQ(made.exitStatus, 0) << made.err;
+        cases.push_back({"P" + std::to_string(h),
+                         "GLYMLOAD",
+                         "F.FNT",
+                         {},
+                         false,
+                         {{"F.FNT", fontFile(h)}},
+                         false});
+        cases.push_back({"C" + std::to_string(h),
+                         "C" + std::to_string(h) + "\\MYFONT",
+                         "",
+                         {},
+                         false,
+                         {{"MYFONT.COM", readFile(program)}},
+                         false});
+    }
+    cases.push_back({"HELP",
+                     "HELP\\MYFONT",
+                     "/?",
+                     {},
+                     false,
+                     {{"MYFONT.COM", readFile(dir.path() / "FONT8.COM")}}});
+    const std::vector<DosResult> results = runInDosBox(dir.path() / "drive", "vgaonly", cases);
+    for (size_t i = 0; i < heights.size(); ++i) {
+        SCOPED_TRACE(heights[i]);
+        const DosResult& loader = results[2 * i];
+        const DosResult& program = results[2 * i + 1];
+        EXPECT_EQ(loader.exitStatus, 0);
+        EXPECT_EQ(program.exitStatus, 0);
+        DosScreen a, b;
+        ASSERT_TRUE(readDosScreen(loader.folder / "SCREEN.SCR", &a));
+        ASSERT_TRUE(readDosScreen(program.folder / "SCREEN.SCR", &b));
+        EXPECT_EQ(b.mode, 3);
+        EXPECT_EQ(b.charHeight, heights[i]);
+        EXPECT_EQ(b.rows, a.rows);
+        EXPECT_TRUE(a.font == b.font) << "the character generators differ";
+    }
+    EXPECT_EQ(results.back().exitStatus, 0);
+    EXPECT_NE(results.back().out.find("Installs the font it holds"), std::string::npos)
+        << results.back().out;
+}
+
 // make dos-package: a zip in FreeDOS's layout; unpacked onto a DOSBox drive,
 // both programs run from BIN.
 TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {

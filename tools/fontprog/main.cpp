@@ -1,0 +1,45 @@
+// The DOS program that glymconv writes for "glymconv FONT MYFONT.COM": it
+// loads the font it carries as the text-mode character set, as GLYMLOAD
+// does with a font file. glymconv takes this program as it is built
+// (converter/FONTPROG.COM, which a test compares with the DOS build's) and
+// fills in the font image at its end: the height, then 256 glyphs of that
+// many rows; the file ends after the last row.
+#include <stdint.h>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/program.h"
+
+const ProgramKind programKind = ProgramKind::loader;
+
+namespace {
+
+// Placed last in the program (the .fontimage section ends .data), so that
+// the file can end after the rows a font of its height takes.
+struct FontImage {
+    char magic[8];  // "GLYMFONT"
+    uint8_t height;
+    uint8_t unused[7];
+    uint8_t rows[256 * 32];
+};
+
+}  // namespace
+
+__attribute__((section(".fontimage"), used))
+FontImage fontImage = {{'G', 'L', 'Y', 'M', 'F', 'O', 'N', 'T'}, 0, {}, {}};
+
+extern const char programShortHelp[] =
+    "Installs the font it holds as the text-mode character set.\n"
+    "Made by glymconv (Glymora) from a font file.\n";
+
+int programMain(int, char**) {
+    const uint8_t height = fontImage.height;
+    if (height < 1 || height > 32) {
+        consoleWrite("Error: this program holds no font\n");
+        return 1;
+    }
+    setVideoMode(videoModeText80x25);
+    loadUserFont(fontImage.rows, 256, 0, 0, height);
+    consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
+    return 0;
+}
