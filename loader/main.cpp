@@ -99,15 +99,57 @@ bool installForeignFont(const char* name, int* status) {
     return true;
 }
 
+// /R or /U (either case), the resident loader's options where there is one.
+bool isOption(const char* argument, char letter) {
+    return residentAvailable() && argument[0] == '/' && argument[2] == 0 &&
+           (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}
+
+int removeResidentCopy() {
+    writeBanner();
+    switch (removeResident()) {
+        case residentRemoved:
+            consoleWrite("GLYMLOAD is no longer resident\n");
+            return 0;
+        case residentHookedAfter:
+            consoleWrite(
+                "Error: another program has hooked INT 10h after GLYMLOAD; it stays resident\n");
+            return 1;
+        default:
+            consoleWrite("Error: GLYMLOAD is not resident\n");
+            return 1;
+    }
+}
+
+// After the font is in: it stays, in the resident copy there is or in this
+// program, which then ends resident.
+int keepResident(const uint8_t* table, int16_t height) {
+    const uint8_t rows = static_cast<uint8_t>(height);
+    char staying[100];
+    snprintf(staying, sizeof staying,
+             "GLYMLOAD stays resident in %u paragraphs and keeps the font through mode sets\n",
+             static_cast<unsigned>(residentParagraphs(rows)));
+    if (stayResident(table, rows, staying) == residentReplaced) {
+        consoleWrite("The resident GLYMLOAD keeps this font now\n");
+        return 0;
+    }
+    consoleWrite(
+        "Error: the resident GLYMLOAD keeps shorter glyphs; remove it (GLYMLOAD /U) "
+        "and load this font again\n");
+    return 1;
+}
+
 }  // namespace
 
 int programMain(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc == 2 && isOption(argv[1], 'U')) return removeResidentCopy();
+    const bool resident = argc == 3 && isOption(argv[1], 'R');
+    if (argc != 2 && !resident) {
         writeBanner();
         consoleWrite("Error: Usage is GLYMLOAD <file>\n");
         return 1;
     }
-    const char* name = argv[1];
+    const char* name = argv[resident ? 2 : 1];
     int status = 0;
     if (installForeignFont(name, &status)) return status;
     FILE* file = openFileForReading(name);
@@ -143,6 +185,7 @@ int programMain(int argc, char** argv) {
     }
 
     status = install(name, table, height);
+    if (status == 0 && resident) status = keepResident(table, height);
     free(table);
     return status;
 }

@@ -57,3 +57,24 @@ void consoleWrite(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void sleepSeconds(int seconds);
 // The interrupt key (Ctrl-C, Ctrl-Break) no longer ends the program.
 void ignoreInterruptKey();
+
+// A font kept resident (DOS only; elsewhere residentAvailable is false and
+// the rest is never called): an INT 10h handler loads it again after every
+// text mode set and after the BIOS's own ROM font loads.
+bool residentAvailable();
+// The memory a resident copy keeping glyphs of `height` rows takes.
+uint16_t residentParagraphs(uint8_t height);
+enum ResidentStay : uint8_t {
+    residentReplaced,  // a resident copy was there and keeps these glyphs now
+    residentTooSmall,  // one is there, kept for shorter glyphs
+};
+// Keeps the 256 glyphs of `height` rows (`rows`, glyph after glyph): in the
+// resident copy there is, or in this program, which then writes `staying`
+// to the console, ends resident with status 0 and does not return.
+ResidentStay stayResident(const uint8_t* rows, uint8_t height, const char* staying);
+enum ResidentRemoval : uint8_t {
+    residentRemoved,
+    residentNotThere,
+    residentHookedAfter,  // another program took INT 10h after it: it stays
+};
+ResidentRemoval removeResident();

@@ -2,7 +2,9 @@
 ENTRY(_start)
 SECTIONS {
   . = 0x100;
-  .text : { *(.text.start) *(.text .text.*) }
+  /* The resident loader's handler and font (platform/dos/resident.cpp) come
+     next, so that they are all a resident program keeps. */
+  .text : { *(.text.start) *(.text.resident) *(.text .text.*) }
   .rodata : { *(.rodata .rodata.*) }
   /* A font program's font image (tools/fontprog) comes last, so that the
      file can end with the rows its font takes. */

@@ -46,6 +46,8 @@ enum DosFunction : uint8_t {
     dosRename = 0x56,
     dosCreateNew = 0x5B,
     dosEnd = 0x4C,  // AL the status
+    dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
+    dosFreeMemory = 0x49,    // ES the block
 };
 constexpr uint8_t breakVector = 0x23;
 constexpr uint8_t criticalErrorVector = 0x24;

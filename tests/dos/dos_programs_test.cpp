@@ -392,6 +392,73 @@ TEST(DosHelp, SlashQuestionPrintsTheUsage) {
         << results[8].out;
 }
 
+// GLYMLOAD /R: the font stays through other programs' mode sets (modes 3
+// and 1, and 10h and back) and ROM font loads; a second /R replaces it; /U
+// removes it, unless another program has hooked INT 10h after it.
+TEST(DosResidentLoader, KeepsTheFontReplacesItAndIsRemoved) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    for (const char* machine : {"vgaonly", "ega"}) {
+        SCOPED_TRACE(machine);
+        TempDir dir;
+        const std::string f = fontFile(16), g = fontFile(14);
+        // A font of 14 rows made different from fontFile(14).
+        std::string h = fontFile(8);
+        for (size_t i = 49; i < h.size(); ++i) h[i] = static_cast<char>(h[i] ^ 0x5A);
+        const std::map<std::string, std::string> fonts = {{"F.FNT", f}, {"G.FNT", g}, {"H.FNT", h}};
+        auto run = [&](const char* folder, const char* program, const char* arguments) {
+            return DosCase{folder, program, arguments, {}, false, fonts};
+        };
+        const std::vector<DosResult> r = runInDosBox(
+            dir.path(), machine,
+            {run("R1", "GLYMLOAD", "/R F.FNT"), run("M3", "MODESET", "3"),
+             run("M1", "MODESET", "1"), run("M10", "MODESET", "10"), run("M3B", "MODESET", "3"),
+             run("ROM", "MODESET", "3 F"), run("R2", "GLYMLOAD", "/r G.FNT"),
+             run("M3C", "MODESET", "3"), run("U1", "GLYMLOAD", "/U"), run("M3D", "MODESET", "3"),
+             run("U2", "GLYMLOAD", "/U"), run("R3", "GLYMLOAD", "/R H.FNT"),
+             run("HOOK", "HOOK10", ""), run("U3", "GLYMLOAD", "/U"), run("M3E", "MODESET", "3")});
+        auto glyphsOf = [](const DosResult& result, DosScreen* screen) {
+            return readDosScreen(result.folder / "SCREEN.SCR", screen);
+        };
+        auto holds = [](const DosScreen& screen, const std::string& file, int height) {
+            for (int c = 0; c < 256; ++c)
+                for (int row = 0; row < height; ++row)
+                    if (screen.font[c * 32 + row] !=
+                        static_cast<uint8_t>(file[49 + c * height + row]))
+                        return false;
+            return true;
+        };
+        EXPECT_EQ(r[0].exitStatus, 0);
+        EXPECT_NE(r[0].out.find("GLYMLOAD stays resident in "), std::string::npos) << r[0].out;
+        for (size_t i : {1, 2, 4, 5}) {
+            SCOPED_TRACE(r[i].folder.filename().string());
+            DosScreen screen;
+            ASSERT_TRUE(glyphsOf(r[i], &screen));
+            EXPECT_EQ(screen.charHeight, 16);
+            EXPECT_TRUE(holds(screen, f, 16)) << "the resident font is not in the generator";
+        }
+        EXPECT_EQ(r[6].exitStatus, 0);
+        EXPECT_NE(r[6].out.find("The resident GLYMLOAD keeps this font now"), std::string::npos)
+            << r[6].out;
+        DosScreen replaced;
+        ASSERT_TRUE(glyphsOf(r[7], &replaced));
+        EXPECT_EQ(replaced.charHeight, 14);
+        EXPECT_TRUE(holds(replaced, g, 14));
+        EXPECT_EQ(r[8].exitStatus, 0);
+        EXPECT_NE(r[8].out.find("GLYMLOAD is no longer resident"), std::string::npos) << r[8].out;
+        DosScreen removed;
+        ASSERT_TRUE(glyphsOf(r[9], &removed));
+        EXPECT_FALSE(holds(removed, g, 14)) << "the font stayed after /U";
+        EXPECT_EQ(r[10].exitStatus, 1);
+        EXPECT_NE(r[10].out.find("GLYMLOAD is not resident"), std::string::npos) << r[10].out;
+        EXPECT_EQ(r[13].exitStatus, 1);
+        EXPECT_NE(r[13].out.find("another program has hooked INT 10h"), std::string::npos)
+            << r[13].out;
+        DosScreen stays;
+        ASSERT_TRUE(glyphsOf(r[14], &stays));
+        EXPECT_TRUE(holds(stays, h, 8)) << "the font went with the refused /U";
+    }
+}
+
 // glymconv FONT.FNT MYFONT.COM: a DOS program that loads the same glyphs as
 // GLYMLOAD.COM does with the font file; the font program glymconv carries is
 // the very one the DOS build makes.
@@ -476,8 +543,11 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
     // README's "<=" sign is F3h there, not its three UTF-8 bytes).
     const std::string readme = readFile(root / "DOC/GLYMORA/README.TXT");
     ASSERT_GT(readme.size(), 10000u);
-    for (size_t i = 0; i < readme.size(); ++i)
-        if (readme[i] == '\n') ASSERT_EQ(readme[i - 1], '\r') << "a bare LF at byte " << i;
+    for (size_t i = 0; i < readme.size(); ++i) {
+        if (readme[i] == '\n') {
+            ASSERT_EQ(readme[i - 1], '\r') << "a bare LF at byte " << i;
+        }
+    }
     EXPECT_EQ(readme.find("\xE2\x89\xA4"), std::string::npos);
     EXPECT_NE(readme.find("\xF3"), std::string::npos);
     const std::vector<DosResult> results =
