@@ -18,5 +18,7 @@ extern const char programHelp[] =
 
 extern const char programShortHelp[] =
     "GLYMLOAD installs a font file as the text-mode character set.\n"
-    "Usage: GLYMLOAD FILE\n"
-    "  FILE: a font file of 256 glyphs of 1 to 32 rows, as the editor saves it.\n";
+    "Usage: GLYMLOAD FILE | GLYMLOAD /R FILE | GLYMLOAD /U\n"
+    "  FILE: a font file of 256 glyphs of 1 to 32 rows, as the editor saves it.\n"
+    "  /R    stay resident and keep the font through mode sets\n"
+    "  /U    remove the resident copy\n";

@@ -382,8 +382,7 @@ TEST(DosHelp, SlashQuestionPrintsTheUsage) {
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(cases[i].program + " " + cases[i].arguments);
         EXPECT_EQ(results[i].exitStatus, 0);
-        const std::string usage =
-            std::string("Usage: ") + (i < 4 ? "GLYMORA\n" : "GLYMLOAD FILE\n");
+        const std::string usage = std::string("Usage: ") + (i < 4 ? "GLYMORA\n" : "GLYMLOAD FILE ");
         EXPECT_NE(results[i].out.find(usage), std::string::npos) << results[i].out;
     }
     // A longer word is a file name to the loader, as it always was.
@@ -498,6 +497,16 @@ TEST(DosFontProgram, LoadsWhatGlymloadLoadsAndIsShippedAsBuilt) {
                      {},
                      false,
                      {{"MYFONT.COM", readFile(dir.path() / "FONT8.COM")}}});
+    // With /R the program's font stays through another program's mode set;
+    // GLYMLOAD /U removes it, as the two share the resident loader.
+    cases.push_back({"RES",
+                     "RES\\MYFONT",
+                     "/R",
+                     {},
+                     false,
+                     {{"MYFONT.COM", readFile(dir.path() / "FONT8.COM")}}});
+    cases.push_back({"MODE", "MODESET", "3", {}, false, {}});
+    cases.push_back({"UNLOAD", "GLYMLOAD", "/U", {}, false, {}});
     const std::vector<DosResult> results = runInDosBox(dir.path() / "drive", "vgaonly", cases);
     for (size_t i = 0; i < heights.size(); ++i) {
         SCOPED_TRACE(heights[i]);
@@ -513,9 +522,19 @@ TEST(DosFontProgram, LoadsWhatGlymloadLoadsAndIsShippedAsBuilt) {
         EXPECT_EQ(b.rows, a.rows);
         EXPECT_TRUE(a.font == b.font) << "the character generators differ";
     }
-    EXPECT_EQ(results.back().exitStatus, 0);
-    EXPECT_NE(results.back().out.find("Installs the font it holds"), std::string::npos)
-        << results.back().out;
+    const DosResult& help = results[2 * heights.size()];
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("Installs the font it holds"), std::string::npos) << help.out;
+    const DosResult& resident = results[2 * heights.size() + 1];
+    EXPECT_EQ(resident.exitStatus, 0);
+    EXPECT_NE(resident.out.find("It stays resident in "), std::string::npos) << resident.out;
+    DosScreen kept;
+    ASSERT_TRUE(readDosScreen(results[2 * heights.size() + 2].folder / "SCREEN.SCR", &kept));
+    const std::string eight = fontFile(8);
+    EXPECT_EQ(kept.charHeight, 8);
+    for (int c = 0; c < 256; ++c)
+        ASSERT_EQ(kept.font[c * 32], static_cast<uint8_t>(eight[49 + c * 8])) << c;
+    EXPECT_EQ(results.back().exitStatus, 0) << results.back().out;
 }
 
 // make dos-package: a zip in FreeDOS's layout; unpacked onto a DOSBox drive,
@@ -557,7 +576,7 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
     EXPECT_EQ(results[0].exitStatus, 0);
     EXPECT_NE(results[0].out.find("Usage: GLYMORA\n"), std::string::npos) << results[0].out;
     EXPECT_EQ(results[1].exitStatus, 0);
-    EXPECT_NE(results[1].out.find("Usage: GLYMLOAD FILE\n"), std::string::npos) << results[1].out;
+    EXPECT_NE(results[1].out.find("Usage: GLYMLOAD FILE"), std::string::npos) << results[1].out;
 }
 
 // The DOS speed figures compare the editor's redraw with DOSREF.COM's, which

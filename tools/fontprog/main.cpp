@@ -5,6 +5,7 @@
 // fills in the font image at its end: the height, then 256 glyphs of that
 // many rows; the file ends after the last row.
 #include <stdint.h>
+#include <stdio.h>
 
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -30,9 +31,35 @@ FontImage fontImage = {{'G', 'L', 'Y', 'M', 'F', 'O', 'N', 'T'}, 0, {}, {}};
 
 extern const char programShortHelp[] =
     "Installs the font it holds as the text-mode character set.\n"
+    "  /R  and keeps it resident through mode sets (as GLYMLOAD /R does)\n"
+    "  /U  removes the resident font loader\n"
     "Made by glymconv (Glymora) from a font file.\n";
 
-int programMain(int, char**) {
+namespace {
+
+bool isOption(const char* argument, char letter) {
+    return argument[0] == '/' && argument[2] == 0 &&
+           (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}
+
+}  // namespace
+
+int programMain(int argc, char** argv) {
+    if (argc == 2 && isOption(argv[1], 'U')) {
+        switch (removeResident()) {
+            case residentRemoved:
+                consoleWrite("The resident font loader is removed\n");
+                return 0;
+            case residentHookedAfter:
+                consoleWrite(
+                    "Error: another program has hooked INT 10h after the resident "
+                    "font loader; it stays\n");
+                return 1;
+            default:
+                consoleWrite("Error: no font loader is resident\n");
+                return 1;
+        }
+    }
     const uint8_t height = fontImage.height;
     if (height < 1 || height > 32) {
         consoleWrite("Error: this program holds no font\n");
@@ -41,5 +68,18 @@ int programMain(int, char**) {
     setVideoMode(videoModeText80x25);
     loadUserFont(fontImage.rows, 256, 0, 0, height);
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
+    if (argc == 2 && isOption(argv[1], 'R')) {
+        char staying[100];
+        snprintf(staying, sizeof staying,
+                 "It stays resident in %u paragraphs and keeps the font through mode sets\n",
+                 static_cast<unsigned>(residentParagraphs(height)));
+        if (stayResident(fontImage.rows, height, staying) == residentReplaced) {
+            consoleWrite("The resident font loader keeps this font now\n");
+            return 0;
+        }
+        consoleWrite(
+            "Error: the resident font loader keeps shorter glyphs; remove it (/U) first\n");
+        return 1;
+    }
     return 0;
 }
