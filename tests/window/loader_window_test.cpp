@@ -2,7 +2,6 @@
 // page in the loaded file's own glyphs, held until a key is pressed.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,23 +42,6 @@ std::vector<std::string> lines(const std::string& text) {
         start = end + 1;
     }
     return result;
-}
-
-// The expectations whose four neighbours, where expected too, have their
-// colour: a window that scales by a fraction mixes the pixels at edges.
-std::vector<Expectation> interiorPixels(const std::vector<Expectation>& all) {
-    std::map<std::pair<int, int>, int> colours;
-    for (const Expectation& e : all) colours[{e.x, e.y}] = e.colour;
-    std::vector<Expectation> inside;
-    for (const Expectation& e : all) {
-        bool same = true;
-        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-            auto it = colours.find({e.x + dx, e.y + dy});
-            if (it != colours.end() && it->second != e.colour) same = false;
-        }
-        if (same) inside.push_back(e);
-    }
-    return inside;
 }
 
 std::string padded(const std::string& text) {

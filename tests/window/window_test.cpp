@@ -128,6 +128,22 @@ TEST_F(GlymoraWindow, ShowsTheWorkingScreenAndEndsOnEscapeThenYes) {
 // The close button asks the exit question wherever the user is (here in the
 // glyph editor); N puts the screen back as it was and the editor goes on;
 // Y, or a second close while the question stands, ends the program.
+// F10 shows the font as text in the real window (a VGA's 720 x 400 text
+// screen in the start-up 8x14 font), and Esc brings the working screen back.
+TEST_F(GlymoraWindow, F10ShowsTheTestPageAndEscGoesBack) {
+    waitForScreen(workingScreenFrames(), "before-preview");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    ASSERT_EQ(xdotool({"key", "F10"}), 0);
+    std::vector<Expectation> page =
+        textPixels("EGA (8x14)  8x14  80x28 text, 9-dot", 0, 0, host::romFont8x14, 14, 7, 0, 9);
+    const std::vector<Expectation> heading =
+        textPixels("   0 1 2 3 4 5 6 7 8 9 A B C D E F", 2, 0, host::romFont8x14, 14, 7, 0, 9);
+    page.insert(page.end(), heading.begin(), heading.end());
+    EXPECT_TRUE(window_.waitForScreen({720, 400}, interiorPixels(page), "preview"));
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    waitForScreen(workingScreenFrames(), "after-preview");
+}
+
 TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
     waitForScreen(workingScreenFrames(), "before-close");
     ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);

@@ -1,6 +1,7 @@
 #include "tests/window/support/program_window.h"
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "platform/host/adapter/adapter.h"
@@ -41,6 +42,23 @@ std::vector<Expectation> textPixels(const std::string& text, int row, int column
                              bit < 8 && (glyph[line] & (0x80 >> bit)) ? foreground : background});
     }
     return e;
+}
+
+// The expectations whose four neighbours, where expected too, have their
+// colour: a window that scales by a fraction mixes the pixels at edges.
+std::vector<Expectation> interiorPixels(const std::vector<Expectation>& all) {
+    std::map<std::pair<int, int>, int> colours;
+    for (const Expectation& e : all) colours[{e.x, e.y}] = e.colour;
+    std::vector<Expectation> inside;
+    for (const Expectation& e : all) {
+        bool same = true;
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            auto it = colours.find({e.x + dx, e.y + dy});
+            if (it != colours.end() && it->second != e.colour) same = false;
+        }
+        if (same) inside.push_back(e);
+    }
+    return inside;
 }
 
 int mismatches(const RgbImage& window, ScreenSize screen, const std::vector<Expectation>& expected,

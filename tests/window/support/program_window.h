@@ -35,6 +35,11 @@ struct ScreenSize {
 
 // How many expected pixels the window shows in another colour, with the
 // first few described in `report`.
+// The expectations whose four neighbours, where expected too, have their
+// colour: a window that scales by a fraction (720 pixels over 960) mixes the
+// pixels at edges.
+std::vector<Expectation> interiorPixels(const std::vector<Expectation>& all);
+
 int mismatches(const RgbImage& window, ScreenSize screen, const std::vector<Expectation>& expected,
                std::string* report);
 
