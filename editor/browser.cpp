@@ -1,6 +1,7 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
 #include <stdio.h>
+#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/key_table.h"
@@ -193,7 +194,59 @@ void runKey(const BrowserKey& key) {
     if (done && (key.flags & marksUnchanged)) markFontUnchanged();
 }
 
+// The key whose legend text covers the cell under (x, y), or null.
+const BrowserKey* legendKeyAt(int16_t x, int16_t y) {
+    const int16_t textRow = y / cellHeight, column = x / cellWidth - helpColumn;
+    if (textRow != helpFirstRow && textRow != helpSecondRow) return nullptr;
+    const uint8_t row = textRow == helpFirstRow ? 0 : 1;
+    for (const BrowserKey& key : browserKeys)
+        if (key.legend.text && key.legend.row == row && column >= key.legend.column &&
+            column < key.legend.column + static_cast<int16_t>(strlen(key.legend.text)))
+            return &key;
+    return nullptr;
+}
+
+// A mouse change in the browser: a left click on a glyph selects it (on the
+// selected one it opens the glyph editor), on a key's legend text it does
+// what the key does; the wheel moves the selection a row. Gives the key
+// browseFont gives back, or 0.
+uint8_t browserMouse(const MouseEvent& mouse) {
+    static uint8_t held = 0;
+    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
+    held = mouse.buttons;
+    if (mouse.wheel > 0) selectUp();
+    if (mouse.wheel < 0) selectDown();
+    if (!(pressed & mouseLeft)) return 0;
+    const int16_t glyph = glyphAt(mouse.x, mouse.y);
+    if (glyph >= 0) {
+        if (glyph == workspace.selectedChar) return keyEnter;
+        selectGlyph(glyph);
+        return 0;
+    }
+    if (const BrowserKey* key = legendKeyAt(mouse.x, mouse.y)) {
+        if (key->flags & leavesBrowser) return key->code;
+        runKey(*key);
+    }
+    return 0;
+}
+
 }  // namespace
+
+int16_t glyphAt(int16_t x, int16_t y) {
+    const int16_t dx = static_cast<int16_t>(x - firstBoxX),
+                  dy = static_cast<int16_t>(y - firstBoxY);
+    if (dx < 0 || dy < 0 || dx % slotStepX > boxWidth || dy % slotStepY > boxHeight) return -1;
+    const int16_t column = dx / slotStepX, row = dy / slotStepY;
+    const int16_t glyph = static_cast<int16_t>(row * panelColumns + column);
+    return column < panelColumns && glyph < glyphCount ? glyph : -1;
+}
+
+void selectGlyph(int16_t glyph) {
+    drawBox(colourBlack);
+    workspace.boxX = static_cast<int16_t>(firstBoxX + slotStepX * (glyph % panelColumns));
+    workspace.boxY = static_cast<int16_t>(firstBoxY + slotStepY * (glyph / panelColumns));
+    workspace.selectedChar = glyph;
+}
 
 void showBrowserHelp() {
     writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
@@ -224,6 +277,12 @@ int16_t browseFont() {
     for (;;) {
         drawBox(colourLightGrey);
         showWhereUserIs();
+        MouseEvent mouse;
+        if (waitForKeyOrMouse(&mouse)) {
+            const uint8_t leave = browserMouse(mouse);
+            if (leave) return leave;
+            continue;
+        }
         uint8_t code = readKey();
         const bool extended = code == keyExtended;
         if (extended) code = readKey();

@@ -84,6 +84,10 @@ void showBrowserHelp();
 int16_t browseFont();
 // The selection box around the selected glyph's slot.
 void drawSelectionBox();
+// The glyph whose slot (with its box's margin) lies under screen pixel (x,
+// y), or -1; selecting one moves the box there.
+int16_t glyphAt(int16_t x, int16_t y);
+void selectGlyph(int16_t glyph);
 
 // --- preview.cpp: the font as text (F10) -------------------------------------
 // The text-mode preview, then the working screen drawn again with the

@@ -1,5 +1,7 @@
 // The glyph editor: the keys that move the edit cursor and change the
 // selected glyph pixel by pixel or as a whole, all in one table.
+#include <string.h>
+
 #include "editor/editor.h"
 #include "editor/key_table.h"
 #include "editor/layout.h"
@@ -156,6 +158,88 @@ void runKey(const EditorKey& key, EditPlace* place) {
     endStep(place);
 }
 
+// The grid cell under screen pixel (x, y), at a row in use: true with
+// `cell` set.
+bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
+    if (x < gridLeftX || y < gridTopY) return false;
+    const int16_t column = static_cast<int16_t>((x - gridLeftX) / cellWidth);
+    const int16_t row = static_cast<int16_t>((y - gridTopY) / cellHeight);
+    if (column >= glyphColumns || row >= workspace.charHeight) return false;
+    *cell = {column, row};
+    return true;
+}
+
+const EditorKey* legendKeyAt(int16_t x, int16_t y) {
+    const int16_t textRow = y / cellHeight, column = x / cellWidth - helpColumn;
+    if (textRow != helpFirstRow && textRow != helpSecondRow) return nullptr;
+    const uint8_t row = textRow == helpFirstRow ? 0 : 1;
+    for (const EditorKey& key : editorKeys)
+        if (key.legend.text && key.legend.row == row && column >= key.legend.column &&
+            column < key.legend.column + static_cast<int16_t>(strlen(key.legend.text)))
+            return &key;
+    return nullptr;
+}
+
+// The mouse in the glyph editor: a press on a grid cell moves the cursor
+// there and toggles it (the left button) or clears it (the right); while the
+// button is held every cell the pointer passes takes that value; press to
+// release is one step of the history. A left click on a glyph of the panel
+// leaves the editor with that glyph selected, on a key's legend text it does
+// what the key does. True to leave the editor.
+bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
+    static uint8_t held = 0;
+    static bool painting = false;
+    static bool value = false;
+    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
+    held = mouse.buttons;
+    const int16_t character = workspace.selectedChar;
+    EditPlace cell;
+    if (painting) {
+        if (mouse.buttons == 0) {
+            painting = false;
+            endStep(place);
+            return false;
+        }
+        if (gridCellAt(mouse.x, mouse.y, &cell) &&
+            (cell.column != place->column || cell.row != place->row)) {
+            consoleGridCell(place->column, place->row);
+            *place = cell;
+            uint8_t* row = glyphRow(character, cell.row);
+            const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
+            if (((*row & bit) != 0) != value) {
+                *row ^= bit;
+                showFontChange({character, 0, gridOneCell, 0, cell});
+            }
+        }
+        return false;
+    }
+    if (!pressed) return false;
+    if (gridCellAt(mouse.x, mouse.y, &cell)) {
+        consoleGridCell(place->column, place->row);
+        *place = cell;
+        beginStep(false);
+        noteGlyph(character);
+        uint8_t* row = glyphRow(character, cell.row);
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
+        value = (pressed & mouseLeft) ? (*row & bit) == 0 : false;
+        if (((*row & bit) != 0) != value) *row ^= bit;
+        showFontChange({character, 0, gridOneCell, 0, cell});
+        painting = true;
+        return false;
+    }
+    if (!(pressed & mouseLeft)) return false;
+    const int16_t glyph = glyphAt(mouse.x, mouse.y);
+    if (glyph >= 0) {
+        selectGlyph(glyph);
+        return true;
+    }
+    if (const EditorKey* key = legendKeyAt(mouse.x, mouse.y)) {
+        if (key->flags & leavesEditor) return true;
+        runKey(*key, place);
+    }
+    return false;
+}
+
 }  // namespace
 
 void showEditorHelp() {
@@ -169,6 +253,11 @@ void editGlyph() {
     for (;;) {
         drawEditCursor(place.column, place.row);
         showWhereUserIs();
+        MouseEvent mouse;
+        if (waitForKeyOrMouse(&mouse)) {
+            if (editorMouse(mouse, &place)) return;
+            continue;
+        }
         uint8_t code = readKey();
         const bool extended = code == keyExtended;
         code = extended ? readKey() : upperCase(code);

@@ -43,9 +43,30 @@ enum ScanCode : uint8_t {
     scanF12 = 0x86,
 };
 
+// A change of the mouse: the buttons held (mouseLeft, mouseRight), where the
+// pointer is on the 640 x 350 screen, and the wheel's turn (+1 away from the
+// user, -1 towards). In the key queue of the host and of a key script it is
+// 0, scanMouse and six bytes (buttons, x and y low byte first, wheel), which
+// no key gives.
+enum MouseButtons : uint8_t {
+    mouseLeft = 0x01,
+    mouseRight = 0x02,
+};
+constexpr uint8_t scanMouse = 0xFF;
+constexpr int mouseEventBytes = 8;
+struct MouseEvent {
+    uint8_t buttons;
+    int16_t x, y;
+    int8_t wheel;
+};
+// Waits for a key or a mouse change: true with `mouse` filled when a mouse
+// change came first (it is taken), false when a key waits (readKey takes
+// it). Where there is no mouse, false at once.
+bool waitForKeyOrMouse(MouseEvent* mouse);
+
 // INT 21h AH=07h: waits for one key without echo and gives its code; an
 // extended key gives 0 and then its scan code on the next call. Ctrl-C
-// arrives as 3.
+// arrives as 3. Mouse changes waiting before the key are passed over.
 uint8_t readKey();
 // INT 21h AH=0Bh: true while a key waits; nothing is taken from the queue.
 bool keyWaiting();

@@ -31,6 +31,11 @@ uint8_t breakCheckingAtStart = 0xFF;
 
 }  // namespace
 
+// The DOS build has no mouse service yet: the programs take their keys.
+bool waitForKeyOrMouse(MouseEvent*) {
+    return false;
+}
+
 uint8_t readKey() {
     if (dos::scripted()) return dos::nextScriptedKey();
     dos::Registers r;

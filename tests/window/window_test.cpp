@@ -144,6 +144,50 @@ TEST_F(GlymoraWindow, F10ShowsTheTestPageAndEscGoesBack) {
     waitForScreen(workingScreenFrames(), "after-preview");
 }
 
+// The real pointer: a click picks glyph 34, a second opens the glyph editor
+// on it, a left drag sets cells 0 to 4 of its top row, a right drag clears
+// cells 1 to 3, Ctrl+Z takes the drag back; the glyph's slot in the panel
+// (white where set, light grey where clear) shows each. The window is 960 x
+// 720: a screen pixel (x, y) is under window point (1.5 x, 720 / 350 y).
+TEST_F(GlymoraWindow, TheMousePicksAGlyphAndPaintsIt) {
+    waitForScreen(workingScreenFrames(), "before-mouse");
+    auto at = [](int x, int y) {
+        return std::vector<std::string>{std::to_string(x * 3 / 2 + 1),
+                                        std::to_string(y * 720 / 350 + 1)};
+    };
+    auto move = [&](int x, int y) {
+        std::vector<std::string> args = {"mousemove", "--window", windowId_};
+        for (const std::string& a : at(x, y)) args.push_back(a);
+        ASSERT_EQ(xdotool(args), 0);
+    };
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    move(126, 34);
+    ASSERT_EQ(xdotool({"click", "1"}), 0);
+    ASSERT_EQ(xdotool({"click", "1"}), 0);
+    const std::vector<Expectation> editorLegend =
+        textPixels(" D Move down   C Clear", 22, 2, host::romFont8x14, 14, 3, 0);
+    waitForScreen(editorLegend, "mouse-editor");
+    // The top row of glyph 34's slot: x 124 to 131 at y 28.
+    auto slotRow = [](uint8_t bits) {
+        std::vector<Expectation> e;
+        for (int i = 0; i < 8; ++i) e.push_back({124 + i, 28, (bits & (0x80 >> i)) ? 15 : 7});
+        return e;
+    };
+    const uint8_t top = host::romFont8x14[34 * 14];
+    move(18, 30);
+    ASSERT_EQ(xdotool({"mousedown", "1"}), 0);
+    for (int x = 22; x <= 50; x += 4) move(x, 30);
+    ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
+    waitForScreen(slotRow(static_cast<uint8_t>(top | 0xF8)), "mouse-painted");
+    move(42, 30);
+    ASSERT_EQ(xdotool({"mousedown", "3"}), 0);
+    for (int x = 38; x >= 26; x -= 4) move(x, 30);
+    ASSERT_EQ(xdotool({"mouseup", "3"}), 0);
+    waitForScreen(slotRow(static_cast<uint8_t>((top | 0xF8) & ~0x70)), "mouse-cleared");
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    waitForScreen(slotRow(static_cast<uint8_t>(top | 0xF8)), "mouse-undone");
+}
+
 TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
     waitForScreen(workingScreenFrames(), "before-close");
     ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -175,9 +176,54 @@ class SdlWindow final : public Frontend {
             case SDL_TEXTINPUT:
                 translator_.textInput(event.text.text, keys);
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // The buttons as this event leaves them (the state asked for
+                // now may already be a later event's).
+                const Uint32 mask = event.button.button == SDL_BUTTON_LEFT    ? SDL_BUTTON_LMASK
+                                    : event.button.button == SDL_BUTTON_RIGHT ? SDL_BUTTON_RMASK
+                                                                              : 0;
+                if (mask == 0) break;
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    buttons_ |= mask;
+                else
+                    buttons_ &= ~mask;
+                pushMouse(keys, event.button.x, event.button.y, 0);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                // Only a drag matters to the programs.
+                if (buttons_ != 0) pushMouse(keys, event.motion.x, event.motion.y, 0);
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                 : event.wheel.y;
+                if (turn != 0) pushMouse(keys, x, y, turn > 0 ? 1 : -1);
+                break;
+            }
             default:
                 break;
         }
+    }
+
+    // A mouse change as the programs take it (0, scanMouse, the buttons held,
+    // x and y on the screen shown, the wheel): the window point goes through
+    // the picture's 4:3 area to the screen's pixel, in full screen too; the
+    // pointer itself is the system's and never part of the screen.
+    void pushMouse(std::vector<uint8_t>& keys, int windowX, int windowY, int wheel) {
+        if (!validImage(last_)) return;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const Area area = screenArea(width, height);
+        if (area.w <= 0 || area.h <= 0) return;
+        const int x = static_cast<int>(
+            std::floor(static_cast<double>(windowX - area.x) * last_.width / area.w));
+        const int y = static_cast<int>(
+            std::floor(static_cast<double>(windowY - area.y) * last_.height / area.h));
+        appendMouseEvent(keys, (buttons_ & SDL_BUTTON_LMASK) != 0,
+                         (buttons_ & SDL_BUTTON_RMASK) != 0, x, y, wheel);
     }
 
     // Full screen through the window manager; on an X server without one
@@ -475,6 +521,7 @@ class SdlWindow final : public Frontend {
     // The picture drawn here: the 4:3 area of the output, its taps and pixels.
     SDL_Surface* picture_ = nullptr;
     int outputWidth_ = 0, outputHeight_ = 0;
+    Uint32 buttons_ = 0;  // the mouse buttons held, as the events say
     int mappedWidth_ = 0, mappedHeight_ = 0;
     SDL_Rect area_{};
     std::vector<Tap> columns_, rows_;

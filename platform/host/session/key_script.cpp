@@ -1,7 +1,9 @@
 #include "platform/host/session/key_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/dos.h"
+#include "platform/host/adapter/frontend.h"
 #include "platform/host/files/whole_file.h"
 
 namespace host {
@@ -69,7 +72,67 @@ bool typeCharacter(std::string_view text, size_t* at, std::vector<uint8_t>* keys
     return true;
 }
 
+void pushMouse(std::vector<uint8_t>* keys, uint8_t buttons, int x, int y, int wheel) {
+    host::appendMouseEvent(*keys, buttons & mouseLeft, buttons & mouseRight, x, y, wheel);
+}
+
+// Mouse events in screen pixels: Click(x,y), RightClick(x,y), Drag(x1,y1,x2,y2)
+// and RightDrag(...) (the button pressed at the first point, the pointer
+// moved there in steps of at most 4 pixels, released at the second) and
+// Wheel(+1) or Wheel(-1).
+bool parseMouse(std::string_view token, std::vector<uint8_t>* keys) {
+    const size_t open = token.find('(');
+    if (open == std::string_view::npos || token.back() != ')') return false;
+    const std::string_view name = token.substr(0, open);
+    std::vector<int> numbers;
+    std::string_view args = token.substr(open + 1, token.size() - open - 2);
+    while (!args.empty()) {
+        const size_t comma = args.find(',');
+        std::string_view number = args.substr(0, comma);
+        bool negative = false;
+        if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
+            negative = number[0] == '-';
+            number.remove_prefix(1);
+        }
+        if (number.empty() || number.size() > 4) return false;
+        int value = 0;
+        for (char digit : number) {
+            if (digit < '0' || digit > '9') return false;
+            value = value * 10 + (digit - '0');
+        }
+        numbers.push_back(negative ? -value : value);
+        if (comma == std::string_view::npos) break;
+        args.remove_prefix(comma + 1);
+    }
+    if (equalsIgnoringCase(name, "Wheel")) {
+        if (numbers.size() != 1 || (numbers[0] != 1 && numbers[0] != -1)) return false;
+        pushMouse(keys, 0, 0, 0, numbers[0]);
+        return true;
+    }
+    for (int n : numbers)
+        if (n < 0) return false;
+    const bool right = startsWithIgnoringCase(name, "Right");
+    const std::string_view kind = right ? name.substr(5) : name;
+    const uint8_t button = right ? mouseRight : mouseLeft;
+    if (equalsIgnoringCase(kind, "Click") && numbers.size() == 2) {
+        pushMouse(keys, button, numbers[0], numbers[1], 0);
+        pushMouse(keys, 0, numbers[0], numbers[1], 0);
+        return true;
+    }
+    if (equalsIgnoringCase(kind, "Drag") && numbers.size() == 4) {
+        const int dx = numbers[2] - numbers[0], dy = numbers[3] - numbers[1];
+        const int longer = std::max(std::abs(dx), std::abs(dy));
+        const int steps = std::max(1, (longer + 3) / 4);
+        for (int k = 0; k <= steps; ++k)
+            pushMouse(keys, button, numbers[0] + dx * k / steps, numbers[1] + dy * k / steps, 0);
+        pushMouse(keys, 0, numbers[2], numbers[3], 0);
+        return true;
+    }
+    return false;
+}
+
 bool parseToken(std::string_view token, std::vector<uint8_t>* keys) {
+    if (token.size() > 2 && token.back() == ')') return parseMouse(token, keys);
     for (const auto& key : namedKeys) {
         if (equalsIgnoringCase(token, key.name)) {
             if (key.extended) keys->push_back(keyExtended);

@@ -42,30 +42,68 @@ void setKeysExhaustedHandler(std::function<void()> handler) {
 
 }  // namespace host
 
+namespace {
+
+bool mouseAtFront(const std::deque<uint8_t>& keys) {
+    return keys.size() >= mouseEventBytes && keys[0] == keyExtended && keys[1] == scanMouse;
+}
+
+// Waits until something is queued; false when nothing can come (the
+// exhausted handler returned).
+bool waitForQueue() {
+    auto& keys = host::adapter().keys;
+    if (!keys.empty()) {
+        host::adapterTick();
+        return true;
+    }
+    if (host::frontend()) {
+        host::presentScreen();
+        while (keys.empty()) host::pumpWindow(host::keyWaitingPollMs);
+        return true;
+    }
+    host::keysExhaustedHandler()();
+    return !keys.empty();
+}
+
+void dropMouseEvents() {
+    auto& keys = host::adapter().keys;
+    while (mouseAtFront(keys)) keys.erase(keys.begin(), keys.begin() + mouseEventBytes);
+}
+
+}  // namespace
+
 uint8_t readKey() {
     host::ensureDisplay();
     host::serviceSignals();
     auto& keys = host::adapter().keys;
-    if (keys.empty()) {
-        if (host::frontend()) {
-            host::presentScreen();
-            while (keys.empty()) host::pumpWindow(host::keyWaitingPollMs);
-        } else {
-            host::keysExhaustedHandler()();
-            if (keys.empty()) return 0;
-        }
-    } else {
-        host::adapterTick();
+    for (;;) {
+        if (!waitForQueue()) return 0;
+        if (!mouseAtFront(keys)) break;
+        dropMouseEvents();
     }
     uint8_t code = keys.front();
     keys.pop_front();
     return code;
 }
 
+bool waitForKeyOrMouse(MouseEvent* mouse) {
+    host::ensureDisplay();
+    host::serviceSignals();
+    auto& keys = host::adapter().keys;
+    if (!waitForQueue() || !mouseAtFront(keys)) return false;
+    mouse->buttons = keys[2];
+    mouse->x = static_cast<int16_t>(keys[3] | keys[4] << 8);
+    mouse->y = static_cast<int16_t>(keys[5] | keys[6] << 8);
+    mouse->wheel = static_cast<int8_t>(keys[7]);
+    keys.erase(keys.begin(), keys.begin() + mouseEventBytes);
+    return true;
+}
+
 bool keyWaiting() {
     host::ensureDisplay();
     host::serviceSignals();
     auto& keys = host::adapter().keys;
+    dropMouseEvents();
     if (!keys.empty()) {
         host::adapterTick();
         return true;
@@ -76,5 +114,6 @@ bool keyWaiting() {
     } else {
         host::keysExhaustedHandler()();
     }
+    dropMouseEvents();
     return !keys.empty();
 }
