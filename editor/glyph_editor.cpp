@@ -158,6 +158,16 @@ void runKey(const EditorKey& key, EditPlace* place) {
     endStep(place);
 }
 
+// A drag in the grid is under way: its step stays open until the button
+// comes up, or a key comes first (the step then ends before the key acts).
+bool painting = false;
+
+void endPainting(const EditPlace* place) {
+    if (!painting) return;
+    painting = false;
+    endStep(place);
+}
+
 // The grid cell under screen pixel (x, y), at a row in use: true with
 // `cell` set.
 bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
@@ -188,7 +198,6 @@ const EditorKey* legendKeyAt(int16_t x, int16_t y) {
 // what the key does. True to leave the editor.
 bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
     static uint8_t held = 0;
-    static bool painting = false;
     static bool value = false;
     const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
     held = mouse.buttons;
@@ -255,9 +264,13 @@ void editGlyph() {
         showWhereUserIs();
         MouseEvent mouse;
         if (waitForKeyOrMouse(&mouse)) {
-            if (editorMouse(mouse, &place)) return;
+            if (editorMouse(mouse, &place)) {
+                endPainting(&place);
+                return;
+            }
             continue;
         }
+        endPainting(&place);
         uint8_t code = readKey();
         const bool extended = code == keyExtended;
         code = extended ? readKey() : upperCase(code);
