@@ -1,7 +1,6 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
 #include <stdio.h>
-#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/key_table.h"
@@ -194,18 +193,6 @@ void runKey(const BrowserKey& key) {
     if (done && (key.flags & marksUnchanged)) markFontUnchanged();
 }
 
-// The key whose legend text covers the cell under (x, y), or null.
-const BrowserKey* legendKeyAt(int16_t x, int16_t y) {
-    const int16_t textRow = y / cellHeight, column = x / cellWidth - helpColumn;
-    if (textRow != helpFirstRow && textRow != helpSecondRow) return nullptr;
-    const uint8_t row = textRow == helpFirstRow ? 0 : 1;
-    for (const BrowserKey& key : browserKeys)
-        if (key.legend.text && key.legend.row == row && column >= key.legend.column &&
-            column < key.legend.column + static_cast<int16_t>(strlen(key.legend.text)))
-            return &key;
-    return nullptr;
-}
-
 // A mouse change in the browser: a left click on a glyph selects it (on the
 // selected one it opens the glyph editor), on a key's legend text it does
 // what the key does; the wheel moves the selection a row. Gives the key
@@ -223,7 +210,7 @@ uint8_t browserMouse(const MouseEvent& mouse) {
         selectGlyph(glyph);
         return 0;
     }
-    if (const BrowserKey* key = legendKeyAt(mouse.x, mouse.y)) {
+    if (const BrowserKey* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
         if (key->flags & leavesBrowser) return key->code;
         runKey(*key);
     }

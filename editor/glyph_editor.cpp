@@ -1,6 +1,5 @@
 // The glyph editor: the keys that move the edit cursor and change the
 // selected glyph pixel by pixel or as a whole, all in one table.
-#include <string.h>
 
 #include "editor/editor.h"
 #include "editor/key_table.h"
@@ -179,17 +178,6 @@ bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
     return true;
 }
 
-const EditorKey* legendKeyAt(int16_t x, int16_t y) {
-    const int16_t textRow = y / cellHeight, column = x / cellWidth - helpColumn;
-    if (textRow != helpFirstRow && textRow != helpSecondRow) return nullptr;
-    const uint8_t row = textRow == helpFirstRow ? 0 : 1;
-    for (const EditorKey& key : editorKeys)
-        if (key.legend.text && key.legend.row == row && column >= key.legend.column &&
-            column < key.legend.column + static_cast<int16_t>(strlen(key.legend.text)))
-            return &key;
-    return nullptr;
-}
-
 // The mouse in the glyph editor: a press on a grid cell moves the cursor
 // there and toggles it (the left button) or clears it (the right); while the
 // button is held every cell the pointer passes takes that value; press to
@@ -242,7 +230,7 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
         selectGlyph(glyph);
         return true;
     }
-    if (const EditorKey* key = legendKeyAt(mouse.x, mouse.y)) {
+    if (const EditorKey* key = legendKeyAt(editorKeys, mouse.x, mouse.y)) {
         if (key->flags & leavesEditor) return true;
         runKey(*key, place);
     }

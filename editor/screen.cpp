@@ -90,6 +90,21 @@ void outlineEditCell(int16_t column, int16_t row) {
               static_cast<int16_t>(top + cellHeight), colourLightGrey);
 }
 
+int legendEntryAt(const LegendText* first, size_t count, size_t stride, int16_t x, int16_t y) {
+    const int16_t textRow = static_cast<int16_t>(y / cellHeight);
+    const int16_t column = static_cast<int16_t>(x / cellWidth - helpColumn);
+    if (y < 0 || x < 0 || (textRow != helpFirstRow && textRow != helpSecondRow)) return -1;
+    const uint8_t row = textRow == helpFirstRow ? 0 : 1;
+    const uint8_t* entry = reinterpret_cast<const uint8_t*>(first);
+    for (size_t n = 0; n < count; ++n, entry += stride) {
+        const LegendText* legend = reinterpret_cast<const LegendText*>(entry);
+        if (legend->text != nullptr && legend->row == row && column >= legend->column &&
+            column < legend->column + static_cast<int16_t>(strlen(legend->text)))
+            return static_cast<int>(n);
+    }
+    return -1;
+}
+
 void writeLegendRow(const LegendText* first, size_t count, size_t stride, uint8_t row,
                     uint8_t cells, uint8_t colour) {
     char line[helpBlankLineBytes + 4];
