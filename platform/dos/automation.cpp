@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
 #include "platform/dos/runtime.h"
@@ -16,10 +17,11 @@ constexpr int keysExhaustedStatus = 3;
 constexpr uint16_t pathBytes = 80;
 
 // The key script stays open for the run and is read a key at a time, which
-// keeps the program's memory for the editor; `ahead` holds a key read to
-// see whether one waits.
+// keeps the program's memory for the editor; `ahead` holds the bytes read
+// to see what comes next (two tell a mouse change from an extended key).
 FILE* script = nullptr;
-int ahead = EOF;
+int ahead[2] = {EOF, EOF};
+uint8_t aheadCount = 0;
 bool haveScript = false;
 char screenPath[pathBytes];
 
@@ -47,12 +49,33 @@ void loadScript(const char* path) {
     haveScript = script != nullptr;
 }
 
-// The next key of the script without taking it; the program ends when
-// there is none.
+// The script's byte `at` places ahead (0 or 1) without taking it; EOF at
+// its end.
+int peekScript(uint8_t at) {
+    while (aheadCount <= at) ahead[aheadCount++] = fgetc(script);
+    return ahead[at];
+}
+
+// Takes the next byte; the program ends when there is none.
+uint8_t takeScript() {
+    const int byte = peekScript(0);
+    if (byte == EOF) endProgram(keysExhaustedStatus);
+    ahead[0] = ahead[1];
+    --aheadCount;
+    return static_cast<uint8_t>(byte);
+}
+
+bool mouseComes() {
+    return peekScript(0) == 0 && peekScript(1) == scanMouse;
+}
+
+// The next key of the script without taking it, mouse changes before it
+// passed over; the program ends when there is none.
 uint8_t peekScriptedKey() {
-    if (ahead == EOF) ahead = fgetc(script);
-    if (ahead == EOF) endProgram(keysExhaustedStatus);
-    return static_cast<uint8_t>(ahead);
+    while (mouseComes())
+        for (int i = 0; i < mouseEventBytes; ++i) takeScript();
+    if (peekScript(0) == EOF) endProgram(keysExhaustedStatus);
+    return static_cast<uint8_t>(peekScript(0));
 }
 
 }  // namespace
@@ -148,9 +171,22 @@ bool scripted() {
 }
 
 uint8_t nextScriptedKey() {
-    const uint8_t key = peekScriptedKey();
-    ahead = EOF;
-    return key;
+    peekScriptedKey();
+    return takeScript();
+}
+
+bool nextScriptedMouse(MouseEvent* mouse) {
+    if (!mouseComes()) {
+        peekScriptedKey();
+        return false;
+    }
+    uint8_t bytes[mouseEventBytes];
+    for (uint8_t& byte : bytes) byte = takeScript();
+    mouse->buttons = bytes[2];
+    mouse->x = static_cast<int16_t>(bytes[3] | bytes[4] << 8);
+    mouse->y = static_cast<int16_t>(bytes[5] | bytes[6] << 8);
+    mouse->wheel = static_cast<int8_t>(bytes[7]);
+    return true;
 }
 
 bool scriptedKeyWaiting() {

@@ -48,10 +48,33 @@ enum DosFunction : uint8_t {
     dosEnd = 0x4C,  // AL the status
     dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
     dosFreeMemory = 0x49,    // ES the block
+    dosGetVector = 0x35,     // AL the vector: ES:BX
 };
 constexpr uint8_t breakVector = 0x23;
 constexpr uint8_t criticalErrorVector = 0x24;
 constexpr uint16_t standardOutput = 1;
+
+// --- INT 33h, the mouse driver -------------------------------------------------
+enum MouseFunction : uint16_t {
+    mouseReset = 0x0000,     // AX FFFFh with a driver, BX the buttons
+    mouseShow = 0x0001,      // the pointer's show count up (shown at 0)
+    mouseHide = 0x0002,      // and down
+    mouseState = 0x0003,     // BX the buttons (BH the wheel's turns), CX x, DX y
+    mouseColumns = 0x0007,   // CX to DX: the pointer's range across
+    mouseRows = 0x0008,      // and down
+    mouseWheelApi = 0x0011,  // AX 574Dh ('WM') where the wheel API is, CX bit 0 a wheel
+};
+constexpr uint8_t mouseVector = 0x33;
+constexpr uint16_t mouseWheelSignature = 0x574D;
+constexpr uint16_t mouseWheelPresent = 0x0001;
+constexpr uint16_t mouseButtonMask = 0x0003;  // left and right; the middle one is not used
+
+// --- INT 16h, the keyboard BIOS; INT 28h and INT 2Fh, idle ---------------------
+constexpr uint8_t keyboardStatus = 0x01;  // ZF clear while a key waits, nothing taken
+// INT 28h: DOS is idle (resident programs may run). INT 2Fh AX=1680h: this
+// program gives up the rest of its time slice; AL 00h where a multitasker
+// took it, 80h (unchanged) where nothing did.
+constexpr uint16_t releaseTimeSlice = 0x1680;
 
 // The registers' AX for a function and its AL.
 constexpr uint16_t function(uint8_t ah, uint8_t al = 0) {

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
+#include "platform/dos/mouse.h"
 #include "platform/dos/runtime.h"
 
 namespace {
@@ -31,9 +32,11 @@ uint8_t breakCheckingAtStart = 0xFF;
 
 }  // namespace
 
-// The DOS build has no mouse service yet: the programs take their keys.
-bool waitForKeyOrMouse(MouseEvent*) {
-    return false;
+// A key script carries its mouse changes among its keys; otherwise the
+// mouse driver is asked.
+bool waitForKeyOrMouse(MouseEvent* mouse) {
+    if (dos::scripted()) return dos::nextScriptedMouse(mouse);
+    return dos::waitForDriverMouse(mouse);
 }
 
 uint8_t readKey() {

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+struct MouseEvent;
+
 namespace dos {
 
 // Reads GLYM_KEYS and GLYM_SCREEN from the environment.
@@ -12,11 +14,16 @@ void startAutomation();
 // True while a key script was given (pauses are skipped then).
 bool scripted();
 // The next scripted key; when the script is used up, the screen is written
-// and the program ends with exit status 3.
+// and the program ends with exit status 3. Mouse changes before it are
+// passed over.
 uint8_t nextScriptedKey();
 // True while scripted keys remain; ends the program like nextScriptedKey
 // when none do.
 bool scriptedKeyWaiting();
+// Takes the script's next mouse change when it comes before the next key
+// (0, scanMouse and six bytes, as the host's queue holds it); false when a
+// key comes first. Ends the program like nextScriptedKey at the end.
+bool nextScriptedMouse(MouseEvent* mouse);
 // Writes the displayed screen to the file GLYM_SCREEN names, if any.
 void writeScreenDump();
 // Writes the screen dump (when GLYM_SCREEN is set), gives DOS back its

@@ -1,0 +1,101 @@
+// The wait for a key or a mouse change on DOS. The driver is looked for at
+// the first wait and reset then; its pointer is shown only while the program
+// waits, so that no drawing of the program ever meets it (the driver puts
+// back what was under it when it is hidden).
+#include "platform/dos/mouse.h"
+
+#include "platform/dos/hardware.h"
+#include "platform/dos/mouse_calls.h"
+#include "platform/dos/mouse_testing.h"
+
+namespace dos {
+
+namespace {
+
+// Mode 10h's screen, the one the programs take the mouse on.
+constexpr int16_t screenRight = 639;
+constexpr int16_t screenBottom = 349;
+
+enum class Driver : uint8_t { unknown, absent, present };
+Driver driver = Driver::unknown;
+bool wheelOn = false;
+// INT 2Fh AX=1680h is called until it is found unanswered.
+bool timeSlicesTaken = true;
+// The mouse as last read, and the wheel's turns (the driver's count,
+// positive towards the user) not yet handed out.
+uint8_t lastButtons = 0;
+int16_t lastX = 0, lastY = 0;
+int16_t wheelTurns = 0;
+
+bool driverPresent() {
+    if (driver == Driver::unknown) {
+        driver = dosmouse::vectorSet() && dosmouse::reset() != 0 ? Driver::present : Driver::absent;
+        if (driver == Driver::present) wheelOn = dosmouse::enableWheel();
+    }
+    return driver == Driver::present;
+}
+
+void giveProcessorBack() {
+    dosmouse::idle();
+    if (timeSlicesTaken) timeSlicesTaken = dosmouse::releaseTimeSlice();
+}
+
+void fill(MouseEvent* mouse, int8_t wheel) {
+    mouse->buttons = lastButtons;
+    mouse->x = lastX;
+    mouse->y = lastY;
+    mouse->wheel = wheel;
+}
+
+// One turn of those counted: +1 away from the user, -1 towards.
+bool takeWheelTurn(MouseEvent* mouse) {
+    if (wheelTurns == 0) return false;
+    const int8_t turn = wheelTurns > 0 ? -1 : 1;
+    wheelTurns = static_cast<int16_t>(wheelTurns + turn);
+    fill(mouse, turn);
+    return true;
+}
+
+}  // namespace
+
+void forgetMouseDriver() {
+    driver = Driver::unknown;
+    wheelOn = false;
+    timeSlicesTaken = true;
+    lastButtons = 0;
+    lastX = lastY = 0;
+    wheelTurns = 0;
+}
+
+bool waitForDriverMouse(MouseEvent* mouse) {
+    if (!driverPresent()) return false;
+    if (takeWheelTurn(mouse)) return true;
+    // A mode set may have given the driver its own range for the mode.
+    dosmouse::setRange(screenRight, screenBottom);
+    dosmouse::show();
+    bool changed = false;
+    while (!dosmouse::keyWaiting()) {
+        const dosmouse::DriverState now = dosmouse::state();
+        const uint8_t buttons = static_cast<uint8_t>(now.buttons & mouseButtonMask);
+        const bool report =
+            buttons != lastButtons || (buttons != 0 && (now.x != lastX || now.y != lastY));
+        lastButtons = buttons;
+        lastX = now.x;
+        lastY = now.y;
+        if (wheelOn) wheelTurns = static_cast<int16_t>(wheelTurns + now.wheel);
+        if (report) {
+            fill(mouse, 0);
+            changed = true;
+            break;
+        }
+        if (takeWheelTurn(mouse)) {
+            changed = true;
+            break;
+        }
+        giveProcessorBack();
+    }
+    dosmouse::hide();
+    return changed;
+}
+
+}  // namespace dos

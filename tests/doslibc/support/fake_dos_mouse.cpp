@@ -1,0 +1,78 @@
+#include "tests/doslibc/support/fake_dos_mouse.h"
+
+#include "platform/dos/mouse_testing.h"
+
+namespace {
+
+FakeMouse fake;
+
+}  // namespace
+
+FakeMouse& resetFakeMouse() {
+    fake = FakeMouse{};
+    dos::forgetMouseDriver();
+    return fake;
+}
+
+void takeFakeKey() {
+    if (!fake.ticks.empty() && fake.ticks.front().key) fake.ticks.pop_front();
+}
+
+namespace dosmouse {
+
+bool vectorSet() {
+    fake.calls.push_back("vector");
+    return fake.vectorSet;
+}
+
+uint16_t reset() {
+    fake.calls.push_back("reset");
+    fake.shown = -1;
+    return fake.buttons;
+}
+
+void show() {
+    fake.calls.push_back("show");
+    ++fake.shown;
+}
+
+void hide() {
+    fake.calls.push_back("hide");
+    --fake.shown;
+}
+
+DriverState state() {
+    fake.calls.push_back("state");
+    DriverState reported = fake.now;
+    if (!fake.ticks.empty() && !fake.ticks.front().key) {
+        fake.now = reported = fake.ticks.front().state;
+        fake.ticks.pop_front();
+    }
+    fake.now.wheel = 0;  // the driver counts turns since the last call
+    return reported;
+}
+
+void setRange(int16_t right, int16_t bottom) {
+    fake.calls.push_back("range " + std::to_string(right) + " " + std::to_string(bottom));
+}
+
+bool enableWheel() {
+    fake.calls.push_back("wheel");
+    return fake.wheelApi;
+}
+
+bool keyWaiting() {
+    fake.calls.push_back("key?");
+    return fake.ticks.empty() || fake.ticks.front().key;
+}
+
+void idle() {
+    fake.calls.push_back("idle");
+}
+
+bool releaseTimeSlice() {
+    fake.calls.push_back("slice");
+    return fake.timeSlices;
+}
+
+}  // namespace dosmouse

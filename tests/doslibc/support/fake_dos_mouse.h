@@ -1,0 +1,32 @@
+// A fake mouse driver and keyboard under the DOS mouse wait: the test says
+// what the driver reports poll by poll and when a key arrives, and reads
+// back every call the wait made.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/dos/mouse_calls.h"
+
+struct FakeMouse {
+    bool vectorSet = true;   // INT 33h points somewhere
+    uint16_t buttons = 2;    // what a reset answers; 0: no driver there
+    bool wheelApi = false;   // AX=0011h answers with a wheel
+    bool timeSlices = true;  // INT 2Fh AX=1680h is taken
+    // Poll by poll: a driver state, or a key arriving (which waits until
+    // the test takes it). Once they are used up, a key arrives.
+    struct Tick {
+        bool key = false;
+        dosmouse::DriverState state{};
+    };
+    std::deque<Tick> ticks;
+    dosmouse::DriverState now{0, 320, 175, 0};  // the driver's state between ticks
+    int shown = -1;                             // the driver's show count (0: shown)
+    std::vector<std::string> calls;
+};
+
+// A fresh fake, and the wait's own state forgotten.
+FakeMouse& resetFakeMouse();
+// Takes the key that waits, as the program's readKey would.
+void takeFakeKey();
