@@ -85,6 +85,17 @@ const std::vector<EditorCase> editorCases = {
     {"PREVH8", "F1 F7 \"8\" Enter Enter F10 F8 F8 F8", {}, {}},
     {"PREVH16", "F3 F7 \"16\" Enter F10 F8 F8", {}, {}},
     {"PREVBACK", "Right Enter Space Down F10 Tab F9 F8 Esc Space", {}, {}},
+    // Mouse changes in the key script: a glyph picked and opened, the
+    // wheel, a legend text, cells painted and cleared by drags and undone,
+    // a click on the panel from the editor, clicks that do nothing (below
+    // the height, on a question), and a painted glyph saved.
+    {"MPICK", "Click(126,34) Wheel(-1) Wheel(+1) Click(126,34) Click(126,34)", {}, {}},
+    {"MLEGEND", "Click(20,284) Click(380,312)", {}, {}},
+    {"MDRAG", "Enter Drag(18,30,50,30) RightDrag(42,30,26,30) Click(34,60)", {}, {}},
+    {"MUNDO", "Enter Drag(18,30,50,30) Drag(18,44,50,44) Ctrl+Z", {}, {}},
+    {"MPANEL", "Enter Space Click(442,284) Click(126,34)", {}, {}},
+    {"MNOTHING", "F7 \"8\" Enter Enter Click(20,150) Click(300,250) Esc Click(126,34) n", {}, {}},
+    {"MSAVE", "Enter Drag(18,30,50,58) Esc F6 \"M.FNT\" Enter", {}, {"M.FNT"}},
 };
 
 class DosEditor : public ::testing::TestWithParam<std::string> {
