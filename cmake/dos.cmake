@@ -35,6 +35,7 @@ glym_dos_program(DRAWCHK ${CMAKE_SOURCE_DIR}/tests/dos/drawcheck/main.cpp)
 glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)
 glym_dos_program(MODESET ${CMAKE_SOURCE_DIR}/tests/dos/modeset/main.cpp)
 glym_dos_program(HOOK10 ${CMAKE_SOURCE_DIR}/tests/dos/hook10/main.cpp)
+glym_dos_program(MOUSECHK ${CMAKE_SOURCE_DIR}/tests/dos/mousecheck/main.cpp)
 # The font program that glymconv fills with a font (shipped as
 # converter/FONTPROG.COM).
 glym_dos_program(FONTPROG ${CMAKE_SOURCE_DIR}/tools/fontprog/main.cpp)

@@ -63,6 +63,7 @@ enum MouseFunction : uint16_t {
     mouseColumns = 0x0007,   // CX to DX: the pointer's range across
     mouseRows = 0x0008,      // and down
     mouseWheelApi = 0x0011,  // AX 574Dh ('WM') where the wheel API is, CX bit 0 a wheel
+    mousePage = 0x001D,      // BX the display page the pointer is drawn on
 };
 constexpr uint8_t mouseVector = 0x33;
 constexpr uint16_t mouseWheelSignature = 0x574D;

@@ -70,8 +70,10 @@ void forgetMouseDriver() {
 bool waitForDriverMouse(MouseEvent* mouse) {
     if (!driverPresent()) return false;
     if (takeWheelTurn(mouse)) return true;
-    // A mode set may have given the driver its own range for the mode.
+    // A mode set may have given the driver its own range for the mode; the
+    // pointer goes on the page shown (the editor's is page 1).
     dosmouse::setRange(screenRight, screenBottom);
+    dosmouse::setPage(dosmouse::displayedPage());
     dosmouse::show();
     bool changed = false;
     while (!dosmouse::keyWaiting()) {

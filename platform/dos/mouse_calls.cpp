@@ -10,12 +10,12 @@ struct MouseRegisters {
     uint16_t ax, bx, cx, dx;
 };
 
-// INT 33h with AX and DX (BX and CX 0). The driver draws and takes away its
+// INT 33h with AX, BX and DX (CX 0). The driver draws and takes away its
 // pointer with the graphics controller, so it gets the controller as the
 // BIOS set it, like INT 10h. One call site keeps the program small.
-__attribute__((noinline)) MouseRegisters int33(uint16_t ax, uint16_t dx = 0) {
+__attribute__((noinline)) MouseRegisters int33(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
     dos::settleVideo();
-    MouseRegisters r = {ax, 0, 0, dx};
+    MouseRegisters r = {ax, bx, 0, dx};
     asm volatile("pushl %%ebp\n\tint $0x33\n\tpopl %%ebp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
                  :
@@ -61,8 +61,16 @@ DriverState state() {
 }
 
 void setRange(int16_t right, int16_t bottom) {
-    int33(dos::mouseColumns, static_cast<uint16_t>(right));
-    int33(dos::mouseRows, static_cast<uint16_t>(bottom));
+    int33(dos::mouseColumns, 0, static_cast<uint16_t>(right));
+    int33(dos::mouseRows, 0, static_cast<uint16_t>(bottom));
+}
+
+void setPage(uint8_t page) {
+    int33(dos::mousePage, page);
+}
+
+uint8_t displayedPage() {
+    return dos::peekFar(dos::biosDataSegment, dos::biosActivePage);
 }
 
 bool enableWheel() {

@@ -27,6 +27,10 @@ void hide();  // AX=0002h
 DriverState state();
 // AX=0007h and 0008h: the pointer stays within 0..right, 0..bottom.
 void setRange(int16_t right, int16_t bottom);
+// AX=001Dh: the display page the pointer is drawn on.
+void setPage(uint8_t page);
+// The page shown (the BIOS data area's).
+uint8_t displayedPage();
 // AX=0011h: turns the wheel API on; true where the driver has it and a wheel.
 bool enableWheel();
 // INT 16h AH=01h: a key waits in the BIOS's queue (DOS's own test, AH=0Bh,

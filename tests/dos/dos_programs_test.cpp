@@ -206,6 +206,65 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, DosEditor, ::testing::Values("vgaonly", "ega"));
 
+// The mouse service against DOSBox's own driver: MOUSECHK's checks, and the
+// editor run without a key script on keys put into the BIOS's queue (the
+// wait for a key or a mouse change is the one that takes them), with the
+// driver and with INT 33h unset.
+TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    // Enter Space Right Space Esc F6 "A" Enter Esc y, as BIOS key words.
+    const std::string biosKeys = "C:\\MOUSECHK K 1C0D 3920 4D00 3920 011B 4000 1E41 1C0D 011B 1579";
+    const char* const hostKeys = "Enter Space Right Space Esc F6 \"A\" Enter Esc y";
+    TempDir dir;
+    std::vector<DosCase> cases = {
+        {"CHECK", "MOUSECHK", "", {}, false, {}},
+        {"DRIVER", "GLYMORA", "", {}, false, {}, true, biosKeys},
+        // Last: INT 33h stays unset for the rest of the session.
+        {"NODRIVER", "GLYMORA", "", {}, false, {}, true, "C:\\MOUSECHK N\n" + biosKeys},
+    };
+    const std::vector<DosResult> results = runInDosBox(dir.path() / "dos", "vgaonly", cases);
+    ASSERT_EQ(results.size(), cases.size());
+
+    const std::string& check = results[0].out;
+    SCOPED_TRACE(check);
+    unsigned buttons = 0;
+    int shown0 = -1, shown1 = -1, hidden0 = -1, hidden1 = -1;
+    ASSERT_EQ(std::sscanf(check.c_str(), "buttons %u shown %d %d hidden %d %d", &buttons, &shown0,
+                          &shown1, &hidden0, &hidden1),
+              5);
+    EXPECT_GE(buttons, 2u);
+    // The pointer is drawn on the page shown, and hiding it takes it away.
+    EXPECT_EQ(shown0, 0);
+    EXPECT_GT(shown1, 0);
+    EXPECT_EQ(hidden0, 0);
+    EXPECT_EQ(hidden1, 0);
+    EXPECT_NE(check.find("state 0 100 50\n"), std::string::npos) << "AX=0003h read back";
+    // The first wait: reset, wheel API, range, page, then the pointer shown
+    // while it waits and hidden before it returns (a key was waiting).
+    EXPECT_NE(check.find("calls 0 11 7 8 1D 1 2\n"), std::string::npos);
+    EXPECT_NE(check.find("wait 0 lit 0 key 1\n"), std::string::npos) << "screen or key touched";
+    // No driver: INT 33h called for the reset alone; no vector: not at all.
+    EXPECT_NE(check.find("no vector 0 no driver 0 calls 1\n"), std::string::npos);
+
+    const auto host = dir / "host";
+    std::filesystem::create_directories(host);
+    writeFile(host / "keys.txt", hostKeys);
+    const ProgramRun hostRun =
+        runProgram(programPath("glymora"), {},
+                   {{"GLYM_VIDEO", "headless"},
+                    {"GLYM_KEYS", (host / "keys.txt").string()},
+                    {"GLYM_ROM_FONTS", (dir / "dos" / "ROMFONTS.BIN").string()}},
+                   host);
+    ASSERT_EQ(hostRun.exitStatus, 0) << hostRun.err;
+    const std::string saved = readFile(host / "A");
+    ASSERT_FALSE(saved.empty());
+    for (size_t i = 1; i < results.size(); ++i) {
+        SCOPED_TRACE(cases[i].folder);
+        EXPECT_EQ(results[i].exitStatus, 0);
+        EXPECT_TRUE(readFile(results[i].folder / "A") == saved) << "the saved font differs";
+    }
+}
+
 // make dos-run gives DOSBox its settings file, which DOSBox reads with the
 // screen stretched to 4:3 (mode 10h's 640 x 350 shown as the monitor did).
 TEST(DosRun, DosBoxTakesTheAspectCorrection) {

@@ -66,9 +66,9 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     MouseEvent e{};
     ASSERT_TRUE(dos::waitForDriverMouse(&e));
     EXPECT_EQ(describe(e), "1@100,50");
-    const std::vector<std::string> first = {"vector", "reset", "wheel", "range 639 349",
-                                            "show",   "key?",  "state", "idle",
-                                            "slice",  "key?",  "state", "hide"};
+    const std::vector<std::string> first = {"vector", "reset", "wheel", "range 639 349", "page 1",
+                                            "show",   "key?",  "state", "idle",          "slice",
+                                            "key?",   "state", "hide"};
     EXPECT_EQ(fake.calls, first);
     // The next wait: no second reset, the range again (a mode set between
     // the waits may have changed it), and a key ends it with the pointer
@@ -76,7 +76,8 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     fake.calls.clear();
     fake.ticks = {key};
     EXPECT_FALSE(dos::waitForDriverMouse(&e));
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"range 639 349", "show", "key?", "hide"}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"range 639 349", "page 1", "show", "key?", "hide"}));
     EXPECT_EQ(fake.shown, -1);
 }
 

@@ -10,7 +10,8 @@
 namespace {
 
 const char* const programs[] = {"GLYMORA.COM",  "GLYMLOAD.COM", "ROMDUMP.COM", "DRAWCHK.COM",
-                                "BRKSTATE.COM", "PANELBEN.COM", "DOSREF.COM", "FONTPROG.COM", "MODESET.COM", "HOOK10.COM"};
+                                "BRKSTATE.COM", "PANELBEN.COM", "DOSREF.COM",  "FONTPROG.COM",
+                                "MODESET.COM",  "HOOK10.COM",   "MOUSECHK.COM"};
 constexpr int dosboxTimeoutSeconds = 240;
 constexpr int largestStatus = 4;  // statuses 0 to 3 are told apart, 4 means "4 or more"
 
@@ -133,6 +134,7 @@ std::vector<DosResult> runInDosBox(const std::filesystem::path& root, const std:
         batch += "CD \\" + c.folder + "\n";
         batch += c.scripted ? "SET GLYM_KEYS=KEYS.BIN\n" : "SET GLYM_KEYS=\n";
         batch += "SET GLYM_SCREEN=SCREEN.SCR\n";
+        if (!c.before.empty()) batch += c.before + "\n";
         batch +=
             "C:\\" + c.program + " " + c.arguments + (c.captureOutput ? " >OUT.TXT" : "") + "\n";
         batch += recordStatus("STATUS.TXT", "C" + std::to_string(i));

@@ -10,7 +10,7 @@
 #include "platform/host/adapter/adapter.h"
 
 // The folder with GLYMORA.COM, GLYMLOAD.COM and the test programs (ROMDUMP.COM,
-// DRAWCHK.COM, BRKSTATE.COM).
+// DRAWCHK.COM, BRKSTATE.COM, MOUSECHK.COM and the rest).
 std::filesystem::path dosBuildDir();
 // Why DOSBox cannot run here (not installed, programs not built), or empty.
 std::string dosMissing();
@@ -24,6 +24,7 @@ struct DosCase {
     bool scripted = true;                      // set GLYM_KEYS even when keys is empty
     std::map<std::string, std::string> files;  // files put in the folder first
     bool captureOutput = true;                 // standard output to OUT.TXT, not the screen
+    std::string before;                        // command lines run first in the folder
 };
 
 struct DosResult {

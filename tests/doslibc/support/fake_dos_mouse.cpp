@@ -56,6 +56,14 @@ void setRange(int16_t right, int16_t bottom) {
     fake.calls.push_back("range " + std::to_string(right) + " " + std::to_string(bottom));
 }
 
+void setPage(uint8_t page) {
+    fake.calls.push_back("page " + std::to_string(page));
+}
+
+uint8_t displayedPage() {
+    return fake.page;
+}
+
 bool enableWheel() {
     fake.calls.push_back("wheel");
     return fake.wheelApi;

@@ -22,6 +22,7 @@ struct FakeMouse {
     };
     std::deque<Tick> ticks;
     dosmouse::DriverState now{0, 320, 175, 0};  // the driver's state between ticks
+    uint8_t page = 1;                           // the page shown
     int shown = -1;                             // the driver's show count (0: shown)
     std::vector<std::string> calls;
 };
