@@ -49,7 +49,10 @@ enum DosFunction : uint8_t {
     dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
     dosFreeMemory = 0x49,    // ES the block
     dosGetVector = 0x35,     // AL the vector: ES:BX
+    dosDeviceInfo = 0x44,    // AL 0: DX the handle's device bits
 };
+constexpr uint16_t standardInput = 0;
+constexpr uint16_t deviceConsoleInput = 0x81;  // a device, and the console's input
 constexpr uint8_t breakVector = 0x23;
 constexpr uint8_t criticalErrorVector = 0x24;
 constexpr uint16_t standardOutput = 1;

@@ -29,7 +29,11 @@ int16_t wheelTurns = 0;
 
 bool driverPresent() {
     if (driver == Driver::unknown) {
-        driver = dosmouse::vectorSet() && dosmouse::reset() != 0 ? Driver::present : Driver::absent;
+        // Keys read from a file or another device do not come through the
+        // BIOS's queue, which the wait watches: the mouse is left alone then.
+        driver = dosmouse::keysFromConsole() && dosmouse::vectorSet() && dosmouse::reset() != 0
+                     ? Driver::present
+                     : Driver::absent;
         if (driver == Driver::present) wheelOn = dosmouse::enableWheel();
     }
     return driver == Driver::present;

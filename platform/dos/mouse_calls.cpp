@@ -28,6 +28,14 @@ __attribute__((noinline)) MouseRegisters int33(uint16_t ax, uint16_t bx = 0, uin
 
 namespace dosmouse {
 
+bool keysFromConsole() {
+    dos::Registers r;
+    r.ax = dos::function(dos::dosDeviceInfo);
+    r.bx = dos::standardInput;
+    dos::int21(r);
+    return !r.carry && (r.dx & dos::deviceConsoleInput) == dos::deviceConsoleInput;
+}
+
 bool vectorSet() {
     uint16_t ax = dos::function(dos::dosGetVector, dos::mouseVector), bx, segment;
     asm volatile(

@@ -16,6 +16,9 @@ struct DriverState {
     int8_t wheel;
 };
 
+// INT 21h AX=4400h: standard input is the console's keyboard (not a file
+// or another device), so that keys come through the BIOS's queue.
+bool keysFromConsole();
 // INT 21h AH=35h: whether INT 33h points anywhere (before DOS 3 an unused
 // vector may be 0000:0000, and a call through it would never come back).
 bool vectorSet();

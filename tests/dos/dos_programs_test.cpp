@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, DosEditor, ::testing::Values("vgaonly", "ega"
 // The mouse service against DOSBox's own driver: MOUSECHK's checks, and the
 // editor run without a key script on keys put into the BIOS's queue (the
 // wait for a key or a mouse change is the one that takes them), with the
-// driver and with INT 33h unset.
+// driver and with INT 33h unset, and on keys from a file.
 TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
     if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
     // Enter Space Right Space Esc F6 "A" Enter Esc y, as BIOS key words.
@@ -219,6 +219,14 @@ TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
     std::vector<DosCase> cases = {
         {"CHECK", "MOUSECHK", "", {}, false, {}},
         {"DRIVER", "GLYMORA", "", {}, false, {}, true, biosKeys},
+        // Keys from a file (the same keys as DOS reads them: 0 and the scan
+        // code for F6 and Right): the mouse is left alone, the file is read.
+        {"REDIRECT",
+         "GLYMORA",
+         "<KEYS.IN",
+         {},
+         false,
+         {{"KEYS.IN", std::string("\x0d\x20\x00\x4d\x20\x1b\x00\x40\x41\x0d\x1b\x79", 12)}}},
         // Last: INT 33h stays unset for the rest of the session.
         {"NODRIVER", "GLYMORA", "", {}, false, {}, true, "C:\\MOUSECHK N\n" + biosKeys},
     };

@@ -41,21 +41,29 @@ std::vector<std::string> waitThrough(FakeMouse& fake) {
 }
 
 TEST(DosMouse, WithoutADriverTheWaitLeavesTheKeysToReadKey) {
-    // No vector: INT 33h is never called. A vector but no driver answering
-    // the reset: looked for once, and never asked again.
-    for (const bool vector : {false, true}) {
-        SCOPED_TRACE(vector ? "vector set, no driver" : "no vector");
+    // Keys from a file: the BIOS's queue would never fill, so the mouse is
+    // not looked for. No vector: INT 33h is never called. A vector but no
+    // driver answering the reset. Each is found out once, never asked again.
+    const struct {
+        const char* name;
+        bool console, vector;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"keys from a file", false, true, {"console?"}},
+        {"no vector", true, false, {"console?", "vector"}},
+        {"no driver", true, true, {"console?", "vector", "reset"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FakeMouse& fake = resetFakeMouse();
-        fake.vectorSet = vector;
+        fake.keysFromConsole = c.console;
+        fake.vectorSet = c.vector;
         fake.buttons = 0;
         fake.ticks = {at(1, 10, 10), at(0, 10, 10)};
         MouseEvent e{};
         EXPECT_FALSE(dos::waitForDriverMouse(&e));
         EXPECT_FALSE(dos::waitForDriverMouse(&e));
-        const std::vector<std::string> expected = vector
-                                                      ? std::vector<std::string>{"vector", "reset"}
-                                                      : std::vector<std::string>{"vector"};
-        EXPECT_EQ(fake.calls, expected);
+        EXPECT_EQ(fake.calls, c.calls);
         EXPECT_EQ(fake.ticks.size(), 2u) << "the driver was polled";
     }
 }
@@ -66,9 +74,9 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     MouseEvent e{};
     ASSERT_TRUE(dos::waitForDriverMouse(&e));
     EXPECT_EQ(describe(e), "1@100,50");
-    const std::vector<std::string> first = {"vector", "reset", "wheel", "range 639 349", "page 1",
-                                            "show",   "key?",  "state", "idle",          "slice",
-                                            "key?",   "state", "hide"};
+    const std::vector<std::string> first = {"console?", "vector", "reset", "wheel", "range 639 349",
+                                            "page 1",   "show",   "key?",  "state", "idle",
+                                            "slice",    "key?",   "state", "hide"};
     EXPECT_EQ(fake.calls, first);
     // The next wait: no second reset, the range again (a mode set between
     // the waits may have changed it), and a key ends it with the pointer

@@ -20,6 +20,11 @@ void takeFakeKey() {
 
 namespace dosmouse {
 
+bool keysFromConsole() {
+    fake.calls.push_back("console?");
+    return fake.keysFromConsole;
+}
+
 bool vectorSet() {
     fake.calls.push_back("vector");
     return fake.vectorSet;

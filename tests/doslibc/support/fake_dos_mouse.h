@@ -10,10 +10,11 @@
 #include "platform/dos/mouse_calls.h"
 
 struct FakeMouse {
-    bool vectorSet = true;   // INT 33h points somewhere
-    uint16_t buttons = 2;    // what a reset answers; 0: no driver there
-    bool wheelApi = false;   // AX=0011h answers with a wheel
-    bool timeSlices = true;  // INT 2Fh AX=1680h is taken
+    bool keysFromConsole = true;  // standard input is the console
+    bool vectorSet = true;        // INT 33h points somewhere
+    uint16_t buttons = 2;         // what a reset answers; 0: no driver there
+    bool wheelApi = false;        // AX=0011h answers with a wheel
+    bool timeSlices = true;       // INT 2Fh AX=1680h is taken
     // Poll by poll: a driver state, or a key arriving (which waits until
     // the test takes it). Once they are used up, a key arrives.
     struct Tick {
