@@ -53,10 +53,13 @@ constexpr size_t unpackedEntryBytes = entryHeadBytes + glyphStoreRows;
 static_assert(sizeof(StepHeader) + glyphCount * unpackedEntryBytes + 2 * nameBytes + 1 <= 0xFFFF,
               "a step's size fits its 16-bit field");
 
-// The block: as large as can be had (on DOS what the segment leaves), up to 1 MB.
+// The block: as large as can be had (on DOS what the segment leaves), up to
+// 1 MB. Sizes are tried halving down to 32 KB, then in small steps, so that
+// on DOS at most a few bytes of what is left go unused.
 constexpr size_t largestHistoryBytes = 1024UL * 1024UL;
 constexpr size_t smallestHistoryBytes = 2048;
-constexpr size_t historyTryStep = 512;
+constexpr size_t historyHalvingBytes = 32UL * 1024UL;
+constexpr size_t historyTryStep = 16;
 
 uint8_t* history = nullptr;
 size_t historyBytes = 0;
@@ -290,7 +293,7 @@ void startHistory() {
     clipboardFull = false;
     copyName(shownName, "");
     for (size_t bytes = largestHistoryBytes; bytes >= smallestHistoryBytes;
-         bytes = bytes > 64 * historyTryStep ? bytes / 2 : bytes - historyTryStep) {
+         bytes = bytes > historyHalvingBytes ? bytes / 2 : bytes - historyTryStep) {
         history = static_cast<uint8_t*>(malloc(bytes));
         if (history) {
             historyBytes = bytes;
