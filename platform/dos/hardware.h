@@ -63,6 +63,7 @@ enum MouseFunction : uint16_t {
     mouseShow = 0x0001,      // the pointer's show count up (shown at 0)
     mouseHide = 0x0002,      // and down
     mouseState = 0x0003,     // BX the buttons (BH the wheel's turns), CX x, DX y
+    mousePresses = 0x0005,   // BX a button: BX its presses since the last call, CX, DX the last
     mouseColumns = 0x0007,   // CX to DX: the pointer's range across
     mouseRows = 0x0008,      // and down
     mouseWheelApi = 0x0011,  // AX 574Dh ('WM') where the wheel API is, CX bit 0 a wheel

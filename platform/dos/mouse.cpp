@@ -22,9 +22,10 @@ bool wheelOn = false;
 // INT 2Fh AX=1680h is called until it is found unanswered.
 bool timeSlicesTaken = true;
 // The mouse as last read, and the wheel's turns (the driver's count,
-// positive towards the user) not yet handed out.
-uint8_t lastButtons = 0;
-int16_t lastX = 0, lastY = 0;
+// positive towards the user) not yet handed out; the button of a click
+// caught late whose release is still to be reported.
+MouseEvent last = {};  // its wheel stays 0
+uint8_t pendingRelease = 0;
 int16_t wheelTurns = 0;
 
 bool driverPresent() {
@@ -44,10 +45,8 @@ void giveProcessorBack() {
     if (timeSlicesTaken) timeSlicesTaken = dosmouse::releaseTimeSlice();
 }
 
-void fill(MouseEvent* mouse, int8_t wheel) {
-    mouse->buttons = lastButtons;
-    mouse->x = lastX;
-    mouse->y = lastY;
+__attribute__((noinline)) void fill(MouseEvent* mouse, int8_t wheel) {
+    *mouse = last;
     mouse->wheel = wheel;
 }
 
@@ -60,20 +59,49 @@ bool takeWheelTurn(MouseEvent* mouse) {
     return true;
 }
 
+// A press made while the program was drawing (between two waits, so no
+// poll saw it), from the driver's count of presses since the last wait: a
+// count while the button was last seen up is a press no poll saw (a press
+// the polls saw left the button down, and this clears its count). Reported
+// as the press, and where the button is up again by now (a whole click),
+// the release at the next wait.
+bool takeLateClick(MouseEvent* mouse) {
+    if (pendingRelease) {
+        last.buttons = static_cast<uint8_t>(last.buttons & ~pendingRelease);
+        pendingRelease = 0;
+        fill(mouse, 0);
+        return true;
+    }
+    for (uint8_t button = 0; button < 2; ++button) {
+        const uint8_t bit = static_cast<uint8_t>(1 << button);
+        const dosmouse::Presses press = dosmouse::presses(button);
+        if (press.count == 0 || (last.buttons & bit)) continue;
+        // The press, where it was made; the release next, unless the button
+        // is still held (the polls see that one).
+        last.buttons = static_cast<uint8_t>(last.buttons | bit);
+        last.x = press.x;
+        last.y = press.y;
+        if (!(dosmouse::state().buttons & bit)) pendingRelease = bit;
+        fill(mouse, 0);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void forgetMouseDriver() {
     driver = Driver::unknown;
     wheelOn = false;
     timeSlicesTaken = true;
-    lastButtons = 0;
-    lastX = lastY = 0;
+    last = MouseEvent{};
+    pendingRelease = 0;
     wheelTurns = 0;
 }
 
 bool waitForDriverMouse(MouseEvent* mouse) {
     if (!driverPresent()) return false;
-    if (takeWheelTurn(mouse)) return true;
+    if (takeWheelTurn(mouse) || takeLateClick(mouse)) return true;
     // A mode set may have given the driver its own range for the mode; the
     // pointer goes on the page shown (the editor's is page 1).
     dosmouse::setRange(screenRight, screenBottom);
@@ -84,10 +112,10 @@ bool waitForDriverMouse(MouseEvent* mouse) {
         const dosmouse::DriverState now = dosmouse::state();
         const uint8_t buttons = static_cast<uint8_t>(now.buttons & mouseButtonMask);
         const bool report =
-            buttons != lastButtons || (buttons != 0 && (now.x != lastX || now.y != lastY));
-        lastButtons = buttons;
-        lastX = now.x;
-        lastY = now.y;
+            buttons != last.buttons || (buttons != 0 && (now.x != last.x || now.y != last.y));
+        last.buttons = buttons;
+        last.x = now.x;
+        last.y = now.y;
         if (wheelOn) wheelTurns = static_cast<int16_t>(wheelTurns + now.wheel);
         if (report) {
             fill(mouse, 0);

@@ -68,6 +68,11 @@ DriverState state() {
             static_cast<int16_t>(r.dx), static_cast<int8_t>(r.bx >> 8)};
 }
 
+Presses presses(uint8_t button) {
+    const MouseRegisters r = int33(dos::mousePresses, button);
+    return {r.bx, static_cast<int16_t>(r.cx), static_cast<int16_t>(r.dx)};
+}
+
 void setRange(int16_t right, int16_t bottom) {
     int33(dos::mouseColumns, 0, static_cast<uint16_t>(right));
     int33(dos::mouseRows, 0, static_cast<uint16_t>(bottom));

@@ -28,6 +28,13 @@ uint16_t reset();
 void show();  // AX=0001h
 void hide();  // AX=0002h
 DriverState state();
+// AX=0005h: how often `button` (0 left, 1 right) was pressed since the last
+// call, and where the last press was; the count starts again at 0.
+struct Presses {
+    uint16_t count;
+    int16_t x, y;
+};
+Presses presses(uint8_t button);
 // AX=0007h and 0008h: the pointer stays within 0..right, 0..bottom.
 void setRange(int16_t right, int16_t bottom);
 // AX=001Dh: the display page the pointer is drawn on.

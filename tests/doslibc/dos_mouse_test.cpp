@@ -17,6 +17,9 @@ Tick at(uint16_t buttons, int16_t x, int16_t y, int8_t wheel = 0) {
     return {false, {buttons, x, y, wheel}};
 }
 const Tick key{true, {}};
+Tick busyClick(int8_t button, int16_t x, int16_t y) {
+    return {false, {0, x, y, 0}, button};
+}
 
 std::string describe(const MouseEvent& e) {
     return std::to_string(e.buttons) + "@" + std::to_string(e.x) + "," + std::to_string(e.y) +
@@ -28,6 +31,7 @@ std::string describe(const MouseEvent& e) {
 std::vector<std::string> waitThrough(FakeMouse& fake) {
     std::vector<std::string> got;
     while (!fake.ticks.empty()) {
+        makeBusyClick();
         MouseEvent e{};
         if (dos::waitForDriverMouse(&e)) {
             got.push_back(describe(e));
@@ -74,18 +78,21 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     MouseEvent e{};
     ASSERT_TRUE(dos::waitForDriverMouse(&e));
     EXPECT_EQ(describe(e), "1@100,50");
-    const std::vector<std::string> first = {"console?", "vector", "reset", "wheel", "range 639 349",
-                                            "page 1",   "show",   "key?",  "state", "idle",
-                                            "slice",    "key?",   "state", "hide"};
+    // Looked for; presses made while the program drew; the pointer's range
+    // and page; shown while the polls go on, giving the processor back in
+    // between; hidden.
+    const std::vector<std::string> first = {
+        "console?", "vector", "reset", "wheel", "presses 0", "presses 1", "range 639 349", "page 1",
+        "show",     "key?",   "state", "idle",  "slice",     "key?",      "state",         "hide"};
     EXPECT_EQ(fake.calls, first);
-    // The next wait: no second reset, the range again (a mode set between
-    // the waits may have changed it), and a key ends it with the pointer
-    // hidden.
+    // The next wait: no second reset, the range and page again (a mode set
+    // between the waits may have changed them), and a key ends it with the
+    // pointer hidden.
     fake.calls.clear();
     fake.ticks = {key};
     EXPECT_FALSE(dos::waitForDriverMouse(&e));
-    EXPECT_EQ(fake.calls,
-              (std::vector<std::string>{"range 639 349", "page 1", "show", "key?", "hide"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"presses 0", "presses 1", "range 639 349",
+                                                    "page 1", "show", "key?", "hide"}));
     EXPECT_EQ(fake.shown, -1);
 }
 
@@ -120,6 +127,16 @@ TEST(DosMouse, ReportsPressesDragsReleasesAndWheelTurns) {
          true,
          {at(1, 7, 7, 1), at(0, 7, 7), key},
          {"1@7,7", "1@7,7 wheel -1", "0@7,7", "key"}},
+        // A click made while the program drew, which no poll saw: from the
+        // driver's count, the press at its place and the release after.
+        {"a click while the program drew",
+         false,
+         {key, busyClick(0, 30, 40), busyClick(1, 50, 60), key},
+         {"key", "1@30,40", "0@30,40", "2@50,60", "0@50,60", "key"}},
+        {"a press still held after the drawing: no release made up",
+         false,
+         {key, busyClick(0, 30, 40), at(1, 32, 40), at(1, 36, 40), at(0, 36, 40), key},
+         {"key", "1@30,40", "1@36,40", "0@36,40", "key"}},
         {"without the wheel API the high byte is not a wheel",
          false,
          {at(0, 40, 41, 1), key},

@@ -18,6 +18,16 @@ void takeFakeKey() {
     if (!fake.ticks.empty() && fake.ticks.front().key) fake.ticks.pop_front();
 }
 
+void makeBusyClick() {
+    if (fake.ticks.empty() || fake.ticks.front().busyClick < 0) return;
+    const FakeMouse::Tick click = fake.ticks.front();
+    dosmouse::Presses& p = fake.pressed[click.busyClick];
+    p = {static_cast<uint16_t>(p.count + 1), click.state.x, click.state.y};
+    fake.now.x = click.state.x;
+    fake.now.y = click.state.y;
+    fake.ticks.pop_front();
+}
+
 namespace dosmouse {
 
 bool keysFromConsole() {
@@ -48,13 +58,25 @@ void hide() {
 
 DriverState state() {
     fake.calls.push_back("state");
+    const DriverState previous = fake.now;
     DriverState reported = fake.now;
-    if (!fake.ticks.empty() && !fake.ticks.front().key) {
+    if (!fake.ticks.empty() && !fake.ticks.front().key && fake.ticks.front().busyClick < 0) {
         fake.now = reported = fake.ticks.front().state;
         fake.ticks.pop_front();
+        for (int b = 0; b < 2; ++b)
+            if ((reported.buttons & ~previous.buttons) & (1 << b))
+                fake.pressed[b] = {static_cast<uint16_t>(fake.pressed[b].count + 1), reported.x,
+                                   reported.y};
     }
     fake.now.wheel = 0;  // the driver counts turns since the last call
     return reported;
+}
+
+Presses presses(uint8_t button) {
+    fake.calls.push_back("presses " + std::to_string(button));
+    const Presses p = fake.pressed[button];
+    fake.pressed[button].count = 0;
+    return p;
 }
 
 void setRange(int16_t right, int16_t bottom) {
@@ -76,7 +98,7 @@ bool enableWheel() {
 
 bool keyWaiting() {
     fake.calls.push_back("key?");
-    return fake.ticks.empty() || fake.ticks.front().key;
+    return fake.ticks.empty() || fake.ticks.front().key || fake.ticks.front().busyClick >= 0;
 }
 
 void idle() {
