@@ -178,6 +178,39 @@ bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
     return true;
 }
 
+// A drag in the grid from the cell under the cursor to `to`: the cursor
+// goes there cell by cell along the line between them, and each cell it
+// passes takes `value`, so that a quick move (the pointer jumping several
+// cells between two changes) leaves no gap.
+void paintTo(EditPlace to, bool value, EditPlace* place) {
+    const int16_t character = workspace.selectedChar;
+    const int16_t across = static_cast<int16_t>(
+        to.column > place->column ? to.column - place->column : place->column - to.column);
+    const int16_t down =
+        static_cast<int16_t>(to.row > place->row ? place->row - to.row : to.row - place->row);
+    const int16_t stepColumn = to.column > place->column ? 1 : -1;
+    const int16_t stepRow = to.row > place->row ? 1 : -1;
+    int16_t error = static_cast<int16_t>(across + down);
+    while (place->column != to.column || place->row != to.row) {
+        consoleGridCell(place->column, place->row);
+        const int16_t twice = static_cast<int16_t>(2 * error);
+        if (twice >= down) {
+            error = static_cast<int16_t>(error + down);
+            place->column = static_cast<int16_t>(place->column + stepColumn);
+        }
+        if (twice <= across) {
+            error = static_cast<int16_t>(error + across);
+            place->row = static_cast<int16_t>(place->row + stepRow);
+        }
+        uint8_t* row = glyphRow(character, place->row);
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> place->column);
+        if (((*row & bit) != 0) != value) {
+            *row ^= bit;
+            showFontChange({character, 0, gridOneCell, 0, *place});
+        }
+    }
+}
+
 // The mouse in the glyph editor: a press on a grid cell moves the cursor
 // there and toggles it (the left button) or clears it (the right); while the
 // button is held every cell the pointer passes takes that value; press to
@@ -197,17 +230,7 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
             endStep(place);
             return false;
         }
-        if (gridCellAt(mouse.x, mouse.y, &cell) &&
-            (cell.column != place->column || cell.row != place->row)) {
-            consoleGridCell(place->column, place->row);
-            *place = cell;
-            uint8_t* row = glyphRow(character, cell.row);
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
-            if (((*row & bit) != 0) != value) {
-                *row ^= bit;
-                showFontChange({character, 0, gridOneCell, 0, cell});
-            }
-        }
+        if (gridCellAt(mouse.x, mouse.y, &cell)) paintTo(cell, value, place);
         return false;
     }
     if (!pressed) return false;

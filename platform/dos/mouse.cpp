@@ -59,33 +59,36 @@ bool takeWheelTurn(MouseEvent* mouse) {
     return true;
 }
 
-// A press made while the program was drawing (between two waits, so no
-// poll saw it), from the driver's count of presses since the last wait: a
-// count while the button was last seen up is a press no poll saw (a press
-// the polls saw left the button down, and this clears its count). Reported
-// as the press, and where the button is up again by now (a whole click),
-// the release at the next wait.
-bool takeLateClick(MouseEvent* mouse) {
-    if (pendingRelease) {
-        last.buttons = static_cast<uint8_t>(last.buttons & ~pendingRelease);
-        pendingRelease = 0;
-        fill(mouse, 0);
-        return true;
-    }
+// A press from the driver's count of presses, which sees every one: also
+// those too short for two polls to catch the button down (a quick click,
+// whose press and release a driver may take in at once) and those made
+// while the program was drawing. A count while the button was last seen up
+// is a press not yet reported: reported where it was made, and where the
+// button is up again by `buttons` (the state now), its release at the next
+// wait. (A count while the button is reported down is the press already
+// reported, or a release and press too quick to tell: the button stays
+// down.)
+bool takePress(uint8_t buttons, MouseEvent* mouse) {
     for (uint8_t button = 0; button < 2; ++button) {
         const uint8_t bit = static_cast<uint8_t>(1 << button);
         const dosmouse::Presses press = dosmouse::presses(button);
         if (press.count == 0 || (last.buttons & bit)) continue;
-        // The press, where it was made; the release next, unless the button
-        // is still held (the polls see that one).
         last.buttons = static_cast<uint8_t>(last.buttons | bit);
         last.x = press.x;
         last.y = press.y;
-        if (!(dosmouse::state().buttons & bit)) pendingRelease = bit;
+        if (!(buttons & bit)) pendingRelease = bit;
         fill(mouse, 0);
         return true;
     }
     return false;
+}
+
+bool takePendingRelease(MouseEvent* mouse) {
+    if (!pendingRelease) return false;
+    last.buttons = static_cast<uint8_t>(last.buttons & ~pendingRelease);
+    pendingRelease = 0;
+    fill(mouse, 0);
+    return true;
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ void forgetMouseDriver() {
 
 bool waitForDriverMouse(MouseEvent* mouse) {
     if (!driverPresent()) return false;
-    if (takeWheelTurn(mouse) || takeLateClick(mouse)) return true;
+    if (takeWheelTurn(mouse) || takePendingRelease(mouse)) return true;
     // A mode set may have given the driver its own range for the mode; the
     // pointer goes on the page shown (the editor's is page 1).
     dosmouse::setRange(screenRight, screenBottom);
@@ -111,12 +114,17 @@ bool waitForDriverMouse(MouseEvent* mouse) {
     while (!dosmouse::keyWaiting()) {
         const dosmouse::DriverState now = dosmouse::state();
         const uint8_t buttons = static_cast<uint8_t>(now.buttons & mouseButtonMask);
+        if (wheelOn) wheelTurns = static_cast<int16_t>(wheelTurns + now.wheel);
+        if (takePress(buttons, mouse)) {
+            changed = true;
+            break;
+        }
+        // Releases, and moves while a button is held.
         const bool report =
             buttons != last.buttons || (buttons != 0 && (now.x != last.x || now.y != last.y));
         last.buttons = buttons;
         last.x = now.x;
         last.y = now.y;
-        if (wheelOn) wheelTurns = static_cast<int16_t>(wheelTurns + now.wheel);
         if (report) {
             fill(mouse, 0);
             changed = true;

@@ -247,10 +247,9 @@ TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
     EXPECT_EQ(hidden0, 0);
     EXPECT_EQ(hidden1, 0);
     EXPECT_NE(check.find("state 0 100 50\n"), std::string::npos) << "AX=0003h read back";
-    // The first wait: reset, wheel API, the presses made while the program
-    // drew (left, right), range, page, then the pointer shown while it waits
-    // and hidden before it returns (a key was waiting).
-    EXPECT_NE(check.find("calls 0 11 5 5 7 8 1D 1 2\n"), std::string::npos);
+    // The first wait: reset, wheel API, range, page, then the pointer shown
+    // while it waits and hidden before it returns (a key was waiting).
+    EXPECT_NE(check.find("calls 0 11 7 8 1D 1 2\n"), std::string::npos);
     EXPECT_NE(check.find("wait 0 lit 0 key 1\n"), std::string::npos) << "screen or key touched";
     // No driver: INT 33h called for the reset alone; no vector: not at all.
     EXPECT_NE(check.find("no vector 0 no driver 0 calls 1\n"), std::string::npos);

@@ -17,7 +17,7 @@ Tick at(uint16_t buttons, int16_t x, int16_t y, int8_t wheel = 0) {
     return {false, {buttons, x, y, wheel}};
 }
 const Tick key{true, {}};
-Tick busyClick(int8_t button, int16_t x, int16_t y) {
+Tick busyPress(int8_t button, int16_t x, int16_t y) {
     return {false, {0, x, y, 0}, button};
 }
 
@@ -31,7 +31,7 @@ std::string describe(const MouseEvent& e) {
 std::vector<std::string> waitThrough(FakeMouse& fake) {
     std::vector<std::string> got;
     while (!fake.ticks.empty()) {
-        makeBusyClick();
+        makeBusyPresses();
         MouseEvent e{};
         if (dos::waitForDriverMouse(&e)) {
             got.push_back(describe(e));
@@ -78,12 +78,13 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     MouseEvent e{};
     ASSERT_TRUE(dos::waitForDriverMouse(&e));
     EXPECT_EQ(describe(e), "1@100,50");
-    // Looked for; presses made while the program drew; the pointer's range
-    // and page; shown while the polls go on, giving the processor back in
+    // Looked for; the pointer's range and page; shown while the polls (the
+    // state and each button's presses) go on, giving the processor back in
     // between; hidden.
     const std::vector<std::string> first = {
-        "console?", "vector", "reset", "wheel", "presses 0", "presses 1", "range 639 349", "page 1",
-        "show",     "key?",   "state", "idle",  "slice",     "key?",      "state",         "hide"};
+        "console?", "vector", "reset", "wheel",     "range 639 349", "page 1",
+        "show",     "key?",   "state", "presses 0", "presses 1",     "idle",
+        "slice",    "key?",   "state", "presses 0", "hide"};
     EXPECT_EQ(fake.calls, first);
     // The next wait: no second reset, the range and page again (a mode set
     // between the waits may have changed them), and a key ends it with the
@@ -91,8 +92,8 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     fake.calls.clear();
     fake.ticks = {key};
     EXPECT_FALSE(dos::waitForDriverMouse(&e));
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"presses 0", "presses 1", "range 639 349",
-                                                    "page 1", "show", "key?", "hide"}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"range 639 349", "page 1", "show", "key?", "hide"}));
     EXPECT_EQ(fake.shown, -1);
 }
 
@@ -127,15 +128,16 @@ TEST(DosMouse, ReportsPressesDragsReleasesAndWheelTurns) {
          true,
          {at(1, 7, 7, 1), at(0, 7, 7), key},
          {"1@7,7", "1@7,7 wheel -1", "0@7,7", "key"}},
-        // A click made while the program drew, which no poll saw: from the
-        // driver's count, the press at its place and the release after.
-        {"a click while the program drew",
+        // Presses no poll saw (made while the program drew, or pressed and
+        // released between two polls): from the driver's count, each where
+        // it was made, and the release after.
+        {"clicks while the program drew",
          false,
-         {key, busyClick(0, 30, 40), busyClick(1, 50, 60), key},
+         {key, busyPress(0, 30, 40), busyPress(1, 50, 60), at(0, 50, 60), at(0, 50, 60), key},
          {"key", "1@30,40", "0@30,40", "2@50,60", "0@50,60", "key"}},
-        {"a press still held after the drawing: no release made up",
+        {"a press while the program drew, still held: a drag from it",
          false,
-         {key, busyClick(0, 30, 40), at(1, 32, 40), at(1, 36, 40), at(0, 36, 40), key},
+         {key, busyPress(0, 30, 40), at(1, 36, 40), at(1, 36, 40), at(0, 36, 40), key},
          {"key", "1@30,40", "1@36,40", "0@36,40", "key"}},
         {"without the wheel API the high byte is not a wheel",
          false,

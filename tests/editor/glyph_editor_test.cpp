@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
+#include "platform/host/adapter/frontend.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -364,6 +365,43 @@ TEST_F(GlyphEditorTest, GridDrawsOnlyRowsInUse) {
     // The outline of the full grid reaches x 80.
     EXPECT_EQ(pixel(80, cellY(3) + 5), colourLightGrey);
     EXPECT_EQ(pixel(81, cellY(3) + 5), 0);
+}
+
+// A drag whose pointer jumps several cells between two changes (a quick
+// hand, or a slow machine) still sets every cell on the way: across, down,
+// slanting and back up; the whole drag is one undo step.
+TEST_F(GlyphEditorTest, AQuickDragLeavesNoGaps) {
+    const auto at = [](int column, int row) {
+        return std::pair<int, int>{cellX(column) + 3, cellY(row) + 5};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> path;  // pressed at the first, released at the last
+        Rows expected;
+    } cases[] = {
+        {"across", {at(0, 2), at(7, 2)}, {0, 0, 0xFF}},
+        {"down",
+         {at(3, 0), at(3, 9)},
+         {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10}},
+        {"slanting", {at(0, 0), at(4, 4)}, {0x80, 0x40, 0x20, 0x10, 0x08}},
+        {"there and back up", {at(0, 4), at(2, 4), at(2, 0)}, {0x20, 0x20, 0x20, 0x20, 0xE0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(65);
+        setRows({});
+        startHistory();
+        std::vector<uint8_t> codes;
+        for (const auto& [x, y] : c.path) host::appendMouseEvent(codes, true, false, x, y, 0);
+        host::appendMouseEvent(codes, false, false, c.path.back().first, c.path.back().second, 0);
+        push(codes);
+        push({keyEsc});
+        runEditor();
+        EXPECT_EQ(rows(), c.expected);
+        push({keyCtrlZ, keyEsc});
+        runEditor();
+        EXPECT_EQ(rows(), Rows{});
+    }
 }
 
 }  // namespace

@@ -18,14 +18,15 @@ void takeFakeKey() {
     if (!fake.ticks.empty() && fake.ticks.front().key) fake.ticks.pop_front();
 }
 
-void makeBusyClick() {
-    if (fake.ticks.empty() || fake.ticks.front().busyClick < 0) return;
-    const FakeMouse::Tick click = fake.ticks.front();
-    dosmouse::Presses& p = fake.pressed[click.busyClick];
-    p = {static_cast<uint16_t>(p.count + 1), click.state.x, click.state.y};
-    fake.now.x = click.state.x;
-    fake.now.y = click.state.y;
-    fake.ticks.pop_front();
+void makeBusyPresses() {
+    while (!fake.ticks.empty() && fake.ticks.front().busyPress >= 0) {
+        const FakeMouse::Tick press = fake.ticks.front();
+        dosmouse::Presses& p = fake.pressed[press.busyPress];
+        p = {static_cast<uint16_t>(p.count + 1), press.state.x, press.state.y};
+        fake.now = {static_cast<uint16_t>(fake.now.buttons | 1 << press.busyPress), press.state.x,
+                    press.state.y, 0};
+        fake.ticks.pop_front();
+    }
 }
 
 namespace dosmouse {
@@ -60,7 +61,7 @@ DriverState state() {
     fake.calls.push_back("state");
     const DriverState previous = fake.now;
     DriverState reported = fake.now;
-    if (!fake.ticks.empty() && !fake.ticks.front().key && fake.ticks.front().busyClick < 0) {
+    if (!fake.ticks.empty() && !fake.ticks.front().key && fake.ticks.front().busyPress < 0) {
         fake.now = reported = fake.ticks.front().state;
         fake.ticks.pop_front();
         for (int b = 0; b < 2; ++b)
@@ -98,7 +99,7 @@ bool enableWheel() {
 
 bool keyWaiting() {
     fake.calls.push_back("key?");
-    return fake.ticks.empty() || fake.ticks.front().key || fake.ticks.front().busyClick >= 0;
+    return fake.ticks.empty() || fake.ticks.front().key;
 }
 
 void idle() {

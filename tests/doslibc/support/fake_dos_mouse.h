@@ -17,13 +17,13 @@ struct FakeMouse {
     bool timeSlices = true;       // INT 2Fh AX=1680h is taken
     // Poll by poll: a driver state, or a key arriving (which waits until
     // the test takes it). Once they are used up, a key arrives.
-    // A click while the program draws (`busyClick` a button: pressed and
-    // released at `state`'s place between two waits) is made before the
-    // next wait by waitThrough.
+    // A press while the program draws (`busyPress` a button, pressed at
+    // `state`'s place between two waits; the ticks after say when it is
+    // released) is made before the next wait by waitThrough.
     struct Tick {
         bool key = false;
         dosmouse::DriverState state{};
-        int8_t busyClick = -1;
+        int8_t busyPress = -1;
     };
     std::deque<Tick> ticks;
     dosmouse::DriverState now{0, 320, 175, 0};  // the driver's state between ticks
@@ -37,5 +37,5 @@ struct FakeMouse {
 FakeMouse& resetFakeMouse();
 // Takes the key that waits, as the program's readKey would.
 void takeFakeKey();
-// Makes the click of a busyClick tick at the front, if there is one.
-void makeBusyClick();
+// Makes the presses of the busyPress ticks at the front.
+void makeBusyPresses();
