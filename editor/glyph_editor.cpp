@@ -178,36 +178,42 @@ bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
     return true;
 }
 
+// The mouse's cell: pixel `cell` of the glyph edited takes `value`, drawn
+// where it changes; the cursor moves there.
+__attribute__((noinline)) void mouseCell(EditPlace cell, bool value, EditPlace* place) {
+    consoleGridCell(place->column, place->row);
+    *place = cell;
+    const int16_t character = workspace.selectedChar;
+    uint8_t* row = glyphRow(character, cell.row);
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
+    if (((*row & bit) != 0) == value) return;
+    *row ^= bit;
+    showFontChange({character, 0, gridOneCell, 0, cell});
+}
+
 // A drag in the grid from the cell under the cursor to `to`: the cursor
 // goes there cell by cell along the line between them, and each cell it
 // passes takes `value`, so that a quick move (the pointer jumping several
 // cells between two changes) leaves no gap.
 void paintTo(EditPlace to, bool value, EditPlace* place) {
-    const int16_t character = workspace.selectedChar;
-    const int16_t across = static_cast<int16_t>(
-        to.column > place->column ? to.column - place->column : place->column - to.column);
-    const int16_t down =
-        static_cast<int16_t>(to.row > place->row ? place->row - to.row : to.row - place->row);
-    const int16_t stepColumn = to.column > place->column ? 1 : -1;
-    const int16_t stepRow = to.row > place->row ? 1 : -1;
-    int16_t error = static_cast<int16_t>(across + down);
-    while (place->column != to.column || place->row != to.row) {
-        consoleGridCell(place->column, place->row);
-        const int16_t twice = static_cast<int16_t>(2 * error);
+    const int across =
+        to.column > place->column ? to.column - place->column : place->column - to.column;
+    const int down = to.row > place->row ? place->row - to.row : to.row - place->row;
+    const int stepColumn = to.column > place->column ? 1 : -1;
+    const int stepRow = to.row > place->row ? 1 : -1;
+    int error = across + down;
+    EditPlace cell = *place;
+    while (cell.column != to.column || cell.row != to.row) {
+        const int twice = 2 * error;
         if (twice >= down) {
-            error = static_cast<int16_t>(error + down);
-            place->column = static_cast<int16_t>(place->column + stepColumn);
+            error += down;
+            cell.column = static_cast<int16_t>(cell.column + stepColumn);
         }
         if (twice <= across) {
-            error = static_cast<int16_t>(error + across);
-            place->row = static_cast<int16_t>(place->row + stepRow);
+            error += across;
+            cell.row = static_cast<int16_t>(cell.row + stepRow);
         }
-        uint8_t* row = glyphRow(character, place->row);
-        const uint8_t bit = static_cast<uint8_t>(0x80 >> place->column);
-        if (((*row & bit) != 0) != value) {
-            *row ^= bit;
-            showFontChange({character, 0, gridOneCell, 0, *place});
-        }
+        mouseCell(cell, value, place);
     }
 }
 
@@ -235,15 +241,10 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
     }
     if (!pressed) return false;
     if (gridCellAt(mouse.x, mouse.y, &cell)) {
-        consoleGridCell(place->column, place->row);
-        *place = cell;
         beginStep(false);
         noteGlyph(character);
-        uint8_t* row = glyphRow(character, cell.row);
-        const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
-        value = (pressed & mouseLeft) ? (*row & bit) == 0 : false;
-        if (((*row & bit) != 0) != value) *row ^= bit;
-        showFontChange({character, 0, gridOneCell, 0, cell});
+        value = (pressed & mouseLeft) && !(*glyphRow(character, cell.row) & (0x80 >> cell.column));
+        mouseCell(cell, value, place);
         painting = true;
         return false;
     }
