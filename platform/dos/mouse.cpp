@@ -59,23 +59,36 @@ bool takeWheelTurn(MouseEvent* mouse) {
     return true;
 }
 
-// A press from the driver's count of presses, which sees every one: also
-// those too short for two polls to catch the button down (a quick click,
-// whose press and release a driver may take in at once) and those made
-// while the program was drawing. A count while the button was last seen up
-// is a press not yet reported: reported where it was made, and where the
-// button is up again by `buttons` (the state now), its release at the next
-// wait. (A count while the button is reported down is the press already
-// reported, or a release and press too quick to tell: the button stays
-// down.)
+// Presses from the driver's count, which sees every one: also those too
+// short for two polls to catch the button down (a quick click, whose press
+// and release a driver may take in at once) and those made while the
+// program was drawing. The counts are read before the state, so that a
+// press that lands between the two calls shows in the state as held, never
+// as a click already over; each button's last press not yet reported is
+// kept here.
+dosmouse::Presses unseen[2] = {};
+
+void countPresses() {
+    for (uint8_t button = 0; button < 2; ++button) {
+        const dosmouse::Presses press = dosmouse::presses(button);
+        if (press.count != 0) unseen[button] = press;
+    }
+}
+
+// A press counted while the button was last seen up is one not reported
+// yet: reported where it was made, and where the button is up again by
+// `buttons` (the state read after the count), its release at the next wait.
+// (One counted while the button is reported down is that press itself, or a
+// release and press too quick to tell: the button stays down.)
 bool takePress(uint8_t buttons, MouseEvent* mouse) {
     for (uint8_t button = 0; button < 2; ++button) {
         const uint8_t bit = static_cast<uint8_t>(1 << button);
-        const dosmouse::Presses press = dosmouse::presses(button);
-        if (press.count == 0 || (last.buttons & bit)) continue;
+        if (unseen[button].count == 0) continue;
+        unseen[button].count = 0;
+        if (last.buttons & bit) continue;
         last.buttons = static_cast<uint8_t>(last.buttons | bit);
-        last.x = press.x;
-        last.y = press.y;
+        last.x = unseen[button].x;
+        last.y = unseen[button].y;
         if (!(buttons & bit)) pendingRelease = bit;
         fill(mouse, 0);
         return true;
@@ -99,6 +112,7 @@ void forgetMouseDriver() {
     timeSlicesTaken = true;
     last = MouseEvent{};
     pendingRelease = 0;
+    unseen[0].count = unseen[1].count = 0;
     wheelTurns = 0;
 }
 
@@ -112,6 +126,7 @@ bool waitForDriverMouse(MouseEvent* mouse) {
     dosmouse::show();
     bool changed = false;
     while (!dosmouse::keyWaiting()) {
+        countPresses();
         const dosmouse::DriverState now = dosmouse::state();
         const uint8_t buttons = static_cast<uint8_t>(now.buttons & mouseButtonMask);
         if (wheelOn) wheelTurns = static_cast<int16_t>(wheelTurns + now.wheel);

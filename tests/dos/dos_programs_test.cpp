@@ -273,6 +273,109 @@ TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
     }
 }
 
+// GLYMORA.COM in DOSBox's own window under a private X server, the X
+// pointer moved and clicked with xdotool as a user's mouse: DOSBox's mouse
+// driver takes it, the editor picks a glyph with a double click, paints a
+// row of cells with one quick drag and clears some with the right button;
+// the font then saved by keys is byte for byte the host's for the same
+// mouse script.
+TEST(DosMouseWindow, TheXPointerThroughDosBoxsDriverPaintsAGlyph) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    XServer x;
+    ASSERT_TRUE(x.start());
+    TempDir dir;
+    for (const char* program : {"GLYMORA.COM", "ROMDUMP.COM"})
+        std::filesystem::copy_file(dosBuildDir() / program, dir / program);
+    // The screen at its own size (no scaler, no aspect correction), and the
+    // host pointer used without being captured.
+    writeFile(dir / "dosbox.conf",
+              "[sdl]\noutput=surface\nautolock=false\n[render]\naspect=false\nscaler=none\n"
+              "[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\ncycles=fixed 200000\n"
+              "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n[autoexec]\n"
+              "mount c \"" +
+                  dir.path().string() + "\"\nc:\nROMDUMP ROMFONTS.BIN\nGLYMORA\nexit\n");
+    Child dosbox;
+    ASSERT_TRUE(
+        dosbox.start({findOnPath("dosbox"), "-conf", (dir / "dosbox.conf").string(), "-exit"},
+                     cleanEnvironment({"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                                       "HOME=" + dir.path().string()}),
+                     dir / "dosbox.out", dir / "dosbox.err"));
+    const CommandResult found =
+        runXClient(x.display(), {"xdotool", "search", "--sync", "--name", "DOSBox"}, 30);
+    ASSERT_EQ(found.status, 0) << "no DOSBox window";
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    auto xdotool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        EXPECT_EQ(runXClient(x.display(), args).status, 0) << args[1];
+        usleep(150 * 1000);  // time for DOSBox to take each event in
+    };
+    auto move = [&](int px, int py) {
+        xdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
+    };
+    // Waits until the window shows `colour` somewhere in the legend's first
+    // row (green in the browser, cyan in the glyph editor), as DOSBox shows
+    // the DAC's 6 bits a component (AAh as A8h).
+    auto near = [](Rgb a, Rgb b) {
+        auto close = [](int p, int q) { return p - q < 8 && q - p < 8; };
+        return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+    };
+    auto waitForLegend = [&](Rgb colour, const char* what) {
+        for (int tries = 0; tries < 100; ++tries) {
+            RgbImage shot;
+            if (screenshot(x.display(), window, &shot) && shot.width == 640 && shot.height == 350)
+                for (int py = 280; py < 294; ++py)
+                    for (int px = 16; px < 200; ++px)
+                        if (near(shot.at(px, py), colour)) return true;
+            usleep(200 * 1000);
+        }
+        RgbImage shot;
+        const auto png = std::filesystem::path(GLYM_BUILD_DIR) / "dosbox-mouse-window.png";
+        if (screenshot(x.display(), window, &shot)) writePng(shot, png);
+        ADD_FAILURE() << "the window never showed " << what << " (see " << png << ")";
+        return false;
+    };
+    if (!waitForLegend({0x00, 0xAA, 0x00}, "the browser")) return;
+    move(126, 34);
+    xdotool({"click", "1"});
+    xdotool({"click", "1"});
+    if (!waitForLegend({0x00, 0xAA, 0xAA}, "the glyph editor")) return;
+    move(18, 30);
+    xdotool({"mousedown", "1"});
+    move(50, 30);  // four cells in one move
+    xdotool({"mouseup", "1"});
+    move(42, 30);
+    xdotool({"mousedown", "3"});
+    move(26, 30);
+    xdotool({"mouseup", "3"});
+    for (const char* key : {"Escape", "F6", "A", "Return", "Escape", "y"}) xdotool({"key", key});
+    const std::optional<int> status = dosbox.wait(60 * 1000);
+    ASSERT_TRUE(status.has_value()) << "DOSBox did not end";
+
+    const auto host = dir / "host";
+    std::filesystem::create_directories(host);
+    writeFile(host / "keys.txt",
+              "Click(126,34) Click(126,34) Drag(18,30,50,30) RightDrag(42,30,26,30) Esc F6 \"A\" "
+              "Enter Esc y");
+    const ProgramRun hostRun = runProgram(programPath("glymora"), {},
+                                          {{"GLYM_VIDEO", "headless"},
+                                           {"GLYM_KEYS", (host / "keys.txt").string()},
+                                           {"GLYM_ROM_FONTS", (dir / "ROMFONTS.BIN").string()}},
+                                          host);
+    ASSERT_EQ(hostRun.exitStatus, 0) << hostRun.err;
+    const std::string saved = readFile(dir / "A");
+    ASSERT_FALSE(saved.empty()) << "GLYMORA.COM saved no A";
+    const std::string expected = readFile(host / "A");
+    std::string differences;
+    for (size_t i = 0; i < std::min(saved.size(), expected.size()); ++i)
+        if (saved[i] != expected[i] && differences.size() < 200)
+            differences += " at " + std::to_string(i) + ": DOS " +
+                           std::to_string(static_cast<uint8_t>(saved[i])) + ", host " +
+                           std::to_string(static_cast<uint8_t>(expected[i]));
+    EXPECT_TRUE(saved == expected) << "the font saved on DOS differs (" << saved.size() << " and "
+                                   << expected.size() << " bytes)" << differences;
+}
+
 // make dos-run gives DOSBox its settings file, which DOSBox reads with the
 // screen stretched to 4:3 (mode 10h's 640 x 350 shown as the monitor did).
 TEST(DosRun, DosBoxTakesTheAspectCorrection) {

@@ -20,6 +20,9 @@ const Tick key{true, {}};
 Tick busyPress(int8_t button, int16_t x, int16_t y) {
     return {false, {0, x, y, 0}, button};
 }
+Tick pressMidPoll(int8_t button, int16_t x, int16_t y) {
+    return {false, {0, x, y, 0}, button, true};
+}
 
 std::string describe(const MouseEvent& e) {
     return std::to_string(e.buttons) + "@" + std::to_string(e.x) + "," + std::to_string(e.y) +
@@ -78,13 +81,13 @@ TEST(DosMouse, ShowsThePointerOnlyWhileWaitingAndIdlesMeanwhile) {
     MouseEvent e{};
     ASSERT_TRUE(dos::waitForDriverMouse(&e));
     EXPECT_EQ(describe(e), "1@100,50");
-    // Looked for; the pointer's range and page; shown while the polls (the
-    // state and each button's presses) go on, giving the processor back in
+    // Looked for; the pointer's range and page; shown while the polls (each
+    // button's presses, then the state) go on, giving the processor back in
     // between; hidden.
     const std::vector<std::string> first = {
-        "console?", "vector", "reset", "wheel",     "range 639 349", "page 1",
-        "show",     "key?",   "state", "presses 0", "presses 1",     "idle",
-        "slice",    "key?",   "state", "presses 0", "hide"};
+        "console?", "vector", "reset",     "wheel",     "range 639 349", "page 1",
+        "show",     "key?",   "presses 0", "presses 1", "state",         "idle",
+        "slice",    "key?",   "presses 0", "presses 1", "state",         "hide"};
     EXPECT_EQ(fake.calls, first);
     // The next wait: no second reset, the range and page again (a mode set
     // between the waits may have changed them), and a key ends it with the
@@ -139,6 +142,12 @@ TEST(DosMouse, ReportsPressesDragsReleasesAndWheelTurns) {
          false,
          {key, busyPress(0, 30, 40), at(1, 36, 40), at(1, 36, 40), at(0, 36, 40), key},
          {"key", "1@30,40", "1@36,40", "0@36,40", "key"}},
+        // A press that lands between the poll's calls to the driver is held,
+        // not a click already over: one press, the release when it comes.
+        {"a press in the middle of a poll",
+         false,
+         {pressMidPoll(0, 8, 8), at(1, 8, 8), at(1, 8, 8), at(0, 8, 8), key},
+         {"1@8,8", "0@8,8", "key"}},
         {"without the wheel API the high byte is not a wheel",
          false,
          {at(0, 40, 41, 1), key},

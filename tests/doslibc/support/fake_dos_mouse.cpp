@@ -18,13 +18,28 @@ void takeFakeKey() {
     if (!fake.ticks.empty() && fake.ticks.front().key) fake.ticks.pop_front();
 }
 
+namespace {
+
+void press(const FakeMouse::Tick& tick) {
+    dosmouse::Presses& p = fake.pressed[tick.busyPress];
+    p = {static_cast<uint16_t>(p.count + 1), tick.state.x, tick.state.y};
+    fake.now = {static_cast<uint16_t>(fake.now.buttons | 1 << tick.busyPress), tick.state.x,
+                tick.state.y, 0};
+}
+
+// After a call to the driver: a press due in the middle of a poll lands.
+void landMidPollPress() {
+    if (fake.ticks.empty() || !fake.ticks.front().midPoll) return;
+    press(fake.ticks.front());
+    fake.ticks.pop_front();
+}
+
+}  // namespace
+
 void makeBusyPresses() {
-    while (!fake.ticks.empty() && fake.ticks.front().busyPress >= 0) {
-        const FakeMouse::Tick press = fake.ticks.front();
-        dosmouse::Presses& p = fake.pressed[press.busyPress];
-        p = {static_cast<uint16_t>(p.count + 1), press.state.x, press.state.y};
-        fake.now = {static_cast<uint16_t>(fake.now.buttons | 1 << press.busyPress), press.state.x,
-                    press.state.y, 0};
+    while (!fake.ticks.empty() && fake.ticks.front().busyPress >= 0 &&
+           !fake.ticks.front().midPoll) {
+        press(fake.ticks.front());
         fake.ticks.pop_front();
     }
 }
@@ -70,6 +85,7 @@ DriverState state() {
                                    reported.y};
     }
     fake.now.wheel = 0;  // the driver counts turns since the last call
+    landMidPollPress();
     return reported;
 }
 
@@ -77,6 +93,7 @@ Presses presses(uint8_t button) {
     fake.calls.push_back("presses " + std::to_string(button));
     const Presses p = fake.pressed[button];
     fake.pressed[button].count = 0;
+    landMidPollPress();
     return p;
 }
 

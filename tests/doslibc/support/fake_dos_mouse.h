@@ -19,11 +19,14 @@ struct FakeMouse {
     // the test takes it). Once they are used up, a key arrives.
     // A press while the program draws (`busyPress` a button, pressed at
     // `state`'s place between two waits; the ticks after say when it is
-    // released) is made before the next wait by waitThrough.
+    // released) is made before the next wait by waitThrough; with `midPoll`
+    // it lands instead in the middle of the wait's next poll, right after
+    // its first call to the driver, as a mouse interrupt may.
     struct Tick {
         bool key = false;
         dosmouse::DriverState state{};
         int8_t busyPress = -1;
+        bool midPoll = false;
     };
     std::deque<Tick> ticks;
     dosmouse::DriverState now{0, 320, 175, 0};  // the driver's state between ticks
