@@ -35,11 +35,12 @@ bool cellRowsRead = false;
 
 const uint8_t* gridCellRows(bool set) {
     if (!cellRowsRead) {
-        const uint8_t* table = readRomFont(romFont8x14Selector);
+        const RomFont table = readRomFont(romFont8x14Selector);
+        readRomFontRows(table, ' ' * cellHeight, cellRows[0], cellHeight);
+        readRomFontRows(table, fullBlockChar * cellHeight, cellRows[1], cellHeight);
         for (int line = 0; line < cellHeight; ++line) {
-            cellRows[0][line] = static_cast<uint8_t>(table[' ' * cellHeight + line] | 0x80);
-            cellRows[1][line] =
-                static_cast<uint8_t>(table[fullBlockChar * cellHeight + line] | 0x80);
+            cellRows[0][line] |= 0x80;
+            cellRows[1][line] |= 0x80;
         }
         cellRowsRead = true;
     }

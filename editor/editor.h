@@ -197,9 +197,10 @@ void setCharHeight();
 void shiftFontUp();
 void shiftFontDown();
 // Every glyph noted for the history and then replaced: with `sourceRows`
-// rows a glyph from `source` (the rest of its 16 cleared), or changed by
-// `transform` at the character height.
+// rows a glyph from `source` or from the ROM table `rom` (the rest of its
+// 16 cleared), or changed by `transform` at the character height.
 void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows);
+void replaceEveryGlyphFromRom(const RomFont& rom, int16_t sourceRows);
 void transformEveryGlyph(GlyphTransform transform);
 // A decimal number from text: leading blanks, an optional sign, then digits up
 // to the first non-digit; no digits give 0.

@@ -40,6 +40,16 @@ void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows) {
     }
 }
 
+void replaceEveryGlyphFromRom(const RomFont& rom, int16_t sourceRows) {
+    for (int c = 0; c < glyphCount; ++c) {
+        noteGlyph(static_cast<int16_t>(c));
+        uint8_t* rows = glyphRow(c, 0);
+        readRomFontRows(rom, static_cast<uint16_t>(c * sourceRows), rows,
+                        static_cast<uint16_t>(sourceRows));
+        for (int r = sourceRows; r < glyphStoreRows; ++r) rows[r] = 0;
+    }
+}
+
 void transformEveryGlyph(GlyphTransform transform) {
     for (int c = 0; c < glyphCount; ++c) {
         noteGlyph(static_cast<int16_t>(c));

@@ -17,19 +17,19 @@ constexpr size_t infoNameColumns = 40;
 
 void loadRom8x16() {
     workspace.romFont8x16 = readRomFont(romFont8x16Selector);
-    replaceEveryGlyph(workspace.romFont8x16, 16);
+    replaceEveryGlyphFromRom(workspace.romFont8x16, 16);
     showFontInfo("VGA (8x16)");
 }
 
 void loadRom8x14() {
     workspace.romFont8x14 = readRomFont(romFont8x14Selector);
-    replaceEveryGlyph(workspace.romFont8x14, 14);
+    replaceEveryGlyphFromRom(workspace.romFont8x14, 14);
     showFontInfo("EGA (8x14)");
 }
 
 void loadRom8x8() {
     workspace.romFont8x8 = readRomFont(romFont8x8Selector);
-    replaceEveryGlyph(workspace.romFont8x8, 8);
+    replaceEveryGlyphFromRom(workspace.romFont8x8, 8);
 }
 
 void showFontInfo(const char* name) {

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "platform/bios.h"
+
 // The adapter found at start-up. 3 and more count as VGA.
 enum AdapterClass : int16_t {
     adapterNone = 0,
@@ -33,9 +35,9 @@ constexpr int fileNameBufferBytes = fileNameMaxLength + 1;
 struct FontWorkspace {
     char saveName[fileNameBufferBytes];
     char readName[fileNameBufferBytes];
-    const uint8_t* romFont8x16;
-    const uint8_t* romFont8x14;
-    const uint8_t* romFont8x8;
+    RomFont romFont8x16;
+    RomFont romFont8x14;
+    RomFont romFont8x8;
     GlyphStore* glyphStore;
     int16_t boxX;
     int16_t adapterClass;

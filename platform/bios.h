@@ -83,10 +83,23 @@ void plotGlyphRow(int16_t x, int16_t y, uint8_t bits, uint8_t setColour, uint8_t
 // glyph in one call.
 void plotGlyphRows(int16_t x, int16_t y, const uint8_t* rows, uint8_t count, uint8_t setColour,
                    uint8_t clearColour);
-// AX=1130h, BH=selector: address of a ROM font table, glyphs back to back.
-// On DOS the table lies outside the program's segment and is copied into a
-// buffer of the program's: the address stays valid until the next call.
-const uint8_t* readRomFont(uint8_t selector);
+// Where a ROM font table lies, as AX=1130h gives it: glyphs back to back,
+// one byte a row. On DOS that is outside the program's own segment (a
+// segment and an offset, and for the 8x8 set the place of characters 128 to
+// 255, which an EGA keeps apart), so its bytes are read with
+// readRomFontRows. Equal values name the same table; all zero, none.
+struct RomFont {
+    uint16_t segment;
+    uint16_t offset;
+    uint16_t upperSegment;
+    uint16_t upperOffset;
+    bool operator==(const RomFont&) const = default;
+};
+// AX=1130h, BH=selector: where the ROM font table lies.
+RomFont readRomFont(uint8_t selector);
+// Copies bytes first .. first + count - 1 of the table into `to` (row r of
+// glyph c is byte c * the glyph's height + r).
+void readRomFontRows(const RomFont& font, uint16_t first, uint8_t* to, uint16_t count);
 // AX=1A00h: read display combination code.
 DisplayCombination queryDisplayCombination();
 // AH=12h, BL=10h: EGA information.

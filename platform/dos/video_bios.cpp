@@ -5,14 +5,9 @@
 
 namespace {
 
-// The largest ROM table (8x16), copied into the program's segment.
-constexpr uint16_t romTableBytes = 256 * 16;
-uint8_t romTable[romTableBytes];
-
-// AX=1130h, BH=selector: ES:BP of the table, copied from there.
-void copyRomTable(uint8_t selector, uint8_t* to, uint16_t bytes) {
+// AX=1130h, BH=selector: ES:BP of the table.
+void romTableAddress(uint8_t selector, uint16_t* segment, uint16_t* offset) {
     dos::settleVideo();
-    uint16_t segment, offset;
     uint16_t ax = dos::function(dos::videoCharacterGenerator, dos::fontInfoFunction);
     uint16_t bx = static_cast<uint16_t>(selector) << 8;
     uint16_t cx, dx;
@@ -24,12 +19,10 @@ void copyRomTable(uint8_t selector, uint8_t* to, uint16_t bytes) {
         "mov %%bp, %%di\n\t"
         "pop %%es\n\t"
         "popl %%ebp"
-        : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx), "=S"(segment), "=D"(offset)
+        : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx), "=S"(*segment), "=D"(*offset)
         :
         : "memory", "cc");
     dos::forgetGraphicsController();
-    for (uint16_t i = 0; i < bytes; ++i)
-        to[i] = dos::peekFar(segment, static_cast<uint16_t>(offset + i));
 }
 
 }  // namespace
@@ -143,25 +136,26 @@ void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
     *column = static_cast<uint8_t>(r.dx);
 }
 
-const uint8_t* readRomFont(uint8_t selector) {
-    switch (selector) {
-        case romFont8x14Selector:
-            copyRomTable(selector, romTable, 256 * 14);
-            break;
-        case romFont8x16Selector:
-            copyRomTable(selector, romTable, 256 * 16);
-            break;
-        case romFont8x8Selector:
-            // An EGA's ROM holds characters 0 to 127 there; 128 to 255 are
-            // where selector 4 (the INT 1Fh table) points.
-            copyRomTable(selector, romTable, 128 * 8);
-            copyRomTable(dos::romFont8x8HighSelector, romTable + 128 * 8, 128 * 8);
-            break;
-        default:
-            copyRomTable(selector, romTable, 256 * 8);
-            break;
+RomFont readRomFont(uint8_t selector) {
+    RomFont font = {};
+    romTableAddress(selector, &font.segment, &font.offset);
+    // An EGA's ROM holds characters 0 to 127 of the 8x8 set there; 128 to
+    // 255 are where selector 4 (the INT 1Fh table) points.
+    if (selector == romFont8x8Selector)
+        romTableAddress(dos::romFont8x8HighSelector, &font.upperSegment, &font.upperOffset);
+    return font;
+}
+
+void readRomFontRows(const RomFont& font, uint16_t first, uint8_t* to, uint16_t count) {
+    constexpr uint16_t upperStart = 128 * 8;
+    const bool split = (font.upperSegment | font.upperOffset) != 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t at = static_cast<uint16_t>(first + i);
+        to[i] = split && at >= upperStart
+                    ? dos::peekFar(font.upperSegment,
+                                   static_cast<uint16_t>(font.upperOffset + at - upperStart))
+                    : dos::peekFar(font.segment, static_cast<uint16_t>(font.offset + at));
     }
-    return romTable;
 }
 
 DisplayCombination queryDisplayCombination() {

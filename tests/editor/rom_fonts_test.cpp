@@ -16,7 +16,7 @@ struct RomCase {
     const uint8_t* table;
     int rows;
     uint8_t selector;
-    const uint8_t* FontWorkspace::*recorded;
+    RomFont FontWorkspace::*recorded;
     const char* name;  // null: the load shows nothing
 };
 

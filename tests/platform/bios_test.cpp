@@ -219,15 +219,28 @@ TEST_F(BiosTest, RomFontTablesAreLaidOutGlyphAfterGlyph) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.selector));
-        const uint8_t* table = readRomFont(c.selector);
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(
-            std::vector<uint8_t>(table + c.letter * c.height, table + (c.letter + 1) * c.height),
-            c.rows);
-        EXPECT_EQ(std::vector<uint8_t>(table + 0xDB * c.height, table + 0xDC * c.height),
-                  std::vector<uint8_t>(static_cast<size_t>(c.height), 0xFF));
+        const RomFont table = readRomFont(c.selector);
+        ASSERT_NE(table, RomFont{});
+        auto glyph = [&](int character) {
+            std::vector<uint8_t> rows(static_cast<size_t>(c.height));
+            readRomFontRows(table, static_cast<uint16_t>(character * c.height), rows.data(),
+                            static_cast<uint16_t>(c.height));
+            return rows;
+        };
+        EXPECT_EQ(glyph(c.letter), c.rows);
+        EXPECT_EQ(glyph(0xDB), std::vector<uint8_t>(static_cast<size_t>(c.height), 0xFF));
     }
-    EXPECT_EQ(readRomFont(4), readRomFont(romFont8x8Selector) + 128 * 8);
+    // Selector 4 is the 8x8 set's upper half; other selectors name no table.
+    std::vector<uint8_t> upper(128 * 8), whole(256 * 8);
+    readRomFontRows(readRomFont(4), 0, upper.data(), 128 * 8);
+    readRomFontRows(readRomFont(romFont8x8Selector), 0, whole.data(), 256 * 8);
+    EXPECT_TRUE(std::equal(upper.begin(), upper.end(), whole.begin() + 128 * 8));
+    EXPECT_EQ(readRomFont(7), RomFont{});
+    // Bytes beyond a table read as 0.
+    uint8_t beyond[4] = {1, 1, 1, 1};
+    readRomFontRows(readRomFont(romFont8x14Selector), 256 * 14 - 2, beyond, 4);
+    EXPECT_EQ(beyond[2], 0);
+    EXPECT_EQ(beyond[3], 0);
 }
 
 TEST_F(BiosTest, AdapterQueriesAnswerAsTheConfiguredAdapter) {

@@ -19,7 +19,13 @@ int programMain(int argc, char** argv) {
                   {romFont8x14Selector, 256 * 14},
                   {romFont8x16Selector, 256 * 16}};
     bool ok = true;
-    for (const auto& t : tables)
-        ok = fwrite(readRomFont(t.selector), 1, t.bytes, file) == t.bytes && ok;
+    for (const auto& t : tables) {
+        const RomFont font = readRomFont(t.selector);
+        uint8_t chunk[256];
+        for (uint16_t at = 0; at < t.bytes; at = static_cast<uint16_t>(at + sizeof chunk)) {
+            readRomFontRows(font, at, chunk, sizeof chunk);
+            ok = fwrite(chunk, 1, sizeof chunk, file) == sizeof chunk && ok;
+        }
+    }
     return fclose(file) == 0 && ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // ROM font addresses, the adapter queries and the user font load
 // (INT 10h AX=1130h, AX=1A00h, AH=12h BL=10h, AX=1110h).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,20 +46,52 @@ void loadIntoConsole(const uint8_t* table, int count, int height) {
 
 }  // namespace host
 
-const uint8_t* readRomFont(uint8_t selector) {
-    host::ensureDisplay();
+// The host's tables are the adapter's own: a RomFont names one by its
+// selector (in `offset`, with the segment FFFFh so that none is all zero).
+namespace {
+
+constexpr uint16_t hostRomSegment = 0xFFFF;
+
+// The table of `selector` and its size in bytes.
+const uint8_t* hostRomTable(uint16_t selector, size_t* bytes = nullptr) {
+    size_t size = 0;
+    const uint8_t* table = nullptr;
     switch (selector) {
         case romFont8x14Selector:
-            return host::romFonts().font8x14;
+            table = host::romFonts().font8x14, size = 256 * 14;
+            break;
         case romFont8x8Selector:
-            return host::romFonts().font8x8;
+            table = host::romFonts().font8x8, size = 256 * 8;
+            break;
         case host::romFont8x8UpperSelector:
-            return host::romFonts().font8x8 + 128 * 8;
+            table = host::romFonts().font8x8 + 128 * 8, size = 128 * 8;
+            break;
         case romFont8x16Selector:
-            return host::romFonts().font8x16;
+            table = host::romFonts().font8x16, size = 256 * 16;
+            break;
         default:
-            return nullptr;
+            break;
     }
+    if (bytes) *bytes = size;
+    return table;
+}
+
+}  // namespace
+
+RomFont readRomFont(uint8_t selector) {
+    host::ensureDisplay();
+    if (hostRomTable(selector) == nullptr) return {};
+    return {hostRomSegment, selector, 0, 0};
+}
+
+// Bytes beyond the table read as 0.
+void readRomFontRows(const RomFont& font, uint16_t first, uint8_t* to, uint16_t count) {
+    size_t bytes = 0;
+    const uint8_t* table =
+        font.segment == hostRomSegment ? hostRomTable(font.offset, &bytes) : nullptr;
+    std::memset(to, 0, count);
+    if (table == nullptr || first >= bytes) return;
+    std::memcpy(to, table + first, std::min<size_t>(count, bytes - first));
 }
 
 DisplayCombination queryDisplayCombination() {
