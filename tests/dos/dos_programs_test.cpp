@@ -74,6 +74,8 @@ const std::vector<EditorCase> editorCases = {
      {}},
     // Four whole-font steps are held, and undone back to the start-up font.
     {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
+    // And five of the largest (16-row fonts over 14-row ones and back).
+    {"UNDO5", "F3 F2 F3 F2 F3 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
     // The preview's text screens: 80 and 40 columns, 9 and 8 dots, heights
     // 14, 16 and an odd one, the colour pairs up to the bright background;
     // and the working screen after one.
