@@ -179,7 +179,8 @@ bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
 }
 
 // The mouse's cell: pixel `cell` of the glyph edited takes `value`, drawn
-// where it changes; the cursor moves there.
+// where it changes; the cursor moves there. (Not inlined: a press and every
+// step of a drag share it, which keeps the DOS program smaller.)
 __attribute__((noinline)) void mouseCell(EditPlace cell, bool value, EditPlace* place) {
     consoleGridCell(place->column, place->row);
     *place = cell;

@@ -45,6 +45,8 @@ void giveProcessorBack() {
     if (timeSlicesTaken) timeSlicesTaken = dosmouse::releaseTimeSlice();
 }
 
+// The event of the mouse as last read (one copy of this keeps the DOS
+// program smaller).
 __attribute__((noinline)) void fill(MouseEvent* mouse, int8_t wheel) {
     *mouse = last;
     mouse->wheel = wheel;
