@@ -401,6 +401,7 @@ TEST_F(GlyphEditorTest, AQuickDragLeavesNoGaps) {
         push({keyCtrlZ, keyEsc});
         runEditor();
         EXPECT_EQ(rows(), Rows{});
+        endHistory();
     }
 }
 
