@@ -379,8 +379,9 @@ TEST(DosMouseWindow, TheXPointerThroughDosBoxsDriverPaintsAGlyph) {
 }
 
 // make dos-run gives DOSBox its settings file, which DOSBox reads with the
-// screen stretched to 4:3 (mode 10h's 640 x 350 shown as the monitor did).
-TEST(DosRun, DosBoxTakesTheAspectCorrection) {
+// screen stretched to 4:3 (mode 10h's 640 x 350 shown as the monitor did)
+// and the pointer passed on without the window taking the mouse first.
+TEST(DosRun, DosBoxTakesTheRunSettings) {
     if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
     const std::filesystem::path source = GLYM_SOURCE_DIR;
     EXPECT_NE(readFile(source / "Makefile").find("dosbox -conf scripts/dosbox-run.conf"),
@@ -390,11 +391,13 @@ TEST(DosRun, DosBoxTakesTheAspectCorrection) {
         findOnPath("dosbox"),
         {"-conf", (source / "scripts/dosbox-run.conf").string(), "-c",
          "mount c \"" + dir.path().string() + "\"", "-c", "c:", "-c",
-         "config -get render aspect > ASPECT.TXT", "-c", "exit", "-exit"},
+         "config -get render aspect > ASPECT.TXT", "-c", "config -get sdl autolock > LOCK.TXT",
+         "-c", "exit", "-exit"},
         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"HOME", dir.path().string()}},
         dir.path(), 60);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(readFile(dir / "ASPECT.TXT").substr(0, 4), "true");
+    EXPECT_EQ(readFile(dir / "LOCK.TXT").substr(0, 5), "false");
 }
 
 // The editor turns DOS's Ctrl-Break checking off for its run and gives it
