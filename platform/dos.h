@@ -59,6 +59,11 @@ struct MouseEvent {
     int16_t x, y;
     int8_t wheel;
 };
+// The change those eight bytes (0 and scanMouse first) carry.
+inline MouseEvent mouseEventFrom(const uint8_t (&bytes)[mouseEventBytes]) {
+    return {bytes[2], static_cast<int16_t>(bytes[3] | bytes[4] << 8),
+            static_cast<int16_t>(bytes[5] | bytes[6] << 8), static_cast<int8_t>(bytes[7])};
+}
 // Waits for a key or a mouse change: true with `mouse` filled when a mouse
 // change came first (it is taken), false when a key waits (readKey takes
 // it). Where there is no mouse, false at once.

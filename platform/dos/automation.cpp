@@ -182,10 +182,7 @@ bool nextScriptedMouse(MouseEvent* mouse) {
     }
     uint8_t bytes[mouseEventBytes];
     for (uint8_t& byte : bytes) byte = takeScript();
-    mouse->buttons = bytes[2];
-    mouse->x = static_cast<int16_t>(bytes[3] | bytes[4] << 8);
-    mouse->y = static_cast<int16_t>(bytes[5] | bytes[6] << 8);
-    mouse->wheel = static_cast<int8_t>(bytes[7]);
+    *mouse = mouseEventFrom(bytes);
     return true;
 }
 

@@ -52,46 +52,43 @@ namespace {
 
 constexpr uint16_t hostRomSegment = 0xFFFF;
 
-// The table of `selector` and its size in bytes.
-const uint8_t* hostRomTable(uint16_t selector, size_t* bytes = nullptr) {
-    size_t size = 0;
-    const uint8_t* table = nullptr;
+// The table of `selector` and its size in bytes; none, null.
+struct HostRomTable {
+    const uint8_t* bytes;
+    size_t size;
+};
+
+HostRomTable hostRomTable(uint16_t selector) {
+    const host::RomFonts& fonts = host::romFonts();
     switch (selector) {
         case romFont8x14Selector:
-            table = host::romFonts().font8x14, size = 256 * 14;
-            break;
+            return {fonts.font8x14, 256 * 14};
         case romFont8x8Selector:
-            table = host::romFonts().font8x8, size = 256 * 8;
-            break;
+            return {fonts.font8x8, 256 * 8};
         case host::romFont8x8UpperSelector:
-            table = host::romFonts().font8x8 + 128 * 8, size = 128 * 8;
-            break;
+            return {fonts.font8x8 + 128 * 8, 128 * 8};
         case romFont8x16Selector:
-            table = host::romFonts().font8x16, size = 256 * 16;
-            break;
+            return {fonts.font8x16, 256 * 16};
         default:
-            break;
+            return {nullptr, 0};
     }
-    if (bytes) *bytes = size;
-    return table;
 }
 
 }  // namespace
 
 RomFont readRomFont(uint8_t selector) {
     host::ensureDisplay();
-    if (hostRomTable(selector) == nullptr) return {};
+    if (hostRomTable(selector).bytes == nullptr) return {};
     return {hostRomSegment, selector, 0, 0};
 }
 
 // Bytes beyond the table read as 0.
 void readRomFontRows(const RomFont& font, uint16_t first, uint8_t* to, uint16_t count) {
-    size_t bytes = 0;
-    const uint8_t* table =
-        font.segment == hostRomSegment ? hostRomTable(font.offset, &bytes) : nullptr;
+    const HostRomTable table =
+        font.segment == hostRomSegment ? hostRomTable(font.offset) : HostRomTable{nullptr, 0};
     std::memset(to, 0, count);
-    if (table == nullptr || first >= bytes) return;
-    std::memcpy(to, table + first, std::min<size_t>(count, bytes - first));
+    if (table.bytes == nullptr || first >= table.size) return;
+    std::memcpy(to, table.bytes + first, std::min<size_t>(count, table.size - first));
 }
 
 DisplayCombination queryDisplayCombination() {

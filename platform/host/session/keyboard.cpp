@@ -1,4 +1,5 @@
 // The keyboard (INT 21h AH=07h, AH=0Bh) over the adapter's key queue.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/dos.h"
@@ -91,10 +92,9 @@ bool waitForKeyOrMouse(MouseEvent* mouse) {
     host::serviceSignals();
     auto& keys = host::adapter().keys;
     if (!waitForQueue() || !mouseAtFront(keys)) return false;
-    mouse->buttons = keys[2];
-    mouse->x = static_cast<int16_t>(keys[3] | keys[4] << 8);
-    mouse->y = static_cast<int16_t>(keys[5] | keys[6] << 8);
-    mouse->wheel = static_cast<int8_t>(keys[7]);
+    uint8_t bytes[mouseEventBytes];
+    std::copy_n(keys.begin(), mouseEventBytes, bytes);
+    *mouse = mouseEventFrom(bytes);
     keys.erase(keys.begin(), keys.begin() + mouseEventBytes);
     return true;
 }
