@@ -19,7 +19,8 @@ void setUpEditor() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    static GlyphStore model = storeOver(store);
+    workspace.glyphStore = &model;
     workspace.adapterClass = adapterVgaColour;
     workspace.charHeight = 14;
     workspace.boxX = 105;

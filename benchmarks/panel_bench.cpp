@@ -27,7 +27,8 @@ void setUpEditorScreen(int16_t height) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    static GlyphStore model = storeOver(store);
+    workspace.glyphStore = &model;
     workspace.adapterClass = adapterVgaColour;
     workspace.charHeight = height;
     workspace.boxX = 105;

@@ -29,7 +29,8 @@ void setUp(int16_t height, AdapterClass adapterClass) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    static GlyphStore model = storeOver(store);
+    workspace.glyphStore = &model;
     workspace.adapterClass = adapterClass;
     loadRom8x16();
     workspace.charHeight = height;

@@ -12,13 +12,13 @@ constexpr char blankText[] = " ";
 constexpr char gridRowBlanks[] = "         ";  // columns 2 to 10
 
 // The glyph whose pixels the grid shows: the selected one when the grid was last drawn.
-int16_t gridChar = 0;
+int32_t gridChar = 0;
 
 uint8_t columnMask(int16_t column) {
     return static_cast<uint8_t>(0x80 >> column);
 }
 
-bool pixelOf(int16_t character, int16_t column, int16_t row) {
+bool pixelOf(int32_t character, int16_t column, int16_t row) {
     return (*glyphRow(character, row) & columnMask(column)) != 0;
 }
 
@@ -49,7 +49,7 @@ const uint8_t* gridCellRows(bool set) {
 
 }  // namespace
 
-void writeGridCell(int16_t character, int16_t column, int16_t row) {
+void writeGridCell(int32_t character, int16_t column, int16_t row) {
     setGridCursor(column, row);
     writeText(pixelOf(character, column, row) ? fullBlockText : blankText, colourLightGrey,
               workPage);
@@ -58,7 +58,7 @@ void writeGridCell(int16_t character, int16_t column, int16_t row) {
 
 void consoleGridCell(int16_t column, int16_t row) {
     setGridCursor(column, row);
-    consoleWrite("%c", pixelOf(workspace.selectedChar, column, row) ? fullBlockChar : ' ');
+    consoleWrite("%c", pixelOf(selectedGlyph(), column, row) ? fullBlockChar : ' ');
     outlineEditCell(column, row);
 }
 
@@ -98,7 +98,7 @@ namespace {
 // light grey on black) in one call, with the grid line at its left edge in
 // the same rows; then the grid's right edge and its level lines. The pixels
 // are those of each cell written as text and outlined in turn.
-void drawGridOf(int16_t character) {
+void drawGridOf(int32_t character) {
     const uint8_t* unlitCell = gridCellRows(false);
     const uint8_t* litCell = gridCellRows(true);
     int16_t row = 0;
@@ -125,7 +125,7 @@ void drawGridOf(int16_t character) {
 }  // namespace
 
 void drawEditGrid() {
-    gridChar = workspace.selectedChar;
+    gridChar = selectedGlyph();
     drawGridOf(gridChar);
 }
 
@@ -135,7 +135,7 @@ void redrawEditGrid() {
 
 void drawEditCursor(int16_t column, int16_t row) {
     const uint8_t colour =
-        pixelOf(workspace.selectedChar, column, row) ? colourRed : colourLightRed;
+        pixelOf(selectedGlyph(), column, row) ? colourRed : colourLightRed;
     const int16_t x = gridLeftX + cellWidth * column;
     const int16_t y = gridTopY + cellHeight * row;
     drawFrame(x, y, x + cellWidth, y + cellHeight, colour);

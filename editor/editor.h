@@ -60,6 +60,11 @@ void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 void outlineEditCell(int16_t column, int16_t row);
 
 // --- rom_fonts.cpp: ROM font sources and the info box -----------------------
+// An empty store with room for 256 glyphs of 16 rows, a font of 256 glyphs
+// named by their places; false without the memory.
+bool startGlyphStore(GlyphStore* store);
+// The bank shown moved back into the font when the font has become shorter.
+void keepBankInFont();
 void loadRom8x16();
 void loadRom8x14();
 void loadRom8x8();
@@ -76,7 +81,7 @@ void drawGlyphAt(uint8_t character, int16_t x, int16_t y);
 void drawTilePreview();
 // Draws glyph `character` at real size in its panel slot and, when it is one
 // of them, the tile preview.
-void redrawGlyph(int16_t character);
+void redrawGlyph(int32_t glyph);
 void showWorkingBanner();
 void showBrowserHelp();
 
@@ -105,7 +110,7 @@ void drawEditGrid();
 void redrawEditGrid();
 void drawEditCursor(int16_t column, int16_t row);
 // Cell (column, row) of glyph `character` written as text, then outlined.
-void writeGridCell(int16_t character, int16_t column, int16_t row);
+void writeGridCell(int32_t character, int16_t column, int16_t row);
 // Cell (column, row) of the selected glyph written through the console
 // (which replaces the whole cell, the edit cursor's cross with it), then
 // outlined; consoleGridCells does so for every cell in use, row by row.
@@ -122,7 +127,7 @@ void blankGridBelow(int16_t height);
 void showGridHeight(int16_t shown, bool withPixels);
 
 // --- font_view.cpp: what shows a change of the font -------------------------
-constexpr int16_t everyGlyph = -1;
+constexpr int32_t everyGlyph = -1;
 enum ChangeShows : uint8_t {
     showsName = 0x01,    // the info box's name (and height) lines
     showsHeight = 0x02,  // the height line and the grid's rows
@@ -137,7 +142,7 @@ enum GridRedraw : uint8_t {
     gridWhole,        // or whole (always after a change of every glyph).
 };
 struct FontChange {
-    int16_t glyph;          // the glyph that changed, or everyGlyph
+    int32_t glyph;          // the glyph that changed, or everyGlyph
     uint8_t shows;          // ChangeShows
     uint8_t grid;           // GridRedraw
     int16_t gridHeightWas;  // with showsHeight: the rows the grid showed
@@ -162,7 +167,10 @@ const char* shownFontName();
 // null. A change that changes nothing is no step. Outside a step noteGlyph
 // does nothing.
 void beginStep(bool wholeFont);
-void noteGlyph(int16_t character);
+void noteGlyph(int32_t glyph);
+// Notes the font's details (glyph count, characters, file facts) before they
+// change; in a step, before any glyph is noted.
+void noteFontDetails();
 void endStep(const EditPlace* place);
 // Undo or redo the last step and redraw what shows it; `place` is the glyph
 // editor's cursor (moved back to where a step on its glyph was made), null

@@ -23,7 +23,7 @@ void showFontChange(const FontChange& change) {
         return;
     }
     redrawGlyph(change.glyph);
-    if (change.glyph != workspace.selectedChar) return;
+    if (change.glyph != selectedGlyph()) return;
     switch (change.grid) {
         case gridOneCell:
             writeGridCell(change.glyph, change.cell.column, change.cell.row);

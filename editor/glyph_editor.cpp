@@ -11,7 +11,7 @@ namespace {
 constexpr uint8_t editorHelpColour = colourCyan;
 
 uint8_t* selectedRows() {
-    return glyphRow(workspace.selectedChar, 0);
+    return glyphRow(selectedGlyph(), 0);
 }
 
 uint8_t upperCase(uint8_t key) {
@@ -145,7 +145,7 @@ void runKey(const EditorKey& key, EditPlace* place) {
         if (key.run) key.run(place);
         return;
     }
-    const int16_t character = workspace.selectedChar;
+    const int32_t character = selectedGlyph();
     beginStep(false);
     noteGlyph(character);
     if (key.flags & byTransform) {
@@ -184,7 +184,7 @@ bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
 __attribute__((noinline)) void mouseCell(EditPlace cell, bool value, EditPlace* place) {
     consoleGridCell(place->column, place->row);
     *place = cell;
-    const int16_t character = workspace.selectedChar;
+    const int32_t character = selectedGlyph();
     uint8_t* row = glyphRow(character, cell.row);
     const uint8_t bit = static_cast<uint8_t>(0x80 >> cell.column);
     if (((*row & bit) != 0) == value) return;
@@ -229,7 +229,7 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
     static bool value = false;
     const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
     held = mouse.buttons;
-    const int16_t character = workspace.selectedChar;
+    const int32_t character = selectedGlyph();
     EditPlace cell;
     if (painting) {
         if (mouse.buttons == 0) {

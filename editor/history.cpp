@@ -6,10 +6,12 @@
 // be redone. Each step knows the size of the one before it, so that undo and
 // redo reach their step at once, and the oldest steps go when the block is
 // full without anything being moved. A step keeps, for each glyph it changed,
-// the exclusive-or of the glyph's 16 rows before and after (only its rows
-// that differ, with a mask of which), so the same record undoes and redoes
-// it; the height before and after; and the font names when they differ. A
-// change of one pixel takes a few bytes, a whole new font about 3 KB.
+// the exclusive-or of the glyph's rows before and after (only its rows that
+// differ, with a mask of which), so the same record undoes and redoes it;
+// the height before and after; the font's details (its glyph count, its
+// characters and its file's facts) before and after when they changed; and
+// the font names when they differ. A change of one pixel takes a few bytes,
+// a whole new font of 256 glyphs about 4 KB.
 //
 // A step is built after the newest step while the change is made: each
 // glyph is noted just before it changes and packed once it has, so building
@@ -28,30 +30,37 @@ constexpr size_t nameBytes = fileNameBufferBytes;
 enum StepFlags : uint8_t {
     stepWholeFont = 0x01,  // a command on the whole font: the panel and info box are redrawn
     stepNameChanged = 0x02,
+    stepTallRows = 0x04,  // its entries' masks are 32 bits
+    stepGlyphNoted = 0x08,  // while it is built: a glyph has been noted
 };
 
-// A step: this header, the glyph entries (entryBytes in all), then with
-// stepNameChanged the name before and the name after, each zero-terminated.
+// A step: this header, the details before (detailsBeforeBytes), the glyph
+// entries (entryBytes in all), the details after, then with stepNameChanged
+// the name before and the name after, each zero-terminated.
 struct StepHeader {
-    uint16_t bytes;
-    uint16_t entryBytes;
+    uint32_t bytes;
+    uint32_t previousBytes;  // the size of the step before, 0 for the oldest
+    uint32_t entryBytes;
+    uint32_t detailsBeforeBytes;  // 0 when the details did not change
+    uint32_t detailsAfterBytes;
+    int32_t editGlyph;  // the glyph editor's glyph when the step was made there, else -1
+    uint16_t state;     // the font's state once the step is done
     uint8_t flags;
-    int8_t editColumn;  // the glyph editor's cursor (0 to 7, 0 to 15)
+    int8_t editColumn;  // the glyph editor's cursor (0 to 7, 0 to 31)
+    int8_t editRow;
     int8_t heightBefore;
     int8_t heightAfter;
-    int16_t editChar;        // the glyph editor's glyph when the step was made there, else -1
-    uint16_t state;          // the font's state once the step is done
-    uint16_t previousBytes;  // the size of the step before, 0 for the oldest
-    int8_t editRow;
     uint8_t unused;
 };
-static_assert(sizeof(StepHeader) == 16, "a step header as small as it was");
-// A glyph entry: the character, a 16-bit mask of the rows that differ (bit
-// r for row r, low byte first), then one byte for each of those rows.
-constexpr size_t entryHeadBytes = 3;
-constexpr size_t unpackedEntryBytes = entryHeadBytes + glyphStoreRows;
-static_assert(sizeof(StepHeader) + glyphCount * unpackedEntryBytes + 2 * nameBytes + 1 <= 0xFFFF,
-              "a step's size fits its 16-bit field");
+static_assert(sizeof(StepHeader) == 32, "a step header keeps its steps 4-byte aligned");
+constexpr size_t stepAlignment = 4;
+// A glyph entry: the glyph's number (16 bits, low byte first), a mask of the
+// rows that differ (bit r for row r; 16 bits, or 32 in a step of a font held
+// at 32 rows, stepTallRows), then one byte for each of those rows.
+constexpr size_t glyphNumberBytes = 2;
+constexpr size_t mostEntryHeadBytes = glyphNumberBytes + 4;
+constexpr size_t unpackedEntryBytes = mostEntryHeadBytes + mostGlyphRows;
+static_assert(mostFontGlyphs - 1 <= 0xFFFF, "a glyph's number fits 16 bits");
 
 // The block: as large as can be had (on DOS what the segment leaves), up to
 // 1 MB. Sizes are tried halving down to 32 KB, then in small steps, so that
@@ -83,7 +92,7 @@ bool notePending = false;
 char shownName[nameBytes];
 char nameBefore[nameBytes];
 
-uint8_t clipboard[glyphStoreRows];
+uint8_t clipboard[mostGlyphRows];
 bool clipboardFull = false;
 
 // Each state the font has been in has a number: a new one with each change,
@@ -102,11 +111,20 @@ uint16_t newState() {
 StepHeader* headerAt(size_t at) {
     return reinterpret_cast<StepHeader*>(history + at);
 }
-uint8_t* entriesOf(StepHeader* step) {
+uint8_t* detailsBeforeOf(StepHeader* step) {
     return reinterpret_cast<uint8_t*>(step + 1);
 }
+uint8_t* entriesOf(StepHeader* step) {
+    return detailsBeforeOf(step) + step->detailsBeforeBytes;
+}
+uint8_t* detailsAfterOf(StepHeader* step) {
+    return entriesOf(step) + step->entryBytes;
+}
 char* namesOf(StepHeader* step) {
-    return reinterpret_cast<char*>(entriesOf(step) + step->entryBytes);
+    return reinterpret_cast<char*>(detailsAfterOf(step) + step->detailsAfterBytes);
+}
+size_t maskBytesOf(const StepHeader* step) {
+    return step->flags & stepTallRows ? 4 : 2;
 }
 
 void copyName(char* to, const char* from) {
@@ -201,44 +219,63 @@ void packPendingGlyph() {
     buildBytes -= unpackedEntryBytes;
     StepHeader* step = headerAt(buildAt);
     uint8_t* entry = entriesOf(step) + step->entryBytes;
-    const uint8_t character = entry[0];
-    uint8_t changed[glyphStoreRows];
-    uint16_t mask = 0;
+    const int32_t glyph = entry[0] | entry[1] << 8;
+    const size_t maskBytes = maskBytesOf(step);
+    const int rows = static_cast<int>(maskBytes * 8);
+    uint8_t changed[mostGlyphRows];
+    uint32_t mask = 0;
     int count = 0;
-    for (int r = 0; r < glyphStoreRows; ++r) {
-        const uint8_t difference = entry[entryHeadBytes + r] ^ *glyphRow(character, r);
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t difference = entry[mostEntryHeadBytes + r] ^ *glyphRow(glyph, r);
         if (difference) {
-            mask = static_cast<uint16_t>(mask | (1u << r));
+            mask |= 1ul << r;
             changed[count++] = difference;
         }
     }
     if (mask == 0) return;  // the glyph came out as it was
-    entry[1] = static_cast<uint8_t>(mask);
-    entry[2] = static_cast<uint8_t>(mask >> 8);
-    memcpy(entry + entryHeadBytes, changed, static_cast<size_t>(count));
-    step->entryBytes = static_cast<uint16_t>(step->entryBytes + entryHeadBytes + count);
-    buildBytes += entryHeadBytes + static_cast<size_t>(count);
+    for (size_t b = 0; b < maskBytes; ++b)
+        entry[glyphNumberBytes + b] = static_cast<uint8_t>(mask >> (8 * b));
+    const size_t head = glyphNumberBytes + maskBytes;
+    memcpy(entry + head, changed, static_cast<size_t>(count));
+    step->entryBytes += static_cast<uint32_t>(head + count);
+    buildBytes += head + static_cast<size_t>(count);
 }
 
-// Exclusive-ors each entry's rows into the store: undoes a done step, redoes an undone one.
+// Visits each entry's changed rows (row -1 ends a glyph): exclusive-ored
+// into the store, they undo a done step and redo an undone one.
 template <typename Visit>
 void forEachEntry(StepHeader* step, Visit visit) {
     const uint8_t* entry = entriesOf(step);
     const uint8_t* end = entry + step->entryBytes;
+    const size_t maskBytes = maskBytesOf(step);
     while (entry < end) {
-        const uint16_t mask = static_cast<uint16_t>(entry[1] | entry[2] << 8);
-        const uint8_t* rows = entry + entryHeadBytes;
-        for (int r = 0; r < glyphStoreRows; ++r)
-            if (mask & (1u << r)) visit(entry[0], r, *rows++);
-        visit(entry[0], -1, 0);
+        const int32_t glyph = entry[0] | entry[1] << 8;
+        uint32_t mask = 0;
+        for (size_t b = 0; b < maskBytes; ++b)
+            mask |= static_cast<uint32_t>(entry[glyphNumberBytes + b]) << (8 * b);
+        const uint8_t* rows = entry + glyphNumberBytes + maskBytes;
+        for (int r = 0; mask != 0; ++r, mask >>= 1)
+            if (mask & 1) visit(glyph, r, *rows++);
+        visit(glyph, -1, 0);
         entry = rows;
     }
 }
 
 void applyGlyphs(StepHeader* step) {
-    forEachEntry(step, [](uint8_t character, int row, uint8_t difference) {
-        if (row >= 0) *glyphRow(character, row) ^= difference;
+    forEachEntry(step, [](int32_t glyph, int row, uint8_t difference) {
+        if (row >= 0) *glyphRow(glyph, row) ^= difference;
     });
+}
+
+// The details of a step, before or after, back in the store; the bank shown
+// stays within the font.
+void applyDetails(StepHeader* step, bool before) {
+    if (step->detailsBeforeBytes == 0) return;
+    if (before)
+        readFontDetails(workspace.glyphStore, detailsBeforeOf(step), step->detailsBeforeBytes);
+    else
+        readFontDetails(workspace.glyphStore, detailsAfterOf(step), step->detailsAfterBytes);
+    keepBankInFont();
 }
 
 // Redraws what shows the step's change: a whole-font step as the commands
@@ -254,7 +291,7 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
             // their pixels; a redo shows them as the command did.
             if (undone && !place) change.grid = gridPixelsBack;
         }
-        if (step->flags & stepNameChanged) change.shows |= showsName;
+        if (step->flags & stepNameChanged || step->detailsBeforeBytes) change.shows |= showsName;
         if (place && place->row >= workspace.charHeight) place->row = workspace.charHeight - 1;
         showFontChange(change);
         return;
@@ -263,12 +300,12 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
         StepHeader* step;
         EditPlace* place;
     } shown = {step, place};
-    forEachEntry(step, [&shown](uint8_t character, int row, uint8_t) {
+    forEachEntry(step, [&shown](int32_t glyph, int row, uint8_t) {
         if (row >= 0) return;
-        FontChange change = {character, 0, gridOutlinesBack, 0, {}};
-        if (shown.place && character == workspace.selectedChar) {
+        FontChange change = {glyph, 0, gridOutlinesBack, 0, {}};
+        if (shown.place && glyph == selectedGlyph()) {
             change.grid = gridWhole;
-            if (shown.step->editChar == workspace.selectedChar) {
+            if (shown.step->editGlyph == selectedGlyph()) {
                 shown.place->column = shown.step->editColumn;
                 shown.place->row = shown.step->editRow;
             }
@@ -330,19 +367,47 @@ void beginStep(bool wholeFont) {
     memset(step, 0, sizeof *step);
     step->flags = wholeFont ? stepWholeFont : 0;
     step->heightBefore = static_cast<int8_t>(workspace.charHeight);
-    step->editChar = -1;
+    step->editGlyph = -1;
     buildBytes = sizeof(StepHeader);
     copyName(nameBefore, shownName);
 }
 
-void noteGlyph(int16_t character) {
+void noteFontDetails() {
+    if (!building || headerAt(buildAt)->detailsBeforeBytes) return;
+    packPendingGlyph();
+    const uint32_t bytes = fontDetailsBytes(workspace.glyphStore);
+    if (!makeRoom(bytes)) return;
+    // The details go before the glyph entries noted so far.
+    StepHeader* step = headerAt(buildAt);
+    uint8_t* details = detailsBeforeOf(step);
+    memmove(details + bytes, details, step->entryBytes);
+    writeFontDetails(workspace.glyphStore, details);
+    step->detailsBeforeBytes = bytes;
+    buildBytes += bytes;
+}
+
+void noteGlyph(int32_t glyph) {
+    GlyphStore* store = workspace.glyphStore;
+    if (glyph < 0 || glyph >= store->glyphCapacity) return;
+    // A glyph past the font's last makes the font that long.
+    if (glyph >= store->glyphCount) {
+        noteFontDetails();
+        store->glyphCount = glyph + 1;
+    }
     if (!building) return;
     packPendingGlyph();
     if (!makeRoom(unpackedEntryBytes)) return;
     StepHeader* step = headerAt(buildAt);
+    // The mask's width is the store's when the first glyph is noted: a load
+    // that makes the store taller does so before it notes any glyph.
+    if (!(step->flags & stepGlyphNoted)) {
+        step->flags |= stepGlyphNoted;
+        if (store->rowStride > glyphStoreRows) step->flags |= stepTallRows;
+    }
     uint8_t* entry = entriesOf(step) + step->entryBytes;
-    entry[0] = static_cast<uint8_t>(character);
-    memcpy(entry + entryHeadBytes, glyphRow(character, 0), glyphStoreRows);
+    entry[0] = static_cast<uint8_t>(glyph);
+    entry[1] = static_cast<uint8_t>(glyph >> 8);
+    memcpy(entry + mostEntryHeadBytes, glyphRow(glyph, 0), maskBytesOf(step) * 8);
     notePending = true;
     buildBytes += unpackedEntryBytes;
 }
@@ -356,20 +421,37 @@ void endStep(const EditPlace* place) {
     packPendingGlyph();
     const bool nameChanged = strcmp(nameBefore, shownName) != 0;
     const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
-    // Room for the names and an even size, so the next step's header is aligned.
-    if (!makeRoom(namesLength + 1)) {
+    StepHeader* step = headerAt(buildAt);
+    const uint32_t detailsAfter =
+        step->detailsBeforeBytes ? fontDetailsBytes(workspace.glyphStore) : 0;
+    // Room for the details, the names and an aligned size for the next step's header.
+    if (!makeRoom(detailsAfter + namesLength + stepAlignment)) {
         currentState = newState();
         return;
     }
     building = false;
-    StepHeader* step = headerAt(buildAt);
+    step = headerAt(buildAt);
+    if (detailsAfter) {
+        uint8_t* after = detailsAfterOf(step);
+        writeFontDetails(workspace.glyphStore, after);
+        if (detailsAfter == step->detailsBeforeBytes &&
+            memcmp(after, detailsBeforeOf(step), detailsAfter) == 0) {
+            // The details came out as they were: only the glyphs are kept.
+            memmove(detailsBeforeOf(step), entriesOf(step), step->entryBytes);
+            step->detailsBeforeBytes = 0;
+        } else {
+            step->detailsAfterBytes = detailsAfter;
+        }
+    }
+    step->flags = static_cast<uint8_t>(step->flags & ~stepGlyphNoted);
     step->heightAfter = static_cast<int8_t>(workspace.charHeight);
     if (place) {
-        step->editChar = workspace.selectedChar;
+        step->editGlyph = selectedGlyph();
         step->editColumn = static_cast<int8_t>(place->column);
         step->editRow = static_cast<int8_t>(place->row);
     }
-    if (step->entryBytes == 0 && step->heightBefore == step->heightAfter && !nameChanged) {
+    if (step->entryBytes == 0 && step->detailsBeforeBytes == 0 &&
+        step->heightBefore == step->heightAfter && !nameChanged) {
         // Nothing changed: no step, and what could be redone stays. A move
         // to the block's start for it is taken back.
         if (wrapAt != 0 && wrapAt == allEnd) wrapAt = 0;
@@ -382,8 +464,9 @@ void endStep(const EditPlace* place) {
         memcpy(names, nameBefore, beforeBytes);
         memcpy(names + beforeBytes, shownName, strlen(shownName) + 1);
     }
-    const size_t bytes = sizeof(StepHeader) + step->entryBytes + namesLength;
-    step->bytes = static_cast<uint16_t>((bytes + 1) & ~static_cast<size_t>(1));
+    const size_t bytes = sizeof(StepHeader) + step->detailsBeforeBytes + step->entryBytes +
+                         step->detailsAfterBytes + namesLength;
+    step->bytes = static_cast<uint32_t>((bytes + stepAlignment - 1) & ~(stepAlignment - 1));
     const size_t stepBytes = step->bytes;
     buildBytes = stepBytes;
     // A new change drops the steps that could have been redone: it follows
@@ -420,6 +503,7 @@ bool undoStep(EditPlace* place) {
     if (doneSteps == 0) return false;
     StepHeader* step = headerAt(lastDoneAt);
     applyGlyphs(step);
+    applyDetails(step, true);
     workspace.charHeight = step->heightBefore;
     if (step->flags & stepNameChanged) copyName(shownName, namesOf(step));
     --doneSteps;
@@ -440,6 +524,7 @@ bool redoStep(EditPlace* place) {
     const size_t at = doneSteps > 0 ? stepAfter(lastDoneAt) : oldestAt;
     StepHeader* step = headerAt(at);
     applyGlyphs(step);
+    applyDetails(step, false);
     workspace.charHeight = step->heightAfter;
     if (step->flags & stepNameChanged) {
         const char* names = namesOf(step);
@@ -454,17 +539,20 @@ bool redoStep(EditPlace* place) {
 }
 
 void copyGlyph() {
-    memcpy(clipboard, glyphRow(workspace.selectedChar, 0), glyphStoreRows);
+    memset(clipboard, 0, sizeof clipboard);
+    memcpy(clipboard, glyphRow(selectedGlyph(), 0),
+           static_cast<size_t>(workspace.glyphStore->rowStride));
     clipboardFull = true;
 }
 
 bool pasteGlyph(const EditPlace* place) {
     if (!clipboardFull) return false;
     beginStep(false);
-    noteGlyph(workspace.selectedChar);
-    memcpy(glyphRow(workspace.selectedChar, 0), clipboard, glyphStoreRows);
+    noteGlyph(selectedGlyph());
+    memcpy(glyphRow(selectedGlyph(), 0), clipboard,
+           static_cast<size_t>(workspace.glyphStore->rowStride));
     endStep(place);
-    showFontChange({workspace.selectedChar, 0, place ? gridWhole : gridOutlinesBack, 0, {}});
+    showFontChange({selectedGlyph(), 0, place ? gridWhole : gridOutlinesBack, 0, {}});
     return true;
 }
 

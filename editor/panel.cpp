@@ -66,7 +66,11 @@ void drawFontPanel() {
     showBrowserHelp();
 }
 
-void redrawGlyph(int16_t character) {
+void redrawGlyph(int32_t glyph) {
+    // Glyphs of other banks are not on the screen.
+    const int32_t place = glyph - workspace.bankStart;
+    if (place < 0 || place >= glyphCount) return;
+    const int16_t character = static_cast<int16_t>(place);
     drawGlyphAt(static_cast<uint8_t>(character), slotX(character), slotY(character));
     for (int i = 0; i < 4; ++i) {
         if (character == previewTopRow[i] || character == previewBottomRow[i]) {
@@ -78,7 +82,8 @@ void redrawGlyph(int16_t character) {
 
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     const uint8_t rows = shownRows();
-    plotGlyphRows(x, y, glyphRow(character, 0), rows < 1 ? 1 : rows, colourWhite, colourLightGrey);
+    plotGlyphRows(x, y, glyphRow(shownGlyph(character), 0), rows < 1 ? 1 : rows, colourWhite,
+                  colourLightGrey);
 }
 
 void drawTilePreview() {

@@ -15,6 +15,19 @@ constexpr size_t infoNameColumns = 40;
 
 }  // namespace
 
+bool startGlyphStore(GlyphStore* store) {
+    initGlyphStore(store);
+    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) return false;
+    store->glyphCount = glyphCount;
+    store->table = tableByPlace;
+    return true;
+}
+
+void keepBankInFont() {
+    const int32_t glyphs = workspace.glyphStore->glyphCount;
+    if (workspace.bankStart >= glyphs) workspace.bankStart = (glyphs - 1) / glyphCount * glyphCount;
+}
+
 void loadRom8x16() {
     workspace.romFont8x16 = readRomFont(romFont8x16Selector);
     replaceEveryGlyphFromRom(workspace.romFont8x16, 16);

@@ -101,12 +101,12 @@ void showTitle() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
 
-    GlyphStore* titleStore = static_cast<GlyphStore*>(malloc(sizeof(GlyphStore)));
-    if (titleStore == nullptr) {
+    GlyphStore titleStore;
+    if (!startGlyphStore(&titleStore)) {
         storeMissing = true;
         return;
     }
-    workspace.glyphStore = titleStore;
+    workspace.glyphStore = &titleStore;
     loadRom8x8();
 
     drawBigText(productName, titleNameRow + 1, titleNameColumn + 1, colourBlue);
@@ -118,7 +118,7 @@ void showTitle() {
     setDisplayPage(titlePage);
     sleepSeconds(titleSeconds);
 
-    free(titleStore);
+    freeGlyphStore(&titleStore);
     workspace.glyphStore = nullptr;
 }
 
@@ -155,12 +155,12 @@ void runEditor() {
     for (const Frame& f : workingScreenFrames)
         drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
 
-    GlyphStore* editorStore = static_cast<GlyphStore*>(malloc(editorStoreBytes));
-    if (editorStore == nullptr) {
+    static GlyphStore editorStore;
+    if (!startGlyphStore(&editorStore)) {
         storeMissing = true;
         return;
     }
-    workspace.glyphStore = editorStore;
+    workspace.glyphStore = &editorStore;
     workspace.charHeight = startHeight;
     startHistory();
     loadRom8x14();
@@ -185,6 +185,6 @@ void runEditor() {
 
     setCloseQuestion(nullptr);
     endHistory();
-    free(editorStore);
+    freeGlyphStore(&editorStore);
     workspace.glyphStore = nullptr;
 }

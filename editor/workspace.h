@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 
 // The adapter found at start-up. 3 and more count as VGA.
@@ -14,19 +15,16 @@ enum AdapterClass : int16_t {
     adapterVgaColour = 4,
 };
 
-// A glyph store holds 256 glyphs of 16 row bytes, whatever the character
-// height: row r of character c is byte c * 16 + r, bit 7 the leftmost pixel.
-constexpr int glyphCount = 256;
+// The panel shows 256 glyphs at a time, a bank of the font: glyphs
+// bankStart to bankStart + 255. `selectedChar` is the place in the bank.
+constexpr int glyphCount = bankGlyphs;
+// A glyph store (fontfile/font_model.h) holds the whole font: any number of
+// glyphs of up to 32 rows. The editor's starts with room for 256 of 16 rows.
 constexpr int glyphStoreRows = 16;
 constexpr int glyphStoreBytes = glyphCount * glyphStoreRows;
-// The editor's store is obtained as one block of this size; the first 4096
-// bytes hold the glyphs.
+// The rows of such a store, with a margin past them, as the tests and
+// benchmarks lay one out in memory of their own (storeOver).
 constexpr int editorStoreBytes = 5000;
-
-struct GlyphStore {
-    uint8_t rows[glyphStoreBytes];
-};
-static_assert(sizeof(GlyphStore) == glyphStoreBytes, "a glyph store is 4096 bytes");
 
 // Longest file name the prompts take, and the buffer that holds it.
 constexpr int fileNameMaxLength = 50;
@@ -44,12 +42,33 @@ struct FontWorkspace {
     int16_t charHeight;
     int16_t boxY;
     int16_t selectedChar;
+    // The first glyph of the bank the panel shows: 0, 256, 512, ...
+    int32_t bankStart;
 };
 
 // The one workspace of the run; every field starts at zero.
 extern FontWorkspace workspace;
 
-// Row byte r of character c in the store in use.
-inline uint8_t* glyphRow(int c, int r) {
-    return workspace.glyphStore->rows + c * glyphStoreRows + r;
+// A store of 256 glyphs of 16 rows over `rows` (glyphStoreBytes or more) that
+// never grows: for tests and benchmarks that look at the rows directly.
+inline GlyphStore storeOver(uint8_t* rows) {
+    GlyphStore store = {};
+    store.rows = rows;
+    store.rowStride = glyphStoreRows;
+    store.glyphCount = store.glyphCapacity = glyphCount;
+    store.table = tableByPlace;
+    return store;
+}
+
+// Row byte r of glyph g (a glyph number of the whole font) in the store in use.
+inline uint8_t* glyphRow(int32_t g, int r) {
+    return glyphRows(workspace.glyphStore, g) + r;
+}
+// The glyph under the selection box.
+inline int32_t selectedGlyph() {
+    return workspace.bankStart + workspace.selectedChar;
+}
+// The glyph at place c of the bank shown.
+inline int32_t shownGlyph(int c) {
+    return workspace.bankStart + c;
 }

@@ -32,7 +32,8 @@ void startEditor() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    static GlyphStore model = storeOver(store);
+    workspace.glyphStore = &model;
     for (int i = 0; i < glyphStoreBytes; ++i) store[i] = static_cast<uint8_t>(i * 7 + 3);
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;

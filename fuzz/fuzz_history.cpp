@@ -37,7 +37,8 @@ void startEditor() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    static GlyphStore model = storeOver(store);
+    workspace.glyphStore = &model;
     workspace.adapterClass = adapterVgaColour;
     workspace.charHeight = 14;
     startHistory();

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fontfile/font_model.h"
+
 namespace fontformats {
 
 // The Unicode character that each code page 437 byte shows as.
-extern const char32_t cp437ToUnicode[256];
+inline const uint16_t (&cp437ToUnicode)[256] = ::cp437Characters;
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 int unicodeToCp437(char32_t character);
 // Writes the UTF-8 bytes of the Unicode character that `code` shows as into

@@ -130,8 +130,9 @@ int programMain(int argc, char** argv) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     // The store from the heap, as the editor takes it, before the history takes the rest.
-    workspace.glyphStore = static_cast<GlyphStore*>(malloc(editorStoreBytes));
-    if (workspace.glyphStore == nullptr) return 1;
+    static GlyphStore store;
+    if (!startGlyphStore(&store)) return 1;
+    workspace.glyphStore = &store;
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
     workspace.boxX = 105;

@@ -23,7 +23,7 @@ void EditorTest::SetUp() {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
-    workspace.glyphStore = reinterpret_cast<GlyphStore*>(store);
+    workspace.glyphStore = &model;
     workspace.charHeight = 14;
     workspace.adapterClass = adapterVgaColour;
     workspace.boxX = 105;

@@ -38,6 +38,7 @@ class EditorTest : public ::testing::Test {
     static bool boxIs(int ch, uint8_t colour);
 
     uint8_t store[editorStoreBytes] = {};
+    GlyphStore model = storeOver(store);
 };
 
 // A file's bytes (empty when it cannot be read), and a file written whole.

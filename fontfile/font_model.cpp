@@ -1,0 +1,352 @@
+// The whole font in memory: its rows, its characters and its file's details.
+#include "fontfile/font_model.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+constexpr int32_t narrowStride = 16;
+
+bool isMark(uint32_t word) {
+    return (word & characterEntryMark) != 0;
+}
+int32_t glyphOfMark(uint32_t word) {
+    return static_cast<int32_t>(word & ~characterEntryMark);
+}
+
+// The words of the entry that starts at `at`.
+uint32_t entryWords(const GlyphStore* store, uint32_t at) {
+    uint32_t end = at + 1;
+    while (end < store->characterWords && !isMark(store->characters[end])) ++end;
+    return end - at;
+}
+
+// A block of `bytes` holding the first `kept` bytes of `old`, the rest zero;
+// `old` is given back. Null (and `old` kept) without the memory.
+void* grownBlock(void* old, size_t kept, size_t bytes) {
+    uint8_t* block = static_cast<uint8_t*>(malloc(bytes));
+    if (block == nullptr) return nullptr;
+    if (kept) memcpy(block, old, kept);
+    memset(block + kept, 0, bytes - kept);
+    free(old);
+    return block;
+}
+
+bool reserveWords(GlyphStore* store, uint32_t words) {
+    if (words <= store->characterCapacity) return true;
+    uint32_t capacity = store->characterCapacity ? store->characterCapacity : 64;
+    while (capacity < words) capacity *= 2;
+    uint32_t* grown = static_cast<uint32_t*>(
+        grownBlock(store->characters, store->characterWords * 4u, capacity * 4u));
+    if (grown == nullptr) return false;
+    store->characters = grown;
+    store->characterCapacity = capacity;
+    return true;
+}
+
+// Where glyph g's entries start: after those of every glyph before it.
+uint32_t firstEntryAt(const GlyphStore* store, int32_t glyph) {
+    uint32_t at = 0;
+    while (at < store->characterWords && glyphOfMark(store->characters[at]) < glyph)
+        at += entryWords(store, at);
+    return at;
+}
+
+bool sameEntry(const uint32_t* a, uint32_t aWords, const uint32_t* b, uint32_t bWords) {
+    return aWords == bWords && memcmp(a + 1, b + 1, (aWords - 1) * 4u) == 0;
+}
+
+// The first 256 glyphs named by code page 437, for a font that had no table.
+bool tableFromPlaces(GlyphStore* store) {
+    const int32_t glyphs = store->glyphCount < bankGlyphs ? store->glyphCount : bankGlyphs;
+    if (!reserveWords(store, static_cast<uint32_t>(glyphs) * 2u)) return false;
+    store->characterWords = 0;
+    if (store->table == tableByPlace)
+        for (int32_t g = 0; g < glyphs; ++g) {
+            store->characters[store->characterWords++] = characterEntryMark | g;
+            store->characters[store->characterWords++] = cp437Characters[g];
+        }
+    store->table = tableUnicode;
+    return true;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void put32(uint8_t* to, uint32_t value) {
+    for (int i = 0; i < 4; ++i) to[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+uint32_t get32(const uint8_t* from) {
+    return static_cast<uint32_t>(from[0]) | static_cast<uint32_t>(from[1]) << 8 |
+           static_cast<uint32_t>(from[2]) << 16 | static_cast<uint32_t>(from[3]) << 24;
+}
+
+}  // namespace
+
+void initGlyphStore(GlyphStore* store) {
+    memset(store, 0, sizeof *store);
+    store->rowStride = narrowStride;
+}
+
+void freeGlyphStore(GlyphStore* store) {
+    free(store->rows);
+    free(store->characters);
+    free(store->details);
+    initGlyphStore(store);
+}
+
+bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows) {
+    if (glyphs < 1 || glyphs > mostFontGlyphs || rows < 1 || rows > mostGlyphRows) return false;
+    const int32_t stride = rows > store->rowStride ? mostGlyphRows : store->rowStride;
+    // Room for whole banks, so that every place the panel shows is a glyph.
+    const int32_t banks = (glyphs + bankGlyphs - 1) / bankGlyphs * bankGlyphs;
+    const int32_t capacity = banks > store->glyphCapacity ? banks : store->glyphCapacity;
+    if (stride == store->rowStride && capacity == store->glyphCapacity) return true;
+    const size_t bytes = static_cast<size_t>(capacity) * static_cast<size_t>(stride);
+    if (stride == store->rowStride) {
+        uint8_t* grown = static_cast<uint8_t*>(grownBlock(
+            store->rows, static_cast<size_t>(store->glyphCapacity) * stride, bytes));
+        if (grown == nullptr) return false;
+        store->rows = grown;
+    } else {
+        // Taller rows: every glyph moves to its wider place.
+        uint8_t* wider = static_cast<uint8_t*>(malloc(bytes));
+        if (wider == nullptr) return false;
+        memset(wider, 0, bytes);
+        for (int32_t g = 0; g < store->glyphCapacity; ++g)
+            memcpy(wider + static_cast<size_t>(g) * stride, glyphRows(store, g),
+                   static_cast<size_t>(store->rowStride));
+        free(store->rows);
+        store->rows = wider;
+        store->rowStride = stride;
+    }
+    store->glyphCapacity = capacity;
+    return true;
+}
+
+int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
+                        const uint32_t** characters) {
+    if (store->table != tableUnicode) {
+        // By place: the first 256 glyphs, one character each.
+        if (*at != 0 || store->table != tableByPlace || glyph < 0 || glyph >= bankGlyphs) return 0;
+        *at = 1;
+        static uint32_t placed;
+        placed = cp437Characters[glyph];
+        *characters = &placed;
+        return 1;
+    }
+    if (*at == 0) {
+        *at = firstEntryAt(store, glyph) + 1;
+    }
+    const uint32_t start = *at - 1;
+    if (start >= store->characterWords || glyphOfMark(store->characters[start]) != glyph) return 0;
+    const uint32_t words = entryWords(store, start);
+    *characters = store->characters + start + 1;
+    *at = start + words + 1;
+    return static_cast<int>(words - 1);
+}
+
+int32_t glyphForCharacter(const GlyphStore* store, uint32_t character) {
+    if (store->table != tableUnicode) {
+        if (store->table == tableNone) return -1;
+        for (int32_t g = 0; g < bankGlyphs && g < store->glyphCount; ++g)
+            if (cp437Characters[g] == character) return g;
+        return -1;
+    }
+    for (uint32_t at = 0; at < store->characterWords;) {
+        const uint32_t words = entryWords(store, at);
+        if (words == 2 && store->characters[at + 1] == character)
+            return glyphOfMark(store->characters[at]);
+        at += words;
+    }
+    return -1;
+}
+
+uint32_t firstCharacterOf(const GlyphStore* store, int32_t glyph) {
+    uint32_t at = 0;
+    const uint32_t* characters = nullptr;
+    for (int count; (count = glyphCharacterEntry(store, glyph, &at, &characters)) != 0;)
+        if (count == 1) return characters[0];
+    return 0;
+}
+
+bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words, uint32_t count,
+                        int32_t* takenFrom) {
+    *takenFrom = -1;
+    if (store->table != tableUnicode && !tableFromPlaces(store)) return false;
+    if (!reserveWords(store, store->characterWords + count)) return false;
+    // What the glyph and the others keep: every entry but the glyph's own
+    // and those it now takes.
+    uint32_t kept = 0;
+    for (uint32_t at = 0; at < store->characterWords;) {
+        const uint32_t entry = entryWords(store, at);
+        const uint32_t* old = store->characters + at;
+        const int32_t owner = glyphOfMark(old[0]);
+        bool drop = owner == glyph;
+        for (uint32_t n = 0; !drop && n < count;) {
+            uint32_t newWords = 1;
+            while (n + newWords < count && !isMark(words[n + newWords])) ++newWords;
+            if (sameEntry(words + n, newWords, old, entry)) {
+                drop = true;
+                if (*takenFrom < 0) *takenFrom = owner;
+            }
+            n += newWords;
+        }
+        if (!drop) {
+            memmove(store->characters + kept, old, entry * 4u);
+            kept += entry;
+        }
+        at += entry;
+    }
+    store->characterWords = kept;
+    // The new entries where the glyph's stand in glyph order.
+    const uint32_t at = firstEntryAt(store, glyph);
+    memmove(store->characters + at + count, store->characters + at,
+            (store->characterWords - at) * 4u);
+    for (uint32_t n = 0; n < count; ++n)
+        store->characters[at + n] =
+            isMark(words[n]) ? characterEntryMark | static_cast<uint32_t>(glyph) : words[n];
+    store->characterWords += count;
+    return true;
+}
+
+bool appendCharacterEntry(GlyphStore* store, int32_t glyph, const uint32_t* characters, int count) {
+    if (count < 1) return true;
+    if (!reserveWords(store, store->characterWords + 1 + static_cast<uint32_t>(count)))
+        return false;
+    store->characters[store->characterWords++] = characterEntryMark | static_cast<uint32_t>(glyph);
+    for (int i = 0; i < count; ++i) store->characters[store->characterWords++] = characters[i];
+    store->table = tableUnicode;
+    return true;
+}
+
+void formatGlyphCharacters(const GlyphStore* store, int32_t glyph, char* text, size_t bytes) {
+    if (bytes == 0) return;
+    size_t length = 0;
+    text[0] = 0;
+    uint32_t at = 0;
+    const uint32_t* characters = nullptr;
+    static const char digits[] = "0123456789ABCDEF";
+    for (int count; (count = glyphCharacterEntry(store, glyph, &at, &characters)) != 0;) {
+        char part[16 * mostSequenceCharacters];
+        size_t n = 0;
+        if (length > 0) part[n++] = ' ';
+        for (int i = 0; i < count && i < mostSequenceCharacters; ++i) {
+            if (i == 0) {
+                part[n++] = 'U';
+            }
+            part[n++] = '+';
+            const uint32_t c = characters[i];
+            int shown = c > 0xFFFFF ? 6 : c > 0xFFFF ? 5 : 4;
+            for (int d = shown - 1; d >= 0; --d) part[n++] = digits[(c >> (4 * d)) & 15];
+        }
+        if (length + n + 1 > bytes) break;
+        memcpy(text + length, part, n);
+        length += n;
+        text[length] = 0;
+    }
+}
+
+bool parseCharacterList(const char* text, uint32_t* words, uint32_t maxWords, uint32_t* count) {
+    *count = 0;
+    const char* c = text;
+    for (;;) {
+        while (*c == ' ') ++c;
+        if (*c == 0) return true;
+        if (*count >= maxWords) return false;
+        words[(*count)++] = characterEntryMark;
+        int characters = 0;
+        for (;;) {
+            if ((c[0] == 'U' || c[0] == 'u') && c[1] == '+') c += 2;
+            uint32_t value = 0;
+            int digits = 0;
+            for (int v; (v = hexValue(*c)) >= 0; ++c) {
+                value = value * 16 + static_cast<uint32_t>(v);
+                if (++digits > 6) return false;
+            }
+            if (digits == 0 || value > lastUnicodeCharacter) return false;
+            if (*count >= maxWords || ++characters > mostSequenceCharacters) return false;
+            words[(*count)++] = value;
+            if (*c != '+') break;
+            ++c;
+        }
+        if (*c != ' ' && *c != 0) return false;
+    }
+}
+
+int utf8Of(uint32_t character, char* out) {
+    if (character < 0x80) {
+        out[0] = static_cast<char>(character);
+        return 1;
+    }
+    if (character < 0x800) {
+        out[0] = static_cast<char>(0xC0 | character >> 6);
+        out[1] = static_cast<char>(0x80 | (character & 0x3F));
+        return 2;
+    }
+    if (character < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | character >> 12);
+        out[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (character & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | character >> 18);
+    out[1] = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (character & 0x3F));
+    return 4;
+}
+
+// The record: glyph count, table, the words, the details' size, the details.
+constexpr uint32_t detailsHeadBytes = 4 + 1 + 4 + 4;
+
+uint32_t fontDetailsBytes(const GlyphStore* store) {
+    return detailsHeadBytes + store->characterWords * 4u + store->detailBytes;
+}
+
+void writeFontDetails(const GlyphStore* store, uint8_t* to) {
+    put32(to, static_cast<uint32_t>(store->glyphCount));
+    to[4] = store->table;
+    put32(to + 5, store->characterWords);
+    put32(to + 9, store->detailBytes);
+    to += detailsHeadBytes;
+    for (uint32_t w = 0; w < store->characterWords; ++w, to += 4) put32(to, store->characters[w]);
+    if (store->detailBytes) memcpy(to, store->details, store->detailBytes);
+}
+
+bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes) {
+    if (bytes < detailsHeadBytes) return false;
+    const int32_t glyphs = static_cast<int32_t>(get32(from));
+    const uint32_t words = get32(from + 5);
+    const uint32_t detailBytes = get32(from + 9);
+    if (glyphs < 1 || glyphs > store->glyphCapacity ||
+        bytes != detailsHeadBytes + words * 4u + detailBytes || !reserveWords(store, words) ||
+        !setStoreDetails(store, from + detailsHeadBytes + words * 4u, detailBytes))
+        return false;
+    store->glyphCount = glyphs;
+    store->table = from[4];
+    store->characterWords = words;
+    for (uint32_t w = 0; w < words; ++w) store->characters[w] = get32(from + detailsHeadBytes + 4 * w);
+    return true;
+}
+
+bool setStoreDetails(GlyphStore* store, const uint8_t* details, uint32_t bytes) {
+    if (bytes == store->detailBytes &&
+        (bytes == 0 || memcmp(details, store->details, bytes) == 0))
+        return true;
+    uint8_t* copy = nullptr;
+    if (bytes) {
+        copy = static_cast<uint8_t*>(malloc(bytes));
+        if (copy == nullptr) return false;
+        memcpy(copy, details, bytes);
+    }
+    free(store->details);
+    store->details = copy;
+    store->detailBytes = bytes;
+    return true;
+}
