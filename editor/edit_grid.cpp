@@ -134,8 +134,7 @@ void redrawEditGrid() {
 }
 
 void drawEditCursor(int16_t column, int16_t row) {
-    const uint8_t colour =
-        pixelOf(selectedGlyph(), column, row) ? colourRed : colourLightRed;
+    const uint8_t colour = pixelOf(selectedGlyph(), column, row) ? colourRed : colourLightRed;
     const int16_t x = gridLeftX + cellWidth * column;
     const int16_t y = gridTopY + cellHeight * row;
     drawFrame(x, y, x + cellWidth, y + cellHeight, colour);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int16_t minCharHeight = 8;
-constexpr int16_t maxCharHeight = 16;
+constexpr int16_t minCharHeight = 1;
+constexpr int16_t maxCharHeight = mostGlyphRows;
 
 // The height entry: two digits in the info line's CHARACTER HEIGHT field.
 constexpr int16_t heightEntryLength = 2;
@@ -32,6 +32,17 @@ int16_t parseDecimal(const char* text) {
     return static_cast<int16_t>(negative ? -value : value);
 }
 
+namespace {
+
+// Whether the entry starts with a number (blanks and a sign before it).
+bool startsWithNumber(const char* text) {
+    while (*text == ' ') ++text;
+    if (*text == '+' || *text == '-') ++text;
+    return *text >= '0' && *text <= '9';
+}
+
+}  // namespace
+
 void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows) {
     for (int c = 0; c < glyphCount; ++c) {
         noteGlyph(static_cast<int16_t>(c));
@@ -51,9 +62,10 @@ void replaceEveryGlyphFromRom(const RomFont& rom, int16_t sourceRows) {
 }
 
 void transformEveryGlyph(GlyphTransform transform) {
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        transform(glyphRow(c, 0), workspace.charHeight);
+    const int32_t glyphs = workspace.glyphStore->glyphCount;
+    for (int32_t g = 0; g < glyphs; ++g) {
+        noteGlyph(g);
+        transform(glyphRow(g, 0), workspace.charHeight);
     }
 }
 
@@ -65,9 +77,16 @@ void setCharHeight() {
     editLine(entry, heightEntryLength);
 
     const int16_t oldHeight = workspace.charHeight;
-    int16_t height = parseDecimal(entry);
+    // An entry without a number changes nothing; the height line and the
+    // panel are drawn again all the same.
+    int16_t height = startsWithNumber(entry) ? parseDecimal(entry) : oldHeight;
     if (height < minCharHeight) height = minCharHeight;
     if (height > maxCharHeight) height = maxCharHeight;
+    // A store of 16-row glyphs takes room for 32 first; where there is no
+    // such room the height stays within what it holds.
+    GlyphStore* store = workspace.glyphStore;
+    if (height > store->rowStride && !reserveGlyphs(store, store->glyphCount, height))
+        height = static_cast<int16_t>(store->rowStride);
     workspace.charHeight = height;
     // The height line, the grid's rows and the panel, even at the same height.
     showFontChange({everyGlyph, showsHeight, gridOutlinesBack, oldHeight, {}});

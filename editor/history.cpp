@@ -30,7 +30,7 @@ constexpr size_t nameBytes = fileNameBufferBytes;
 enum StepFlags : uint8_t {
     stepWholeFont = 0x01,  // a command on the whole font: the panel and info box are redrawn
     stepNameChanged = 0x02,
-    stepTallRows = 0x04,  // its entries' masks are 32 bits
+    stepTallRows = 0x04,    // its entries' masks are 32 bits
     stepGlyphNoted = 0x08,  // while it is built: a glyph has been noted
 };
 

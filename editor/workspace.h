@@ -57,6 +57,7 @@ inline GlyphStore storeOver(uint8_t* rows) {
     store.rowStride = glyphStoreRows;
     store.glyphCount = store.glyphCapacity = glyphCount;
     store.table = tableByPlace;
+    store.fixedRows = true;
     return store;
 }
 

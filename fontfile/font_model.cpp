@@ -107,10 +107,11 @@ bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows) {
     const int32_t banks = (glyphs + bankGlyphs - 1) / bankGlyphs * bankGlyphs;
     const int32_t capacity = banks > store->glyphCapacity ? banks : store->glyphCapacity;
     if (stride == store->rowStride && capacity == store->glyphCapacity) return true;
+    if (store->fixedRows) return false;
     const size_t bytes = static_cast<size_t>(capacity) * static_cast<size_t>(stride);
     if (stride == store->rowStride) {
-        uint8_t* grown = static_cast<uint8_t*>(grownBlock(
-            store->rows, static_cast<size_t>(store->glyphCapacity) * stride, bytes));
+        uint8_t* grown = static_cast<uint8_t*>(
+            grownBlock(store->rows, static_cast<size_t>(store->glyphCapacity) * stride, bytes));
         if (grown == nullptr) return false;
         store->rows = grown;
     } else {
@@ -331,13 +332,13 @@ bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes) {
     store->glyphCount = glyphs;
     store->table = from[4];
     store->characterWords = words;
-    for (uint32_t w = 0; w < words; ++w) store->characters[w] = get32(from + detailsHeadBytes + 4 * w);
+    for (uint32_t w = 0; w < words; ++w)
+        store->characters[w] = get32(from + detailsHeadBytes + 4 * w);
     return true;
 }
 
 bool setStoreDetails(GlyphStore* store, const uint8_t* details, uint32_t bytes) {
-    if (bytes == store->detailBytes &&
-        (bytes == 0 || memcmp(details, store->details, bytes) == 0))
+    if (bytes == store->detailBytes && (bytes == 0 || memcmp(details, store->details, bytes) == 0))
         return true;
     uint8_t* copy = nullptr;
     if (bytes) {

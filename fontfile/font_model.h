@@ -49,6 +49,8 @@ struct GlyphStore {
     // as it came: the platform's own record, kept and given back whole.
     uint8_t* details;
     uint32_t detailBytes;
+    // The rows are memory of the caller's that the store never grows into more.
+    bool fixedRows;
 };
 
 // An empty store (no glyphs, no memory).

@@ -21,15 +21,19 @@ struct HeightEntry {
     const char* line;  // the info line then
 };
 
+// From height 14, in a store that holds 16 rows and cannot grow (as where
+// memory is short): a number below 1 is taken as 1, one past what the store
+// holds as its 16; an entry that is no number leaves the height.
 const HeightEntry heightEntries[] = {
-    {"12", 12, 12, "CHARACTER HEIGHT 12"}, {"5", 5, 8, "CHARACTER HEIGHT 08"},
-    {"-3", -3, 8, "CHARACTER HEIGHT 08"},  {"20", 20, 16, "CHARACTER HEIGHT 16"},
+    {"12", 12, 12, "CHARACTER HEIGHT 12"}, {"5", 5, 5, "CHARACTER HEIGHT 05"},
+    {"-3", -3, 1, "CHARACTER HEIGHT 01"},  {"20", 20, 16, "CHARACTER HEIGHT 16"},
     {"99", 99, 16, "CHARACTER HEIGHT 16"}, {"+9", 9, 9, "CHARACTER HEIGHT 09"},
     {" 9", 9, 9, "CHARACTER HEIGHT 09"},   {"9x", 9, 9, "CHARACTER HEIGHT 09"},
-    {"x9", 0, 8, "CHARACTER HEIGHT 08"},   {"", 0, 8, "CHARACTER HEIGHT 08"},
+    {"x9", 0, 14, "CHARACTER HEIGHT 14"},  {"", 0, 14, "CHARACTER HEIGHT 14"},
     {"17", 17, 16, "CHARACTER HEIGHT 16"}, {"16", 16, 16, "CHARACTER HEIGHT 16"},
-    {"8", 8, 8, "CHARACTER HEIGHT 08"},    {"07", 7, 8, "CHARACTER HEIGHT 08"},
-    {"+", 0, 8, "CHARACTER HEIGHT 08"},    {"-", 0, 8, "CHARACTER HEIGHT 08"},
+    {"8", 8, 8, "CHARACTER HEIGHT 08"},    {"07", 7, 7, "CHARACTER HEIGHT 07"},
+    {"+", 0, 14, "CHARACTER HEIGHT 14"},   {"-", 0, 14, "CHARACTER HEIGHT 14"},
+    {"0", 0, 1, "CHARACTER HEIGHT 01"},
 };
 
 TEST(ParseDecimalTest, ReadsSignAndLeadingDigits) {
@@ -224,6 +228,55 @@ TEST_F(FontCommandsTest, UpThenDownEmptiesRowZeroDownThenUpEmptiesLastRow) {
     for (int c = 0; c < glyphCount; ++c)
         for (int r = 0; r < glyphStoreRows; ++r)
             ASSERT_EQ(*glyphRow(c, r), r == 13 ? 0 : before[c * 16 + r]) << c << "," << r;
+}
+
+// The whole font in a store of the editor's own: F7 reaches 32 rows (the
+// store takes room for them, the glyphs keep their rows), F8 and F9 move
+// every glyph of a 512-glyph font.
+class WholeFontCommandsTest : public FontCommandsTest {
+  protected:
+    void SetUp() override {
+        FontCommandsTest::SetUp();
+        ASSERT_TRUE(startGlyphStore(&whole));
+        ASSERT_TRUE(reserveGlyphs(&whole, 512, 16));
+        whole.glyphCount = 512;
+        for (int g = 0; g < 512; ++g)
+            for (int r = 0; r < 16; ++r) glyphRows(&whole, g)[r] = static_cast<uint8_t>(g + r * 7);
+        workspace.glyphStore = &whole;
+    }
+    void TearDown() override { freeGlyphStore(&whole); }
+    GlyphStore whole;
+};
+
+TEST_F(WholeFontCommandsTest, HeightsUpTo32KeepEveryGlyphsRows) {
+    const struct {
+        const char* typed;
+        int16_t height;
+    } entries[] = {{"24", 24}, {"40", 32}, {"17", 17}, {"1", 1}, {"32", 32}, {"16", 16}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.typed);
+        enterHeight(e.typed);
+        EXPECT_EQ(workspace.charHeight, e.height);
+        EXPECT_EQ(whole.glyphCount, 512);
+        for (int g = 0; g < 512; ++g)
+            for (int r = 0; r < 32; ++r)
+                ASSERT_EQ(glyphRows(&whole, g)[r], r < 16 ? static_cast<uint8_t>(g + r * 7) : 0)
+                    << g << "," << r;
+    }
+}
+
+TEST_F(WholeFontCommandsTest, ShiftsMoveEveryGlyph) {
+    workspace.charHeight = 16;
+    shiftFontUp();
+    for (int g = 0; g < 512; ++g)
+        for (int r = 0; r < 16; ++r)
+            ASSERT_EQ(glyphRows(&whole, g)[r], r == 15 ? 0 : static_cast<uint8_t>(g + (r + 1) * 7))
+                << g << "," << r;
+    shiftFontDown();
+    for (int g = 0; g < 512; ++g)
+        for (int r = 0; r < 16; ++r)
+            ASSERT_EQ(glyphRows(&whole, g)[r], r == 0 ? 0 : static_cast<uint8_t>(g + r * 7))
+                << g << "," << r;
 }
 
 }  // namespace
