@@ -21,7 +21,8 @@ void putText(void* save, const char* text) {
 }
 
 void writeCSourceBody(SafeSave* save) {
-    writeCSource(workspace.glyphStore->rows, glyphStoreRows, workspace.charHeight, putText, save);
+    writeCSource(workspace.glyphStore->rows, workspace.glyphStore->rowStride, workspace.charHeight,
+                 putText, save);
 }
 
 }  // namespace

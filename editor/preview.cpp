@@ -54,7 +54,7 @@ uint8_t attribute() {
 // rows at the character height.
 void loadEditedFont() {
     const int16_t height = workspace.charHeight;
-    uint8_t packed[16 * glyphStoreRows];
+    uint8_t packed[16 * mostGlyphRows];
     for (int first = 0; first < glyphCount; first += 16) {
         for (int c = 0; c < 16; ++c)
             memcpy(packed + c * height, glyphRow(first + c, 0), static_cast<size_t>(height));
