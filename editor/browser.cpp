@@ -131,6 +131,52 @@ bool paste() {
     return false;
 }
 
+constexpr char addGlyphsQuestion[] = "Add glyphs 256-511? (y/N) ";
+
+// The bank from `start` in the panel, with the info box's glyph line.
+void showBank(int32_t start) {
+    workspace.bankStart = start;
+    drawFontInfo();
+    drawFontPanel();
+}
+
+// PgDn: the next 256 glyphs; past the last of a 256-glyph font, a second
+// half of blank glyphs when the user says so (one step of the history).
+bool nextBank() {
+    GlyphStore* store = workspace.glyphStore;
+    const int32_t next = workspace.bankStart + glyphCount;
+    if (next < store->glyphCount) {
+        showBank(next);
+        return false;
+    }
+    if (store->glyphCount != glyphCount) return false;
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
+    consoleWrite("%s", addGlyphsQuestion);
+    if (!readYesNoAnswer() || !reserveGlyphs(store, 2 * glyphCount, workspace.charHeight)) {
+        showBrowserHelp();
+        return false;
+    }
+    noteFontDetails();
+    store->glyphCount = 2 * glyphCount;
+    showBank(next);
+    return false;
+}
+
+bool previousBank() {
+    if (workspace.bankStart >= glyphCount) showBank(workspace.bankStart - glyphCount);
+    return false;
+}
+
+bool characters() {
+    editGlyphCharacters();
+    showBrowserHelp();
+    return false;
+}
+
 // --- the table -------------------------------------------------------------
 enum BrowserKeyFlags : uint8_t {
     extendedKey = 0x01,     // `code` is the scan code that follows a 0
@@ -175,6 +221,9 @@ constexpr BrowserKey browserKeys[] = {
     {{}, keyCtrlY, 0, redo},
     {{}, keyCtrlC, 0, copy},
     {{}, keyCtrlV, 0, paste},
+    {{}, scanPgDn, extendedKey | changesFont, nextBank},
+    {{}, scanPgUp, extendedKey, previousBank},
+    {{}, keyCtrlU, changesFont, characters},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};
@@ -253,9 +302,10 @@ void drawSelectionBox() {
 
 void showWhereUserIs() {
     char line[fileNameBufferBytes + 40];
-    snprintf(line, sizeof line, "GLYMORA - %s - character %d (%02Xh)", shownFontName(),
-             workspace.selectedChar, static_cast<unsigned>(workspace.selectedChar));
-    const TitleFacts facts = {shownFontName(), workspace.selectedChar, fontChanged(), fontState()};
+    const int32_t glyph = selectedGlyph();
+    snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
+             static_cast<long>(glyph), static_cast<unsigned long>(glyph));
+    const TitleFacts facts = {workspace.glyphStore, glyph, fontChanged(), fontState()};
     showTitleLine(line, facts);
 }
 

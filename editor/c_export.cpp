@@ -35,9 +35,7 @@ bool saveFontAsC() {
     const bool saved =
         confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody);
     if (saved) {
-        char fontName[systemNameBytes(fileNameMaxLength)];
-        if (!systemFileName(shownFontName(), fontName, sizeof fontName)) fontName[0] = 0;
-        reportFileSaved(target.path, fontName, workspace.charHeight);
+        reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight, savedCSource);
     }
     showBrowserHelp();
     return saved;

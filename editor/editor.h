@@ -74,6 +74,9 @@ void showFontInfo(const char* name);
 void drawFontInfo();
 // Writes the info box's CHARACTER HEIGHT line with the current charHeight.
 void showCharHeightInfo();
+// The info box's line of the glyphs shown, "glyphs 256-511 of 512", for a
+// font of other than 256 glyphs (blank for 256).
+void showGlyphsInfo();
 
 // --- panel.cpp: font panel, tile preview and help legend --------------------
 void drawFontPanel();
@@ -89,8 +92,8 @@ void showBrowserHelp();
 int16_t browseFont();
 // The selection box around the selected glyph's slot.
 void drawSelectionBox();
-// The glyph whose slot (with its box's margin) lies under screen pixel (x,
-// y), or -1; selecting one moves the box there.
+// The place in the bank shown (0 to 255) whose slot (with its box's margin)
+// lies under screen pixel (x, y), or -1; selecting one moves the box there.
 int16_t glyphAt(int16_t x, int16_t y);
 void selectGlyph(int16_t glyph);
 
@@ -200,14 +203,30 @@ void waitForWholeKey();
 // title line, with the character, whether the font has changed and its state.
 void showWhereUserIs();
 
+// --- character_commands.cpp: the Unicode characters of a glyph ------------
+// Ctrl+U: asks for the selected glyph's characters on the prompt line (the
+// current ones to edit) and sets them, in the step the caller has begun.
+void editGlyphCharacters();
+
 // --- font_commands.cpp: whole-font commands ---------------------------------
 void setCharHeight();
 void shiftFontUp();
 void shiftFontDown();
+// A new font in the store, in the step the caller has begun: beginNewFont
+// makes room for `glyphs` glyphs of `rows` rows (false without the memory),
+// notes the font's details and clears the glyphs past the new ones; the
+// caller writes each glyph, noted; finishNewFont takes the glyph count, the
+// characters and the file's details of `from` (null: 256 glyphs named by
+// their places, no details).
+bool beginNewFont(int32_t glyphs, int16_t rows);
+void finishNewFont(const GlyphStore* from);
+// The store becomes `font` (read by the platform, glyphs of `height` rows),
+// glyph for glyph; false
+// without the memory for it (nothing changes then).
+bool replaceWholeFont(const GlyphStore* font, int16_t height);
 // Every glyph noted for the history and then replaced: with `sourceRows`
-// rows a glyph from `source` or from the ROM table `rom` (the rest of its
-// 16 cleared), or changed by `transform` at the character height.
-void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows);
+// rows a glyph from the ROM table `rom` (the rest of its rows cleared), or
+// changed by `transform` at the character height.
 void replaceEveryGlyphFromRom(const RomFont& rom, int16_t sourceRows);
 void transformEveryGlyph(GlyphTransform transform);
 // A decimal number from text: leading blanks, an optional sign, then digits up

@@ -1,6 +1,9 @@
 // The commands that act on the whole font: set the character height and
 // shift every glyph up or down by one row.
 
+#include <stdlib.h>
+#include <string.h>
+
 #include "editor/editor.h"
 #include "editor/layout.h"
 #include "platform/bios.h"
@@ -43,22 +46,64 @@ bool startsWithNumber(const char* text) {
 
 }  // namespace
 
-void replaceEveryGlyph(const uint8_t* source, int16_t sourceRows) {
-    for (int c = 0; c < glyphCount; ++c) {
-        noteGlyph(static_cast<int16_t>(c));
-        for (int r = 0; r < glyphStoreRows; ++r)
-            *glyphRow(c, r) = r < sourceRows ? source[c * sourceRows + r] : 0;
+bool beginNewFont(int32_t glyphs, int16_t rows) {
+    GlyphStore* store = workspace.glyphStore;
+    if (!reserveGlyphs(store, glyphs > store->glyphCount ? glyphs : store->glyphCount, rows))
+        return false;
+    noteFontDetails();
+    for (int32_t g = glyphs; g < store->glyphCount; ++g) {
+        noteGlyph(g);
+        memset(glyphRow(g, 0), 0, static_cast<size_t>(store->rowStride));
     }
+    return true;
+}
+
+void finishNewFont(const GlyphStore* from) {
+    GlyphStore* store = workspace.glyphStore;
+    bool copied = false;
+    if (from != nullptr) {
+        const uint32_t bytes = fontDetailsBytes(from);
+        uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
+        if (details != nullptr) {
+            writeFontDetails(from, details);
+            copied = readFontDetails(store, details, bytes);
+            free(details);
+        }
+    }
+    if (!copied) {
+        store->glyphCount = glyphCount;
+        store->table = tableByPlace;
+        store->characterWords = 0;
+        setStoreDetails(store, nullptr, 0);
+    }
+    keepBankInFont();
+}
+
+bool replaceWholeFont(const GlyphStore* font, int16_t height) {
+    GlyphStore* store = workspace.glyphStore;
+    if (!beginNewFont(font->glyphCount, height)) return false;
+    const size_t rows = static_cast<size_t>(height);
+    for (int32_t g = 0; g < font->glyphCount; ++g) {
+        noteGlyph(g);
+        uint8_t* to = glyphRow(g, 0);
+        memset(to, 0, static_cast<size_t>(store->rowStride));
+        memcpy(to, glyphRows(font, g), rows);
+    }
+    finishNewFont(font);
+    return true;
 }
 
 void replaceEveryGlyphFromRom(const RomFont& rom, int16_t sourceRows) {
+    beginNewFont(glyphCount, sourceRows);
+    const size_t stride = static_cast<size_t>(workspace.glyphStore->rowStride);
     for (int c = 0; c < glyphCount; ++c) {
         noteGlyph(static_cast<int16_t>(c));
         uint8_t* rows = glyphRow(c, 0);
+        memset(rows, 0, stride);
         readRomFontRows(rom, static_cast<uint16_t>(c * sourceRows), rows,
                         static_cast<uint16_t>(sourceRows));
-        for (int r = sourceRows; r < glyphStoreRows; ++r) rows[r] = 0;
     }
+    finishNewFont(nullptr);
 }
 
 void transformEveryGlyph(GlyphTransform transform) {

@@ -25,7 +25,7 @@ static_assert(sizeof savingMessage - 1 == 65 && sizeof readingMessage - 1 == 65,
 static_assert(sizeof readingError - 1 == 72, "the reading error is 72 cells");
 
 constexpr int16_t minFileHeight = 1;
-constexpr int16_t maxFileHeight = glyphStoreRows;
+constexpr int16_t maxFileHeight = largestFontFileHeight;
 
 // A save in another format: the bytes the platform made.
 const uint8_t* foreignBytes = nullptr;
@@ -47,7 +47,7 @@ uint8_t* discardedRows(int, void* context) {
 uint8_t* notedStoreRows(int character, void*) {
     noteGlyph(static_cast<int16_t>(character));
     uint8_t* rows = glyphRow(character, 0);
-    memset(rows, 0, glyphStoreRows);
+    memset(rows, 0, static_cast<size_t>(workspace.glyphStore->rowStride));
     return rows;
 }
 
@@ -64,7 +64,12 @@ int16_t readGlyphs(FILE* file) {
     const int16_t rows = static_cast<int16_t>(height);
     if (!readFontFileGlyphs(file, rows, discardedRows, discarded)) return 0;
     if (fseek(file, fontFileHeaderBytes, SEEK_SET) != 0) return 0;
-    return readFontFileGlyphs(file, rows, notedStoreRows, nullptr) ? rows : 0;
+    // Where there is no room for its rows, the font is refused as one of a
+    // height the store cannot hold.
+    if (!beginNewFont(glyphCount, rows)) return 0;
+    const bool read = readFontFileGlyphs(file, rows, notedStoreRows, nullptr);
+    finishNewFont(nullptr);
+    return read ? rows : 0;
 }
 
 void showReadingError() {
@@ -93,16 +98,16 @@ bool saveFontFile() {
     if (confirmOverwrite(name, &target)) {
         // Where the platform writes other formats, the name may ask for one.
         char systemName[systemNameBytes(fileNameMaxLength)];
-        char fontName[systemNameBytes(fileNameMaxLength)];
         if (!systemFileName(name, systemName, sizeof systemName)) systemName[0] = 0;
-        if (!systemFileName(shownFontName(), fontName, sizeof fontName)) fontName[0] = 0;
         foreignBytes = nullptr;
         const ForeignFontSave foreign =
-            foreignFontBytes(systemName, fontName, glyphRow(0, 0), glyphStoreRows,
-                             workspace.charHeight, &foreignBytes, &foreignByteCount);
+            foreignFontBytes(systemName, workspace.glyphStore, workspace.charHeight, &foreignBytes,
+                             &foreignByteCount);
         saved = writeFileSafely(&target,
                                 foreign == foreignSaveNone ? writeFontFileBody : writeForeignBody);
-        if (saved) reportFileSaved(target.path, fontName, workspace.charHeight);
+        if (saved)
+            reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight,
+                            foreign == foreignSaveNone ? savedFontFile : savedForeign);
     }
     showBrowserHelp();
     return saved;
@@ -124,15 +129,18 @@ bool loadFontFile() {
     // file.
     const int16_t heightWas = workspace.charHeight;
     int16_t height = 0;
-    uint8_t* foreignRows = static_cast<uint8_t*>(malloc(glyphStoreBytes));
-    const ForeignFontRead foreign =
-        foreignRows
-            ? readForeignFont(systemName, foreignRows, glyphStoreRows, maxFileHeight, &height)
-            : foreignFontNone;
-    if (foreign == foreignFontRead) replaceEveryGlyph(foreignRows, glyphStoreRows);
-    free(foreignRows);
-    if (foreign == foreignFontUnusable) {
-        reportFileError(false, systemName, fromPlatform);
+    GlyphStore read;
+    initGlyphStore(&read);
+    const ForeignFontRead foreign = readForeignFont(systemName, &read, &height);
+    bool refused = foreign == foreignFontUnusable;
+    FileProblem problem = fromPlatform;
+    if (foreign == foreignFontRead && !replaceWholeFont(&read, height)) {
+        refused = true;
+        problem = noRoomForFont;  // no memory here for so many glyphs or rows
+    }
+    freeGlyphStore(&read);
+    if (refused) {
+        reportFileError(false, systemName, problem);
         showReadingError();
         return false;
     }

@@ -67,6 +67,13 @@ void paste(EditPlace* place) {
     pasteGlyph(place);
 }
 
+void characters(EditPlace* place) {
+    beginStep(false);
+    editGlyphCharacters();
+    endStep(place);
+    showEditorHelp();
+}
+
 // --- the table -------------------------------------------------------------
 enum EditorKeyFlags : uint8_t {
     extendedKey = 0x01,   // `code` is the scan code that follows a 0
@@ -130,6 +137,7 @@ constexpr EditorKey editorKeys[] = {
     {{}, keyCtrlY, 0, 0, {.run = redo}},
     {{}, keyCtrlC, 0, 0, {.run = copy}},
     {{}, keyCtrlV, 0, 0, {.run = paste}},
+    {{}, keyCtrlU, 0, 0, {.run = characters}},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {77, 76};

@@ -11,6 +11,8 @@ constexpr uint8_t lastScreenColumn = screenColumns - 1;
 // row 16, each line from column 15; the height's two digits at column 32.
 constexpr uint8_t infoNameRow = 14;
 constexpr uint8_t infoHeightRow = 16;
+// A font of other than 256 glyphs: which are shown and how many it has.
+constexpr uint8_t infoGlyphsRow = 18;
 constexpr uint8_t infoColumn = 15;
 constexpr uint8_t infoHeightDigitsColumn = infoColumn + 17;  // after "CHARACTER HEIGHT "
 

@@ -69,6 +69,24 @@ void drawFontInfo() {
     writeText(line, colourLightGrey, workPage);
 
     showCharHeightInfo();
+    showGlyphsInfo();
+}
+
+void showGlyphsInfo() {
+    // A font of 256 glyphs shows none (the line is blanked).
+    char line[infoNameColumns + 18];
+    const int32_t glyphs = workspace.glyphStore->glyphCount;
+    line[0] = 0;
+    if (glyphs != glyphCount) {
+        const int32_t first = workspace.bankStart;
+        const int32_t last = first + glyphCount < glyphs ? first + glyphCount - 1 : glyphs - 1;
+        snprintf(line, sizeof line, "glyphs %ld-%ld of %ld", static_cast<long>(first),
+                 static_cast<long>(last), static_cast<long>(glyphs));
+    }
+    char padded[infoNameColumns + 18];
+    snprintf(padded, sizeof padded, "%-*s", static_cast<int>(sizeof padded - 1), line);
+    setCursor(infoGlyphsRow, infoColumn, workPage);
+    writeText(padded, colourLightGrey, workPage);
 }
 
 void showCharHeightInfo() {

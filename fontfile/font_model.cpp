@@ -168,14 +168,6 @@ int32_t glyphForCharacter(const GlyphStore* store, uint32_t character) {
     return -1;
 }
 
-uint32_t firstCharacterOf(const GlyphStore* store, int32_t glyph) {
-    uint32_t at = 0;
-    const uint32_t* characters = nullptr;
-    for (int count; (count = glyphCharacterEntry(store, glyph, &at, &characters)) != 0;)
-        if (count == 1) return characters[0];
-    return 0;
-}
-
 bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words, uint32_t count,
                         int32_t* takenFrom) {
     *takenFrom = -1;
@@ -278,29 +270,6 @@ bool parseCharacterList(const char* text, uint32_t* words, uint32_t maxWords, ui
         }
         if (*c != ' ' && *c != 0) return false;
     }
-}
-
-int utf8Of(uint32_t character, char* out) {
-    if (character < 0x80) {
-        out[0] = static_cast<char>(character);
-        return 1;
-    }
-    if (character < 0x800) {
-        out[0] = static_cast<char>(0xC0 | character >> 6);
-        out[1] = static_cast<char>(0x80 | (character & 0x3F));
-        return 2;
-    }
-    if (character < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | character >> 12);
-        out[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (character & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | character >> 18);
-    out[1] = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (character & 0x3F));
-    return 4;
 }
 
 // The record: glyph count, table, the words, the details' size, the details.

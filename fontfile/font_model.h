@@ -72,9 +72,6 @@ int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
 // The glyph whose entries name `character` alone, or -1; a font without a
 // table of its own answers by code page 437 for its first 256 glyphs.
 int32_t glyphForCharacter(const GlyphStore* store, uint32_t character);
-// The first single character glyph `glyph` stands for (by code page 437's
-// place where the font has no table), or 0.
-uint32_t firstCharacterOf(const GlyphStore* store, int32_t glyph);
 // Replaces glyph g's entries with `count` words of entries (as stored, the
 // glyph's number in the marks ignored). A character or sequence that another
 // glyph stands for is taken from it: `takenFrom` gets the first such glyph,
@@ -94,8 +91,6 @@ void formatGlyphCharacters(const GlyphStore* store, int32_t glyph, char* text, s
 // part may be written U+XXXX or XXXX, in either case. False on anything
 // else, on a character past U+10FFFF, or more than `maxWords` words.
 bool parseCharacterList(const char* text, uint32_t* words, uint32_t maxWords, uint32_t* count);
-// The UTF-8 bytes of `character` (at most 4) into `out`; their number.
-int utf8Of(uint32_t character, char* out);
 
 // --- everything but the glyphs' rows, as one record -----------------------
 // The glyph count, the table and the details, written to and read from one

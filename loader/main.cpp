@@ -71,29 +71,31 @@ int install(const char* name, const uint8_t* table, int16_t height) {
 // A font of another tool's format: `status` gets the program's end, true
 // when the file was one.
 bool installForeignFont(const char* name, int* status) {
+    GlyphStore font;
+    initGlyphStore(&font);
+    int16_t height = 0;
+    const ForeignFontRead read = readForeignFont(name, &font, &height);
+    if (read == foreignFontNone) return false;
+    if (read == foreignFontUnusable) {
+        *status = height > largestGlyphHeight ? refuseHeight(name, height) : refuseUnreadable(name);
+        return true;
+    }
+    // The adapter's 256 glyphs, glyph after glyph, `height` rows each, as the
+    // font file's rows come; the whole font to where a screen holds more.
     constexpr long slotBytes = static_cast<long>(fontGlyphCount) * largestGlyphHeight;
     uint8_t* table = static_cast<uint8_t*>(malloc(static_cast<size_t>(slotBytes)));
     if (table == nullptr) {
+        freeGlyphStore(&font);
         writeBanner();
         consoleWrite("Error: Not enough memory to load %s\n", name);
         *status = 1;
         return true;
     }
-    int16_t height = 0;
-    const ForeignFontRead read =
-        readForeignFont(name, table, largestGlyphHeight, largestGlyphHeight, &height);
-    if (read == foreignFontNone) {
-        free(table);
-        return false;
-    }
-    if (read == foreignFontUnusable) {
-        free(table);
-        *status = height > largestGlyphHeight ? refuseHeight(name, height) : refuseUnreadable(name);
-        return true;
-    }
-    // Glyph after glyph, `height` rows each, as the font file's rows come.
-    for (int c = 1; c < fontGlyphCount; ++c)
-        memmove(table + c * height, table + c * largestGlyphHeight, static_cast<size_t>(height));
+    memset(table, 0, static_cast<size_t>(slotBytes));
+    for (int c = 0; c < fontGlyphCount && c < font.glyphCount; ++c)
+        memcpy(table + c * height, glyphRows(&font, c), static_cast<size_t>(height));
+    offerWholeFont(&font, height);
+    freeGlyphStore(&font);
     *status = install(name, table, height);
     free(table);
     return true;

@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "fontfile/font_model.h"
+
 // Names typed in the editor are in its own character set (code page 437);
 // the system may spell them with more bytes (UTF-8 takes up to three a
 // character). A buffer of this size holds the system's spelling of a typed
@@ -97,17 +99,14 @@ enum ForeignFontRead {
     foreignFontUnusable,  // one of them, but broken or of glyphs that cannot be used here
 };
 // When the file `name` holds a font of one of those formats (or, by a name
-// ending in .fNN, .raw or .bin, raw glyph rows), reads 256 glyphs: glyph c's
-// row r goes to rows[c * rowsPerGlyph + r], rows from the height on are zero,
-// and `height` gets the height. A console font, a sheet or raw rows give
-// glyph n for slot n; a BDF font is placed by its characters into code page
-// 437 order. Glyphs must be 8 pixels wide and 1 to `maxHeight` (at most
-// rowsPerGlyph) rows high. An unusable font leaves `height` at its height
-// when it is known, else 0. Where the platform can, what the 256 slots do not
-// hold (further glyphs, the Unicode table, the file's form) is kept for the
-// font's name, for a later save.
-ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyph, int maxHeight,
-                                int16_t* height);
+// ending in .fNN, .raw or .bin, raw glyph rows), reads the whole font into
+// `font` (an empty store): every glyph in the file's order, the rows from the
+// height on zero, each glyph's Unicode characters and what a save back to the
+// file's format needs; `height` gets the height. A BDF font of characters
+// that all have a place in code page 437 is placed into that order instead.
+// Glyphs must be 8 pixels wide and 1 to 32 rows high. An unusable font
+// leaves `height` at its height when it is known, else 0.
+ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* height);
 
 // Saving in the format that a name asks for (.psf, .psf.gz, .bdf, .png,
 // .fNN, .raw, .bin), where the platform can; any other name is the editor's
@@ -117,18 +116,27 @@ enum ForeignFontSave {
     foreignSaveBytes,   // `bytes` holds the file to write
     foreignSaveFailed,  // the font cannot be made in that format
 };
-// The file for `saveName` of the 256 slots (`rows`, as readForeignFont
-// leaves them) at `height`, with what the font loaded as `fontName` held
-// beyond them. The bytes stay valid until the next call.
-ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, const uint8_t* rows,
-                                 int rowsPerGlyph, int16_t height, const uint8_t** bytes,
-                                 size_t* count);
+// The file for `saveName` of the whole font at `height`. The bytes stay
+// valid until the next call.
+ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* font, int16_t height,
+                                 const uint8_t** bytes, size_t* count);
 // Where there is a place to say it (the host's title line and standard
 // error; DOS has none): why the file `name` (the system's name) could not be
 // read or saved. `fromPlatform`: in the platform's own words for the last
 // failure of its file operations.
-enum FileProblem : uint8_t { fromPlatform, noFileName, nameTooLong, noFontFileSize };
+enum FileProblem : uint8_t { fromPlatform, noFileName, nameTooLong, noFontFileSize, noRoomForFont };
 void reportFileError(bool saving, const char* name, FileProblem problem);
-// And that `name` was saved with the font's `height`, what it holds, and
-// what of the font loaded as `fontName` it could not hold.
-void reportFileSaved(const char* name, const char* fontName, int16_t height);
+// And that `name` was saved with the font's `height` in the form `form`,
+// what it holds, and what of the font it could not hold.
+enum SavedForm : uint8_t {
+    savedFontFile,  // the editor's font file: 256 glyphs, no table
+    savedCSource,   // the C source: the same
+    savedForeign,   // the bytes foreignFontBytes made last
+};
+void reportFileSaved(const char* name, const GlyphStore* font, int16_t height, SavedForm form);
+
+// The whole font for a text screen that holds more than the adapter's 256
+// glyphs with a Unicode map of its own (the Linux console): the loader
+// offers it before it loads the first 256 glyphs into the adapter; the
+// platform copies what it needs. Elsewhere nothing is done.
+void offerWholeFont(const GlyphStore* font, int16_t height);

@@ -20,17 +20,21 @@ int programMain(int argc, char** argv);
 
 // A line that says where the user is, for a title bar outside the screen:
 // the host's window shows it as its title; DOS has no such place. The facts
-// beside it let the platform add to the line: the character the user is at
-// (in the font named `fontName`), whether the font has changed since it was
-// last loaded or saved, and the number of the font's state (a message
-// about a file stands until the state changes).
+// beside it let the platform add to the line: the glyph the user is at in
+// the font (whose Unicode characters it shows), whether the font has changed
+// since it was last loaded or saved, and the number of the font's state (a
+// message about a file stands until the state changes).
+struct GlyphStore;
 struct TitleFacts {
-    const char* fontName;
-    int16_t character;
+    const GlyphStore* font;
+    int32_t glyph;
     bool changed;
     uint16_t state;
 };
 void showTitleLine(const char* text, const TitleFacts& facts);
+// A note for the user where there is a place for it (the host's title line,
+// until the font next changes, and standard error; DOS has none).
+void reportNote(const char* text);
 
 // What closing the program's window asks first (DOS has no such button):
 // while `ask` is set, a close while the program runs calls it, with the

@@ -85,6 +85,10 @@ std::vector<std::u32string> charactersOf(const Font& font, size_t index);
 // What the font names: single characters and sequences, every glyph's.
 size_t characterCount(const Font& font);
 
+// The glyph each code page 437 slot takes when the font is placed by its
+// characters (or a BDF's own codes), -1 for none.
+std::array<long, glyphCount> cp437Placement(const Font& font);
+
 // What a move into code page 437 order keeps and loses.
 struct Cp437Loss {
     int glyphsKept = 0, glyphsLost = 0;

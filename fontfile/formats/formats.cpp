@@ -301,6 +301,12 @@ Cp437Font cp437View(const Font& font, Cp437Way way) {
     return placed(font, &unused);
 }
 
+std::array<long, glyphCount> cp437Placement(const Font& font) {
+    std::array<long, glyphCount> placedGlyph;
+    placed(font, &placedGlyph);
+    return placedGlyph;
+}
+
 std::vector<std::u32string> charactersOf(const Font& font, size_t index) {
     if (font.table == Table::unicode) return font.glyphs[index].characters;
     if (index >= glyphCount || font.table == Table::none) return {};

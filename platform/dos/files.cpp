@@ -118,15 +118,17 @@ void discardTempFile(SaveTarget*, const char* tempName) {
 }
 
 // DOS programs read and write only their own font files.
-ForeignFontRead readForeignFont(const char*, uint8_t*, int, int, int16_t*) {
+ForeignFontRead readForeignFont(const char*, GlyphStore*, int16_t*) {
     return foreignFontNone;
 }
 
-ForeignFontSave foreignFontBytes(const char*, const char*, const uint8_t*, int, int16_t,
-                                 const uint8_t**, size_t*) {
+ForeignFontSave foreignFontBytes(const char*, const GlyphStore*, int16_t, const uint8_t**,
+                                 size_t*) {
     return foreignSaveNone;
 }
 
 void reportFileError(bool, const char*, FileProblem) {}
 
-void reportFileSaved(const char*, const char*, int16_t) {}
+void reportFileSaved(const char*, const GlyphStore*, int16_t, SavedForm) {}
+
+void offerWholeFont(const GlyphStore*, int16_t) {}

@@ -125,6 +125,8 @@ extern "C" int dosStart() {
 
 void showTitleLine(const char*, const TitleFacts&) {}
 
+void reportNote(const char*) {}
+
 // DOS programs have no window to close.
 void setCloseQuestion(bool (*)()) {}
 

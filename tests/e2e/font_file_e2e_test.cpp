@@ -113,20 +113,32 @@ TEST(FontFileE2e, F4ReadsConsoleFontsInTheirOwnOrder) {
     EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 16");
     EXPECT_EQ(readFile(dir / "got.fnt"), readFile(dir / "want.fnt"));
 
-    // 8 x 19 is taller than the editor holds; a PSF2 font of 16 x 16 glyphs
-    // is too wide.
+    // Taller fonts open, and a BDF in codes of its own with its one glyph;
+    // the info box says how many glyphs a font of other than 256 has.
+    writeFile(dir / "far.bdf",
+              "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\nSTARTCHAR x\nENCODING 9000\n"
+              "BBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
+    const struct {
+        const char* name;
+        const char* heightLine;
+        const char* glyphsLine;
+    } opened[] = {
+        {"/usr/share/consolefonts/LatArCyrHeb-19.psf.gz", "CHARACTER HEIGHT 19",
+         "glyphs 0-255 of 512  "},
+        {"far.bdf", "CHARACTER HEIGHT 08", "glyphs 0-0 of 1      "},
+    };
+    for (const auto& o : opened) {
+        const EditorRun run = runEditorScript(dir, std::string("F4 \"") + o.name + "\" Enter\n");
+        EXPECT_EQ(screenText(run.screen, 16, 15, 19), o.heightLine) << o.name;
+        EXPECT_EQ(screenText(run.screen, 18, 15, 21), o.glyphsLine) << o.name;
+    }
+    // A PSF2 font of 16 x 16 glyphs is too wide.
     std::string wide = {'\x72', '\xB5', '\x4A', '\x86'};
     for (uint32_t field : {0u, 32u, 0u, 256u, 32u, 16u, 16u})
         for (int shift = 0; shift < 32; shift += 8) wide += static_cast<char>(field >> shift);
     wide.append(256 * 32, '\x55');
     writeFile(dir / "wide.psf", wide);
-    // An X font none of whose codes is one of the editor's 256.
-    writeFile(dir / "far.bdf",
-              "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\nSTARTCHAR x\nENCODING 9000\n"
-              "BBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n");
-    for (const std::string& unusable :
-         {std::string("/usr/share/consolefonts/LatArCyrHeb-19.psf.gz"), std::string("wide.psf"),
-          std::string("far.bdf")}) {
+    for (const std::string& unusable : {std::string("wide.psf")}) {
         const EditorRun refused =
             runEditorScript(dir, "F4 \"" + unusable + "\" Enter Enter F6 \"kept.fnt\" Enter y\n");
         EXPECT_EQ(refused.run.exitStatus, 3) << refused.run.err;

@@ -77,13 +77,13 @@ TEST_F(BrowserTest, KeysWithoutAnActionChangeNothing) {
     for (int16_t adapter : {adapterEgaMono, adapterEgaColour}) {
         workspace.adapterClass = adapter;
         showFontInfo("mine");
+        // PgUp on the first 256 glyphs has none either.
         keys({'a',      '5',      keySpace, keyTab,  keyBackspace,
               keyCtrlC, 0,        scanF3,   0,       scanF12,
               0,        scanHome, 0,        scanEnd, 0,
-              scanPgUp, 0,        scanPgDn, 0,       scanDel,
-              0,        scanF11,  0,        0x3A,    0,
-              0x49,     0,        0x4A,     0,       0x4C,
-              0,        0x4E,     0,        0x51,    keyEnter});
+              scanPgUp, 0,        scanDel,  0,       scanF11,
+              0,        0x3A,     0,        0x4A,    0,
+              0x4C,     0,        0x4E,     keyEnter});
         EXPECT_EQ(browseFont(), keyEnter);
         EXPECT_EQ(host::keysQueued(), 0u);
         EXPECT_EQ(workspace.selectedChar, 100);

@@ -2,22 +2,22 @@
 // loader: recognised by their first bytes (raw rows by their name) and read
 // and written through the converter's readers and writers.
 //
-// The editor's workspace holds 256 glyphs. What a font read here holds beyond
-// them (glyphs past 255, its Unicode table, the file's version) is kept under
-// the file's name, so that a save of the font loaded under that name (also
-// after an undo back to it) writes all of it again; the loader hands the
-// whole font to the Linux console.
+// A font read here goes whole into the program's glyph store: every glyph,
+// its characters, and a record of the file's details (its format, the PSF
+// version, a BDF's registry and codes, the order of a BDF placed into code
+// page 437 slots) that a save back to that format uses to write the font as
+// it came. Nothing is kept here beside the store.
 #include "platform/host/files/foreign_font.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
@@ -26,23 +26,6 @@
 namespace {
 
 using fontformats::Format;
-
-struct KeptFont {
-    fontformats::Font font;
-    Format format = Format::psf;
-    bool byPosition = true;  // slot n holds glyph n (else placed by character)
-};
-
-std::map<std::string, KeptFont>& keptFonts() {
-    static std::map<std::string, KeptFont> fonts;
-    return fonts;
-}
-
-// The font the last read gave, for the console.
-KeptFont& lastRead() {
-    static KeptFont font;
-    return font;
-}
 
 std::vector<uint8_t>& saveBytes() {
     static std::vector<uint8_t> bytes;
@@ -54,6 +37,7 @@ bool startsAsFontFile(const std::vector<uint8_t>& bytes) {
            memcmp(bytes.data(), fontFileIdText, fontFileIdBytes) == 0;
 }
 
+// What the last foreign save wrote, for its message.
 std::string& savedFacts() {
     static std::string facts;
     return facts;
@@ -63,61 +47,209 @@ std::string plural(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The workspace's slots and height put into the kept font, or into a font
-// of 256 glyphs in code page 437 order when nothing is kept for the name.
-fontformats::Font workspaceFont(const char* fontName, const uint8_t* rows, int rowsPerGlyph,
-                                int height) {
-    fontformats::Font font;
-    auto kept = keptFonts().find(fontName);
-    if (kept != keptFonts().end() && kept->second.byPosition) {
-        font = kept->second.font;
-    } else if (kept != keptFonts().end()) {
-        // A font placed by character: its characters follow the glyphs into their slots.
-        const fontformats::Font& placed = kept->second.font;
-        font.table = placed.table;
-        font.registry = placed.registry;
-        font.glyphs.resize(fontformats::glyphCount);
-        const fontformats::Cp437Font view = cp437View(placed, fontformats::Cp437Way::byCharacter);
-        // A font in codes of its own: each slot it gave keeps its code.
-        if (placed.table != fontformats::Table::unicode)
-            for (int c = 0; c < fontformats::glyphCount; ++c)
-                if (view.given[c]) font.glyphs[c].code = c;
-        // The characters each slot shows: those of the glyph placed there that land there.
-        for (size_t g = 0; g < placed.glyphs.size(); ++g)
-            for (const std::u32string& ch : placed.glyphs[g].characters) {
-                const int code = ch.size() == 1 ? fontformats::cp437GlyphFor(ch[0]) : -1;
-                if (code >= 0 && view.given[code] && view.glyphs[code] == placed.glyphs[g].rows)
-                    font.glyphs[code].characters.push_back(ch);
-            }
-    } else {
-        font.glyphs.resize(fontformats::glyphCount);
+// --- the details record ---------------------------------------------------
+// What a font read here holds beyond its rows, characters, height and glyph
+// count, in the store's details: a version byte, then the fields below.
+constexpr uint8_t detailsVersion = 1;
+
+struct Details {
+    Format format = Format::psf;
+    bool gzip = false;
+    int psfVersion = 0;
+    std::string registry;
+    // For each glyph of the file, in its order: its own code (a BDF not in
+    // Unicode), and where the font was placed into code page 437 slots, the
+    // slot it went to.
+    std::vector<long> codes;
+    std::vector<long> slots;
+};
+
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+class Reader {
+  public:
+    Reader(const uint8_t* bytes, size_t size) : at_(bytes), end_(bytes + size) {}
+    bool get32(uint32_t* value) {
+        if (end_ - at_ < 4) return false;
+        *value = static_cast<uint32_t>(at_[0]) | static_cast<uint32_t>(at_[1]) << 8 |
+                 static_cast<uint32_t>(at_[2]) << 16 | static_cast<uint32_t>(at_[3]) << 24;
+        at_ += 4;
+        return true;
     }
-    // The editor shows 256 slots; a font of fewer keeps its count unless
-    // something was drawn in the slots past its glyphs.
-    const size_t held = font.glyphs.size();
-    if (held < static_cast<size_t>(fontformats::glyphCount))
-        font.glyphs.resize(fontformats::glyphCount);
-    font.height = height;
-    for (size_t g = 0; g < font.glyphs.size(); ++g)
-        for (int r = 0; r < fontformats::maxHeight; ++r) {
-            uint8_t& row = font.glyphs[g].rows[r];
-            if (g < static_cast<size_t>(fontformats::glyphCount))
-                row = r < height && r < rowsPerGlyph ? rows[g * rowsPerGlyph + r] : 0;
-            else if (r >= height)
-                row = 0;  // glyphs past the slots take the font's new height
+    bool getText(std::string* text) {
+        uint32_t length = 0;
+        if (!get32(&length) || static_cast<size_t>(end_ - at_) < length) return false;
+        text->assign(reinterpret_cast<const char*>(at_), length);
+        at_ += length;
+        return true;
+    }
+    bool getList(std::vector<long>* list) {
+        uint32_t count = 0;
+        if (!get32(&count) || static_cast<size_t>(end_ - at_) / 4 < count) return false;
+        list->resize(count);
+        for (long& value : *list) {
+            uint32_t word = 0;
+            get32(&word);
+            value = static_cast<int32_t>(word);
         }
-    while (font.glyphs.size() > held && font.glyphs.back().rows == fontformats::GlyphRows{})
-        font.glyphs.pop_back();
+        return true;
+    }
+
+  private:
+    const uint8_t* at_;
+    const uint8_t* end_;
+};
+
+std::vector<uint8_t> packDetails(const Details& d) {
+    std::vector<uint8_t> out{detailsVersion, static_cast<uint8_t>(d.format),
+                             static_cast<uint8_t>(d.gzip), static_cast<uint8_t>(d.psfVersion)};
+    put32(out, static_cast<uint32_t>(d.registry.size()));
+    out.insert(out.end(), d.registry.begin(), d.registry.end());
+    for (const std::vector<long>* list : {&d.codes, &d.slots}) {
+        put32(out, static_cast<uint32_t>(list->size()));
+        for (long value : *list) put32(out, static_cast<uint32_t>(value));
+    }
+    return out;
+}
+
+bool unpackDetails(const GlyphStore* store, Details* d) {
+    if (store->detailBytes < 4 || store->details[0] != detailsVersion) return false;
+    d->format = static_cast<Format>(store->details[1]);
+    d->gzip = store->details[2] != 0;
+    d->psfVersion = store->details[3];
+    Reader reader(store->details + 4, store->detailBytes - 4);
+    return reader.getText(&d->registry) && reader.getList(&d->codes) && reader.getList(&d->slots);
+}
+
+// --- between the converter's fonts and the store --------------------------
+// A BDF whose every glyph has one code page 437 slot of its own, and whose
+// characters all name that slot or none: the slot each glyph goes to, or
+// empty when the font does not fit so.
+std::vector<long> cp437Slots(const fontformats::Font& font) {
+    if (font.glyphs.size() > static_cast<size_t>(fontformats::glyphCount)) return {};
+    const std::array<long, fontformats::glyphCount> placed = fontformats::cp437Placement(font);
+    std::vector<long> slots(font.glyphs.size(), -1);
+    for (int c = 0; c < fontformats::glyphCount; ++c) {
+        if (placed[c] < 0) continue;
+        if (slots[placed[c]] >= 0) return {};  // one glyph in two slots
+        slots[placed[c]] = c;
+    }
+    for (size_t g = 0; g < slots.size(); ++g) {
+        if (slots[g] < 0) return {};
+        if (font.table != fontformats::Table::unicode) continue;
+        for (const std::u32string& ch : font.glyphs[g].characters) {
+            const int code = ch.size() == 1 ? fontformats::cp437GlyphFor(ch[0]) : -1;
+            if (code >= 0 && code != slots[g]) return {};
+        }
+    }
+    return slots;
+}
+
+bool storeGlyph(GlyphStore* store, int32_t at, const fontformats::Glyph& glyph, int height) {
+    memcpy(glyphRows(store, at), glyph.rows.data(), static_cast<size_t>(height));
+    for (const std::u32string& ch : glyph.characters) {
+        uint32_t characters[fontformats::maxHeight];
+        const int count = static_cast<int>(std::min<size_t>(ch.size(), mostSequenceCharacters));
+        for (int i = 0; i < count; ++i) characters[i] = ch[static_cast<size_t>(i)];
+        if (!appendCharacterEntry(store, at, characters, count)) return false;
+    }
+    return true;
+}
+
+// The font read into the empty store; false without the memory.
+bool fontIntoStore(const fontformats::Font& font, const Details& details, GlyphStore* store) {
+    const bool placed = !details.slots.empty();
+    const int32_t glyphs =
+        placed ? fontformats::glyphCount : static_cast<int32_t>(font.glyphs.size());
+    if (!reserveGlyphs(store, glyphs, static_cast<int16_t>(font.height))) return false;
+    store->glyphCount = glyphs;
+    if (placed) {
+        // The slots in code order, so that the characters stand in glyph order.
+        std::vector<long> glyphOfSlot(fontformats::glyphCount, -1);
+        for (size_t g = 0; g < details.slots.size(); ++g) glyphOfSlot[details.slots[g]] = g;
+        for (int c = 0; c < fontformats::glyphCount; ++c)
+            if (glyphOfSlot[c] >= 0 &&
+                !storeGlyph(store, c, font.glyphs[static_cast<size_t>(glyphOfSlot[c])],
+                            font.height))
+                return false;
+    } else {
+        for (size_t g = 0; g < font.glyphs.size(); ++g)
+            if (!storeGlyph(store, static_cast<int32_t>(g), font.glyphs[g], font.height))
+                return false;
+    }
+    store->table = font.table == fontformats::Table::unicode ? tableUnicode
+                   : font.table == fontformats::Table::none  ? tableNone
+                                                             : tableByPlace;
+    const std::vector<uint8_t> record = packDetails(details);
+    return setStoreDetails(store, record.data(), static_cast<uint32_t>(record.size()));
+}
+
+fontformats::Glyph glyphOfStore(const GlyphStore* store, int32_t g, int height) {
+    fontformats::Glyph glyph;
+    memcpy(glyph.rows.data(), glyphRows(store, g), static_cast<size_t>(height));
+    if (store->table != tableUnicode) return glyph;
+    uint32_t at = 0;
+    const uint32_t* characters = nullptr;
+    for (int count; (count = glyphCharacterEntry(store, g, &at, &characters)) != 0;)
+        glyph.characters.emplace_back(characters, characters + count);
+    return glyph;
+}
+
+bool blank(const fontformats::Glyph& glyph) {
+    return glyph.rows == fontformats::GlyphRows{} && glyph.characters.empty();
+}
+
+// The store as the converter's font for a save in `format`: every glyph, in
+// the file's order where the font was placed into slots and goes back to its
+// own format (the glyphs drawn in slots the file had none for after them).
+fontformats::Font fontOfStore(const GlyphStore* store, int height, Format format,
+                              Details* details) {
+    fontformats::Font font;
+    font.height = height;
+    font.table = store->table == tableUnicode ? fontformats::Table::unicode
+                 : store->table == tableNone  ? fontformats::Table::none
+                                              : fontformats::Table::cp437;
+    const bool known = unpackDetails(store, details);
+    if (known) {
+        font.psfVersion = details->psfVersion;
+        font.registry = details->registry;
+    }
+    const bool placed = known && !details->slots.empty() && format == details->format;
+    std::vector<int32_t> order;
+    if (placed) {
+        std::vector<bool> taken(static_cast<size_t>(store->glyphCount));
+        for (long slot : details->slots)
+            if (slot >= 0 && slot < store->glyphCount && !taken[slot]) {
+                order.push_back(static_cast<int32_t>(slot));
+                taken[slot] = true;
+            }
+        for (int32_t g = 0; g < store->glyphCount; ++g)
+            if (!taken[g] && !blank(glyphOfStore(store, g, height))) order.push_back(g);
+    } else {
+        for (int32_t g = 0; g < store->glyphCount; ++g) order.push_back(g);
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        fontformats::Glyph glyph = glyphOfStore(store, order[i], height);
+        if (known && details->format == Format::bdf && i < details->codes.size() &&
+            (placed || details->slots.empty()))
+            glyph.code = details->codes[i];
+        // A glyph drawn in a slot of a placed font takes the slot's character.
+        if (placed && i >= details->slots.size() && glyph.characters.empty() &&
+            font.table == fontformats::Table::unicode && order[i] < fontformats::glyphCount)
+            glyph.characters.push_back(std::u32string(1, fontformats::cp437ToUnicode[order[i]]));
+        if (placed && i >= details->slots.size() && font.table != fontformats::Table::unicode)
+            glyph.code = order[i];
+        font.glyphs.push_back(std::move(glyph));
+    }
     return font;
 }
 
 }  // namespace
 
-ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyph, int maxHeight,
-                                int16_t* height) {
+ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* height) {
     *height = 0;
-    keptFonts().erase(name);
-    lastRead() = KeptFont{};
     FILE* file = openFileForReading(name);
     if (file == nullptr) return foreignFontNone;
     uint8_t start[16];
@@ -145,6 +277,7 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
         if (startsAsFontFile(bytes)) return foreignFontNone;
         format = Format::raw;
     }
+    Details details;
     if (fontformats::isGzip(bytes)) {
         // Only a gzipped console font counts; any other gzip content is left
         // to the caller, as a file of its own format would be.
@@ -153,54 +286,54 @@ ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyp
         std::optional<Format> innerFormat = fontformats::formatFromContent(inner);
         if (innerFormat != Format::psf || fontformats::isGzip(inner)) return foreignFontNone;
         bytes.swap(inner);
+        details.gzip = true;
     }
     fontformats::ReadOptions options;
     options.height = nameHeight;
     fontformats::ReadResult read = fontformats::readFont(*format, bytes, options);
-    if (read.info.width == fontformats::glyphWidth && read.info.height > 0 &&
-        read.info.height <= INT16_MAX)
+    if (read.info.height > 0 && read.info.height <= INT16_MAX)
         *height = static_cast<int16_t>(read.info.height);
-    if (!read.error.empty() || read.font.height < 1 || read.font.height > maxHeight ||
-        maxHeight > rowsPerGlyph) {
-        host::noteFileProblem(
-            !read.error.empty() ? read.error
-                                : "glyphs of " + std::to_string(read.font.height) + " rows; 1 to " +
-                                      std::to_string(maxHeight) + " can be used here");
+    if (!read.error.empty() || read.font.height < 1 || read.font.height > mostGlyphRows ||
+        read.font.glyphs.empty() || read.font.glyphs.size() > static_cast<size_t>(mostFontGlyphs)) {
+        host::noteFileProblem(!read.error.empty()
+                                  ? read.error
+                                  : "glyphs of " + std::to_string(read.font.height) +
+                                        " rows; 1 to 32 can be used here");
         return foreignFontUnusable;
     }
-    const bool byPosition = *format != Format::bdf;
-    const fontformats::Cp437Font slots =
-        cp437View(read.font, byPosition ? fontformats::Cp437Way::firstGlyphs
-                                        : fontformats::Cp437Way::byCharacter);
-    // A font placed by character that places nothing would be an empty font.
-    if (!byPosition && slots.provided() == 0) {
-        host::noteFileProblem("none of its glyphs has a code page 437 code");
+    details.format = *format;
+    details.psfVersion = read.font.psfVersion;
+    details.registry = read.font.registry;
+    for (const fontformats::Glyph& g : read.font.glyphs) details.codes.push_back(g.code);
+    bool anyCode = false;
+    for (long code : details.codes) anyCode = anyCode || code >= 0;
+    if (!anyCode) details.codes.clear();
+    // A BDF of characters that all have a place in code page 437 goes into
+    // that order; any other keeps the file's.
+    if (*format == Format::bdf) details.slots = cp437Slots(read.font);
+    if (!fontIntoStore(read.font, details, font)) {
+        freeGlyphStore(font);
+        host::noteFileProblem("not enough memory for its glyphs");
         return foreignFontUnusable;
     }
-    for (int c = 0; c < fontformats::glyphCount; ++c)
-        for (int r = 0; r < rowsPerGlyph; ++r)
-            rows[c * rowsPerGlyph + r] = r < read.font.height ? slots.glyphs[c][r] : 0;
     *height = static_cast<int16_t>(read.font.height);
-    KeptFont kept{std::move(read.font), *format, byPosition};
-    lastRead() = kept;
-    keptFonts()[name] = std::move(kept);
     return foreignFontRead;
 }
 
-ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, const uint8_t* rows,
-                                 int rowsPerGlyph, int16_t height, const uint8_t** bytes,
-                                 size_t* count) {
+ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* store, int16_t height,
+                                 const uint8_t** bytes, size_t* count) {
     int rawHeight = 0;
     bool gzip = false;
     const std::optional<Format> format = fontformats::formatFromName(saveName, &rawHeight, &gzip);
     if (!format || *format == Format::fontFile || *format == Format::cSource)
         return foreignSaveNone;
-    const fontformats::Font font = workspaceFont(fontName, rows, rowsPerGlyph, height);
+    Details details;
+    const fontformats::Font font = fontOfStore(store, height, *format, &details);
     fontformats::WriteOptions options;
     options.gzip = gzip;
-    auto kept = keptFonts().find(fontName);
-    options.psf1 = kept != keptFonts().end() && kept->second.format == Format::psf &&
-                   kept->second.font.psfVersion == 1 && *format == Format::psf;
+    // A PSF1 stays one when it goes back to a PSF.
+    options.psf1 =
+        details.format == Format::psf && details.psfVersion == 1 && *format == Format::psf;
     std::string base = saveName;
     base = base.substr(base.find_last_of('/') + 1);
     options.name = base.substr(0, base.find('.'));
@@ -241,88 +374,100 @@ ForeignFontSave foreignFontBytes(const char* saveName, const char* fontName, con
 
 namespace host {
 
-std::string savedFileFacts(const char* name, const char* fontName, int height) {
-    int rawHeight = 0;
-    bool gzip = false;
-    const std::optional<Format> format = fontformats::formatFromName(name, &rawHeight, &gzip);
-    const bool source = format == Format::cSource;
-    if (format && *format != Format::fontFile && !source) return savedFacts();
-    std::string facts = std::string(source ? "C source" : "font file") + ", 256 glyphs of " +
-                        std::to_string(height) + " rows";
-    auto kept = keptFonts().find(fontName);
-    if (kept == keptFonts().end()) return facts;
-    const fontformats::Font& font = kept->second.font;
-    const size_t past = font.glyphs.size() > static_cast<size_t>(fontformats::glyphCount)
-                            ? font.glyphs.size() - fontformats::glyphCount
-                            : 0;
+std::string savedFileFacts(const GlyphStore* store, int height, SavedForm form) {
+    if (form == savedForeign) return savedFacts();
+    std::string facts = std::string(form == savedCSource ? "C source" : "font file") +
+                        ", 256 glyphs of " + std::to_string(height) + " rows";
+    const int32_t past = store->glyphCount > fontformats::glyphCount
+                             ? store->glyphCount - fontformats::glyphCount
+                             : 0;
+    size_t characters = 0;
+    if (store->table == tableUnicode)
+        for (uint32_t w = 0; w < store->characterWords; ++w)
+            if (store->characters[w] & characterEntryMark) ++characters;
     std::string lost;
-    if (past) lost = plural(past, "glyph", "glyphs") + " past 255";
-    if (font.table == fontformats::Table::unicode)
+    if (past) lost = plural(static_cast<size_t>(past), "glyph", "glyphs") + " past 255";
+    if (store->table == tableUnicode)
         lost += std::string(lost.empty() ? "" : " and ") + "the Unicode table (" +
-                plural(fontformats::characterCount(font), "character", "characters") + ")";
+                plural(characters, "character", "characters") + ")";
     if (lost.empty()) return facts;
-    return facts + "; left out " + lost + " of " + fontName +
-           " (save as .psf, .bdf or .png to keep them)";
+    return facts + "; left out " + lost + " (save as .psf, .bdf or .png to keep them)";
 }
 
-std::string characterText(const char* fontName, int character) {
-    char32_t shown = character >= 0 && character < fontformats::glyphCount
-                         ? fontformats::cp437ToUnicode[character]
-                         : 0;
-    auto kept = keptFonts().find(fontName);
-    if (kept != keptFonts().end() && kept->second.byPosition &&
-        kept->second.font.table == fontformats::Table::unicode) {
-        shown = 0;
-        const fontformats::Font& font = kept->second.font;
-        if (character >= 0 && static_cast<size_t>(character) < font.glyphs.size())
-            for (const std::u32string& c : font.glyphs[character].characters)
-                if (c.size() == 1) {
-                    shown = c[0];
-                    break;
-                }
-        if (shown == 0) return "";
-    }
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(shown));
-    // Control characters name themselves by their code alone.
-    const bool control = shown < 0x20 || (shown >= 0x7F && shown < 0xA0);
+std::string glyphCharactersText(const GlyphStore& font, int32_t glyph) {
+    GlyphStore placed = font;
+    if (placed.table == tableNone) placed.table = tableByPlace;
     std::string text;
-    if (!control) {
-        fontformats::appendUtf8(text, shown);
-        text += " ";
+    uint32_t at = 0;
+    const uint32_t* characters = nullptr;
+    for (int count; (count = glyphCharacterEntry(&placed, glyph, &at, &characters)) != 0;) {
+        if (!text.empty()) text += ", ";
+        // The characters themselves where they print (control characters
+        // name themselves by their codes alone), then their codes.
+        bool printable = true;
+        for (int i = 0; i < count; ++i)
+            if (characters[i] < 0x20 || (characters[i] >= 0x7F && characters[i] < 0xA0))
+                printable = false;
+        if (printable) {
+            for (int i = 0; i < count; ++i) fontformats::appendUtf8(text, characters[i]);
+            text += " ";
+        }
+        for (int i = 0; i < count; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, i ? "+%04X" : "U+%04X",
+                          static_cast<unsigned>(characters[i]));
+            text += code;
+        }
     }
-    return text + code;
+    return text;
 }
+
+namespace {
+
+// The whole font the loader offered last, for the console.
+WholeFont& offered() {
+    static WholeFont font;
+    return font;
+}
+
+}  // namespace
 
 bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole) {
-    const KeptFont& kept = lastRead();
-    const fontformats::Font& font = kept.font;
-    if (!kept.byPosition || font.glyphs.size() < static_cast<size_t>(count) ||
-        font.height != height)
-        return false;
+    const WholeFont& font = offered();
+    if (font.count < count || font.height != height) return false;
     for (int g = 0; g < count; ++g)
-        if (memcmp(font.glyphs[g].rows.data(), table + g * height, static_cast<size_t>(height)) !=
-            0)
+        if (memcmp(font.rows.data() + static_cast<size_t>(g) * height, table + g * height,
+                   static_cast<size_t>(height)) != 0)
             return false;
-    // The console holds up to 512 glyphs: a larger font gives its first 512.
-    constexpr size_t consoleGlyphs = 512;
-    const size_t shown = std::min(font.glyphs.size(), consoleGlyphs);
-    whole->count = static_cast<int>(shown);
-    whole->rows.clear();
-    for (size_t g = 0; g < shown; ++g)
-        whole->rows.insert(whole->rows.end(), font.glyphs[g].rows.begin(),
-                           font.glyphs[g].rows.begin() + height);
-    // The font's own table; without one, code page 437's for the first 256.
-    whole->map.clear();
-    fontformats::Font cp437;
-    cp437.glyphs.resize(fontformats::glyphCount);
-    const bool own = font.table == fontformats::Table::unicode;
-    for (size_t g = 0; g < shown; ++g) {
-        if (!own && g >= static_cast<size_t>(fontformats::glyphCount)) break;
-        for (const std::u32string& c : fontformats::charactersOf(own ? font : cp437, g))
-            if (c.size() == 1) whole->map.push_back({c[0], static_cast<uint16_t>(g)});
-    }
+    *whole = font;
     return true;
 }
 
 }  // namespace host
+
+void offerWholeFont(const GlyphStore* store, int16_t height) {
+    host::WholeFont& whole = host::offered();
+    // The console holds up to 512 glyphs: a larger font gives its first 512.
+    constexpr int32_t consoleGlyphs = 512;
+    const int32_t shown = std::min(store->glyphCount, consoleGlyphs);
+    whole.count = shown;
+    whole.height = height;
+    whole.rows.clear();
+    for (int32_t g = 0; g < shown; ++g)
+        whole.rows.insert(whole.rows.end(), glyphRows(store, g), glyphRows(store, g) + height);
+    // The font's own table; without one, code page 437's for the first 256.
+    whole.map.clear();
+    fontformats::Font cp437;
+    cp437.glyphs.resize(fontformats::glyphCount);
+    for (int32_t g = 0; g < shown; ++g) {
+        if (store->table == tableUnicode) {
+            uint32_t at = 0;
+            const uint32_t* characters = nullptr;
+            for (int n; (n = glyphCharacterEntry(store, g, &at, &characters)) != 0;)
+                if (n == 1) whole.map.push_back({characters[0], static_cast<uint16_t>(g)});
+        } else if (g < fontformats::glyphCount) {
+            for (const std::u32string& c : fontformats::charactersOf(cp437, static_cast<size_t>(g)))
+                if (c.size() == 1) whole.map.push_back({c[0], static_cast<uint16_t>(g)});
+        }
+    }
+}

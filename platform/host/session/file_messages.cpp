@@ -19,6 +19,10 @@ void tellUser(const std::string& line) {
 
 }  // namespace host
 
+void reportNote(const char* text) {
+    host::tellUser(text);
+}
+
 void reportFileError(bool saving, const char* name, FileProblem problem) {
     std::string why;
     switch (problem) {
@@ -29,7 +33,10 @@ void reportFileError(bool saving, const char* name, FileProblem problem) {
             why = "the name is too long";
             break;
         case noFontFileSize:
-            why = "not a font file of 1 to 16 rows a glyph (its size gives none)";
+            why = "not a font file of 1 to 32 rows a glyph (its size gives none)";
+            break;
+        case noRoomForFont:
+            why = "not enough memory for its glyphs";
             break;
         case fromPlatform:
             why = host::lastFileProblem();
@@ -39,7 +46,6 @@ void reportFileError(bool saving, const char* name, FileProblem problem) {
     host::tellUser(std::string(saving ? "cannot save to " : "cannot read ") + name + ": " + why);
 }
 
-void reportFileSaved(const char* name, const char* fontName, int16_t height) {
-    host::tellUser(std::string("saved ") + name + ": " +
-                   host::savedFileFacts(name, fontName, height));
+void reportFileSaved(const char* name, const GlyphStore* font, int16_t height, SavedForm form) {
+    host::tellUser(std::string("saved ") + name + ": " + host::savedFileFacts(font, height, form));
 }

@@ -48,8 +48,9 @@ struct Session {
     bool fontChanged = false;
     uint16_t fontState = 0;
     // A message about a file, shown in the line's place until the font's
-    // state changes.
+    // state changes; fresh until the line is first shown with it.
     std::string titleNote;
+    bool titleNoteFresh = false;
 };
 
 void showTitle(Session& s) {
@@ -261,15 +262,17 @@ void showTitleLine(const char* text, const TitleFacts& facts) {
         char utf8[4];
         line.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
     }
-    // The character the user is at, as the font's own table (or code page
-    // 437) names it.
-    char fontName[systemNameBytes(64)];
-    if (!systemFileName(facts.fontName, fontName, sizeof fontName)) fontName[0] = 0;
-    const std::string character = host::characterText(fontName, facts.character);
-    if (!character.empty()) line += " " + character;
+    // The characters of the glyph the user is at, as the font names them.
+    if (facts.font) {
+        const std::string characters = host::glyphCharactersText(*facts.font, facts.glyph);
+        if (!characters.empty()) line += " " + characters;
+    }
     s.titleLine = line;
     s.fontChanged = facts.changed;
-    if (facts.state != s.fontState) s.titleNote.clear();
+    // A note stands until the font changes after it was first shown (a
+    // change that made the note does not clear it).
+    if (facts.state != s.fontState && !s.titleNoteFresh) s.titleNote.clear();
+    s.titleNoteFresh = false;
     s.fontState = facts.state;
     host::showTitle(s);
 }
@@ -279,6 +282,7 @@ namespace host {
 void setTitleNote(const std::string& note) {
     Session& s = session();
     s.titleNote = note;
+    s.titleNoteFresh = true;
     showTitle(s);
 }
 
