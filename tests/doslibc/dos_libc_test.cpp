@@ -58,6 +58,35 @@ TEST(DosFormat, CutsAtTheBufferAndCountsTheWhole) {
     EXPECT_EQ(dosc::snprintf(nullptr, 0, "%d", 1234), 4);
 }
 
+// The console's formatting goes through a small buffer in pieces: the whole
+// text, however long, as the unlimited formatting gives it.
+std::string formatInPieces(size_t bufferSize, const char* f, ...) {
+    std::vector<char> buffer(bufferSize);
+    std::string out;
+    va_list args;
+    va_start(args, f);
+    const int length = dosc::vformatInPieces(
+        buffer.data(), buffer.size(),
+        [](const char* text, size_t count, void* to) {
+            EXPECT_GT(count, 0u);
+            static_cast<std::string*>(to)->append(text, count);
+        },
+        &out, f, args);
+    va_end(args);
+    EXPECT_EQ(length, static_cast<int>(out.size()));
+    return out;
+}
+
+TEST(DosFormat, WritesTextOfAnyLengthInPieces) {
+    const std::string text(1000, 'x');
+    for (size_t size : {1, 7, 128, 2000}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(formatInPieces(size, "%s|%5d|%c", text.c_str(), 42, 'z'), text + "|   42|z");
+        EXPECT_EQ(formatInPieces(size, "%-12s|", "ab"), "ab          |");
+        EXPECT_EQ(formatInPieces(size, ""), "");
+    }
+}
+
 // The block moves at every length and alignment, overlapping both ways,
 // give what the host's own functions give.
 TEST(DosMemory, BlockMovesMatchTheHostsAtEveryLengthAndAlignment) {
