@@ -1,5 +1,5 @@
 // The DOS build's stream calls under the names that the DOS file layer is
-// compiled to call on the host (CMakeLists.txt, dos_files_host), as
+// compiled to call on the host (dos_layer/dos_names.h), as
 // platform/dos/libc/exports.cpp gives them their C names in the DOS build.
 #include <stdarg.h>
 #include <stddef.h>
