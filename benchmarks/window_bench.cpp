@@ -98,7 +98,12 @@ BENCHMARK(BM_CopyOutputFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The limit of a present with the X update: a new 960 x 720 frame copied
 // into a window's own surface, which then goes to the X server
 // (SDL_UpdateWindowSurface), the least a window can do to show a frame.
+// The window's surface is the plain pixel buffer that the editor's window
+// draws into (framebuffer acceleration off, as openSdlWindow sets it), not
+// a renderer's texture (SDL's default on X11), which takes another, slower
+// path to the screen; a reference that takes it is no limit.
 void BM_CopyFrameAndUpdateWindow(benchmark::State& state) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no window can be opened (is DISPLAY set?)");
         return;
@@ -106,8 +111,11 @@ void BM_CopyFrameAndUpdateWindow(benchmark::State& state) {
     SDL_Window* window =
         SDL_CreateWindow("GLYMBENCH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface) {
-        state.SkipWithError("no window surface");
+    if (!surface || SDL_GetRenderer(window) != nullptr) {
+        state.SkipWithError(surface
+                                ? "the window's surface is a renderer's, not the editor's plain "
+                                  "pixel buffer"
+                                : "no window surface");
         if (window) SDL_DestroyWindow(window);
         return;
     }

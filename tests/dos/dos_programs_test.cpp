@@ -548,8 +548,29 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
 
 }  // namespace
 
-// /?, -? and /h (either case) print the program's short usage and end with
-// status 0, as DOS programs do; anything else is an argument as before.
+// The short usage text as the program's source spells it (the literal
+// pieces of programShortHelp in `folder`/help_text.cpp, beside the --help
+// text), with its escapes read.
+std::string shortHelpInSource(const std::string& folder) {
+    const std::string source =
+        readFile(std::filesystem::path(GLYM_SOURCE_DIR) / folder / "help_text.cpp");
+    size_t at = source.find("programShortHelp[] =");
+    const size_t end = source.find("\";", at) + 1;
+    std::string text;
+    while ((at = source.find('"', at)) < end) {
+        for (++at; source[at] != '"'; ++at) {
+            char c = source[at];
+            if (c == '\\') c = source[++at] == 'n' ? '\n' : source[at];
+            text += c;
+        }
+        ++at;
+    }
+    return text;
+}
+
+// /?, -? and /h (either case) print the program's short usage, whole, and
+// end with status 0, as DOS programs do; anything else is an argument as
+// before.
 TEST(DosHelp, SlashQuestionPrintsTheUsage) {
     if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
     TempDir dir;
@@ -565,11 +586,14 @@ TEST(DosHelp, SlashQuestionPrintsTheUsage) {
                              {}});
     cases.push_back({"LOADH", "GLYMLOAD", "/HELP", {}, false, {}});
     const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    const std::string editorHelp = shortHelpInSource("editor");
+    const std::string loaderHelp = shortHelpInSource("loader");
+    ASSERT_EQ(editorHelp.rfind("GLYMORA edits", 0), 0u) << editorHelp;
+    ASSERT_EQ(loaderHelp.rfind("GLYMLOAD installs", 0), 0u) << loaderHelp;
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(cases[i].program + " " + cases[i].arguments);
         EXPECT_EQ(results[i].exitStatus, 0);
-        const std::string usage = std::string("Usage: ") + (i < 4 ? "GLYMORA\n" : "GLYMLOAD FILE ");
-        EXPECT_NE(results[i].out.find(usage), std::string::npos) << results[i].out;
+        EXPECT_EQ(results[i].out, i < 4 ? editorHelp : loaderHelp);
     }
     // A longer word is a file name to the loader, as it always was.
     EXPECT_EQ(results[8].exitStatus, 1);

@@ -1,14 +1,17 @@
 // The DOS build's C library, built for the host over a fake of the DOS file
-// services: formatting, the heap and the buffered streams.
+// services: formatting, the heap, the buffered streams and the saves of the
+// DOS file layer.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/dos/libc/libc.h"
 #include "platform/dos/libc/libc_testing.h"
+#include "tests/doslibc/support/dos_layer/dos_save.h"
 #include "tests/doslibc/support/fake_dos_io.h"
 #include "tests/e2e/support/run_program.h"
 
@@ -53,6 +56,35 @@ TEST(DosFormat, CutsAtTheBufferAndCountsTheWhole) {
     EXPECT_EQ(dosc::snprintf(out, 1, "xyz"), 3);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(dosc::snprintf(nullptr, 0, "%d", 1234), 4);
+}
+
+// The console's formatting goes through a small buffer in pieces: the whole
+// text, however long, as the unlimited formatting gives it.
+std::string formatInPieces(size_t bufferSize, const char* f, ...) {
+    std::vector<char> buffer(bufferSize);
+    std::string out;
+    va_list args;
+    va_start(args, f);
+    const int length = dosc::vformatInPieces(
+        buffer.data(), buffer.size(),
+        [](const char* text, size_t count, void* to) {
+            EXPECT_GT(count, 0u);
+            static_cast<std::string*>(to)->append(text, count);
+        },
+        &out, f, args);
+    va_end(args);
+    EXPECT_EQ(length, static_cast<int>(out.size()));
+    return out;
+}
+
+TEST(DosFormat, WritesTextOfAnyLengthInPieces) {
+    const std::string text(1000, 'x');
+    for (size_t size : {1, 7, 128, 2000}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(formatInPieces(size, "%s|%5d|%c", text.c_str(), 42, 'z'), text + "|   42|z");
+        EXPECT_EQ(formatInPieces(size, "%-12s|", "ab"), "ab          |");
+        EXPECT_EQ(formatInPieces(size, ""), "");
+    }
 }
 
 // The block moves at every length and alignment, overlapping both ways,
@@ -124,6 +156,8 @@ class DosStreams : public ::testing::Test {
     }
     void TearDown() override {
         fakeDosFailWritesAfter(-1);
+        for (FakeDosCall call : {FakeDosCall::close, FakeDosCall::commit, FakeDosCall::rename})
+            fakeDosFailCall(call, -1);
         std::filesystem::current_path(previous_);
     }
     TempDir dir_;
@@ -211,6 +245,46 @@ TEST_F(DosStreams, FailuresShow) {
     EXPECT_EQ(dosc::fopen("S4", "wb"), nullptr);
     for (DosFile* s : open) EXPECT_EQ(dosc::fclose(s), 0);
     EXPECT_NE(dosc::fopen("S4", "wb"), nullptr);
+}
+
+// A save on DOS goes to GLYMnnnn.TMP, moves the old file aside to
+// GLYMnnnn.OLD (DOS cannot rename over a file), then the new one in. When
+// any step fails (the close, the last chance to report a write error; the
+// commit; either rename), the save fails and the folder holds what it held:
+// the old file under its own name, nothing else.
+TEST_F(DosStreams, AFailingStepOfASaveLeavesTheOldFileInItsPlace) {
+    const struct {
+        const char* what;
+        bool oldFile;
+        FakeDosCall call;
+        int nth;  // -1: nothing fails
+    } cases[] = {
+        {"nothing fails", true, FakeDosCall::close, -1},
+        {"the close", true, FakeDosCall::close, 0},
+        {"the commit", true, FakeDosCall::commit, 0},
+        {"the old file's rename aside", true, FakeDosCall::rename, 0},
+        {"the new file's rename", true, FakeDosCall::rename, 1},
+        {"a new name's rename", false, FakeDosCall::rename, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            std::filesystem::remove(entry.path());
+        if (c.oldFile) std::ofstream("FONT.FNT", std::ios::binary) << "old";
+        fakeDosFailCall(c.call, c.nth);
+        const bool saved = dosSaveFile("FONT.FNT", "new contents");
+        fakeDosFailCall(c.call, -1);
+        EXPECT_EQ(saved, c.nth < 0);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            names.push_back(entry.path().filename().string());
+        if (saved || c.oldFile) {
+            EXPECT_EQ(names, std::vector<std::string>{"FONT.FNT"});
+            EXPECT_EQ(readFile(dir_ / "FONT.FNT"), saved ? "new contents" : "old");
+        } else {
+            EXPECT_TRUE(names.empty()) << names[0];
+        }
+    }
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST(Mouse, GivesTheScreensTheKeysGive) {
          "Space"},
         {"Enter Drag(18,30,50,30) Ctrl+Z", "Enter Right Right Right Right"},
         {"Enter Click(34,60)", "Enter Right Right Down Down Space"},
+        // The right button clears, whatever the cell was: on a clear cell it
+        // only moves the cursor.
+        {"Enter RightClick(34,60)", "Enter Right Right Down Down"},
+        {"Enter Click(34,60) RightClick(34,60)", "Enter Right Right Down Down Space Space"},
         // A click on the glyph editor's legend; on the panel it leaves the
         // editor with that glyph selected.
         {"Enter Click(442,284)", "Enter I"},

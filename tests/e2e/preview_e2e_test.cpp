@@ -76,12 +76,17 @@ TEST(Preview, ShowsTheTestPageInEachMode) {
     }
 }
 
-// F8 steps through the colour pairs: black on light grey after the first.
+// F8 steps through the colour pairs, the background showing in a cell's
+// first pixel; the bright white background of the fifth is there only with
+// blinking off; a sixth press is back at the first.
 TEST(Preview, F8ChangesTheColours) {
-    const EditorRun plain = run("x F10");
-    const EditorRun inverse = run("x F10 F8");
-    EXPECT_EQ(plain.screen.at(1, 1), 0) << "light grey on black";
-    EXPECT_EQ(inverse.screen.at(1, 1), 7) << "black on light grey";
+    const uint8_t backgrounds[] = {0, 7, 1, 0, 15, 0};
+    std::string keys = "x F10";
+    for (uint8_t background : backgrounds) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(run(keys).screen.at(1, 1), background);
+        keys += " F8";
+    }
 }
 
 // The typed line takes printable keys and Backspace, and is kept for the

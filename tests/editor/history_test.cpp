@@ -102,7 +102,9 @@ TEST_F(HistoryRing, EveryStepHeldUndoesAndRedoesThroughFullAndWrappedBlocks) {
             ASSERT_TRUE(now() == states[done - i - 1]) << "undo " << i;
         }
         EXPECT_FALSE(undoStep(nullptr));
-        EXPECT_FALSE(fontChanged() && done == held) << "back at the start, unchanged";
+        // Back at the start the font is unchanged; where the ring dropped
+        // steps, it still differs from the start by theirs.
+        EXPECT_EQ(fontChanged(), done != held);
         size_t at = done - held;
         while (redoStep(nullptr)) ASSERT_TRUE(now() == states[++at]);
         EXPECT_EQ(at + 1, states.size());

@@ -75,6 +75,76 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(std::get<1>(info.param));
     });
 
+// Fonts that are not 256 glyphs in code page 437 order, through every format
+// that holds them and back: the same glyphs in the same order, and where the
+// font has a table, each glyph's characters and sequences as they were.
+struct WholeFont {
+    const char* name;
+    Font font;
+    std::vector<RoundTrip> formats;
+};
+
+Font numberedFont(int count, int height, fontformats::Table table) {
+    Font font;
+    font.height = height;
+    font.table = table;
+    font.glyphs.resize(count);
+    for (int g = 0; g < count; ++g)
+        for (int r = 0; r < height; ++r)
+            font.glyphs[g].rows[r] = static_cast<uint8_t>(g * 7 + r * 31 + (g >> 8) * 13 + 1);
+    return font;
+}
+
+std::vector<WholeFont> wholeFonts() {
+    using fontformats::Table;
+    const RoundTrip psf2{Format::psf, false, false, "psf2"}, psf1{Format::psf, true, false, "psf1"},
+        psf2gz{Format::psf, false, true, "psf2gz"}, bdf{Format::bdf, false, false, "bdf"},
+        png{Format::png, false, false, "png"}, raw{Format::raw, false, false, "raw"};
+    // A-ring as its precomposed character and as A with a combining ring;
+    // glyph 3 stands for a sequence alone.
+    Font small = numberedFont(5, 14, Table::unicode);
+    small.glyphs[0].characters = {U"A"};
+    small.glyphs[1].characters = {U"\u00C5", U"A\u030A"};
+    small.glyphs[2].characters = {U"\u2500"};
+    small.glyphs[3].characters = {U"e\u0301\u0323"};
+    // 300 glyphs: the last row of a sheet's cells is partly filled, and its
+    // last glyph has a sequence.
+    Font odd = numberedFont(300, 9, Table::unicode);
+    odd.glyphs[65].characters = {U"A"};
+    odd.glyphs[299].characters = {U"\u0416", U"o\u0308"};
+    return {
+        {"sequences", small, {psf2, psf2gz, bdf, png}},
+        {"count300", odd, {psf2, psf2gz, bdf, png}},
+        {"noTable512", numberedFont(512, 16, Table::none), {psf2, psf1, psf2gz, bdf, png, raw}}};
+}
+
+TEST(FontFormatRoundTrip, KeepsFontsOfAnyCountWithTheirSequences) {
+    for (const WholeFont& whole : wholeFonts()) {
+        const Font& font = whole.font;
+        for (const RoundTrip& trip : whole.formats) {
+            SCOPED_TRACE(std::string(whole.name) + " as " + trip.name);
+            fontformats::WriteOptions options;
+            options.psf1 = trip.psf1;
+            options.gzip = trip.gzip;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(fontformats::writeFont(trip.format, font, options, bytes), "");
+            // Raw rows take their height from the name (.f16), as glymconv reads them.
+            const fontformats::ReadOptions as{trip.format == Format::raw ? font.height : 0, 0};
+            const ReadResult read = fontformats::readFont(trip.format, bytes, as);
+            ASSERT_EQ(read.error, "");
+            EXPECT_EQ(read.font.height, font.height);
+            ASSERT_EQ(read.font.glyphs.size(), font.glyphs.size());
+            for (size_t g = 0; g < font.glyphs.size(); ++g) {
+                ASSERT_EQ(read.font.glyphs[g].rows, font.glyphs[g].rows) << "glyph " << g;
+                if (font.table == fontformats::Table::unicode) {
+                    EXPECT_EQ(read.font.glyphs[g].characters, font.glyphs[g].characters)
+                        << "glyph " << g;
+                }
+            }
+        }
+    }
+}
+
 TEST(Psf2Writer, HeaderAndUnicodeTableAsTheConsoleReadsThem) {
     std::vector<uint8_t> bytes;
     fontformats::writePsf(patternFont(14), false, bytes);

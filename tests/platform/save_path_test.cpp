@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/host/files/files_testing.h"
+#include "platform/host/files/foreign_font.h"
 
 namespace {
 
@@ -140,6 +144,36 @@ TEST_F(SavePathTest, EveryStepStaysInTheFolderFound) {
     fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "moved");
     EXPECT_EQ(createTempFile(&target, tempName), nullptr);
     EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+}
+
+// The sync and the close of the temporary file are the file system's last
+// chances to report a write error (a full or failing disk, a network folder):
+// either failing fails the save, in the system's words, and leaves the old
+// file and no temporary file.
+TEST_F(SavePathTest, AFailingSyncOrCloseFailsTheSave) {
+    const struct {
+        const char* what;
+        host::TempFileCalls calls;
+    } cases[] = {
+        {"sync", {[](int) { return errno = EIO, -1; }, std::fclose}},
+        {"close", {fsync, [](std::FILE* file) { return std::fclose(file), errno = EIO, EOF; }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = path("font.fnt");
+        write(name, "old");
+        SaveTarget target;
+        findSaveTarget(name.c_str(), &target);
+        ASSERT_TRUE(target.usable);
+        const host::TempFileCalls real = host::setTempFileCalls(c.calls);
+        const SaveOutcome outcome = saveThroughTempFile(
+            &target, [](std::FILE* file) { return std::fputs("new", file) >= 0; });
+        host::setTempFileCalls(real);
+        EXPECT_EQ(outcome, saveNotWritten);
+        EXPECT_EQ(host::lastFileProblem(), std::strerror(EIO));
+        EXPECT_EQ(read(name), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "a file left behind";
+    }
 }
 
 // A link planted at the name in a sticky folder that anyone may write is not

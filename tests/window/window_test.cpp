@@ -303,6 +303,24 @@ TEST(GlymoraWindowWithKeys, KeyboardTakesOverAfterTheScript) {
     EXPECT_EQ(*status, 0) << readFile(dir / "err.txt");
 }
 
+// Whole-font changes past what the history holds: its oldest steps go, and
+// undoing every step left brings back a font that still differs from the
+// one loaded, which the title marks.
+TEST(GlymoraWindowWithKeys, TitleMarksTheFontChangedByStepsTheHistoryDropped) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    // F8 and F9 each change nearly every glyph: some thousand steps of a few KB.
+    std::string keys;
+    for (int i = 0; i < 600; ++i) keys += "F8 F9 ";
+    for (int i = 0; i < 1300; ++i) keys += "Ctrl+Z ";
+    writeFile(dir / "keys.txt", keys);
+    ProgramWindow window;
+    ASSERT_TRUE(
+        window.start(dir, "glymora", {}, "GLYMORA", {"GLYM_KEYS=" + (dir / "keys.txt").string()}));
+    EXPECT_EQ(window.waitForTitle("*GLYMORA - EGA (8x14) - character 0 (00h) U+0000"),
+              "*GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
+}
+
 TEST(GlymoraWithoutDisplay, RefusesToRun) {
     TempDir dir;
     Child program;

@@ -1,6 +1,7 @@
 // vsnprintf for the conversions the programs use: %c %s %d %i %u %x %X, each
 // with an optional l, the flags - and 0, a width and a precision (either may
-// be *), and %%. Output beyond the buffer is counted, not written.
+// be *), and %%. Output beyond the buffer is counted, not written; or, for
+// the console, it goes on through the buffer in pieces, none of it cut.
 #include "platform/dos/libc/libc.h"
 
 namespace dosc {
@@ -11,8 +12,20 @@ struct Output {
     char* out;
     size_t size;
     size_t length;
+    // With `piece`: each time the buffer is full, its bytes go there.
+    void (*piece)(const char* text, size_t count, void* context);
+    void* context;
+    size_t held;
     void put(char c) {
-        if (length + 1 < size) out[length] = c;
+        if (piece) {
+            if (held == size) {
+                piece(out, held, context);
+                held = 0;
+            }
+            out[held++] = c;
+        } else if (length + 1 < size) {
+            out[length] = c;
+        }
         ++length;
     }
     void repeat(char c, int count) {
@@ -31,10 +44,7 @@ int toDigits(unsigned long value, unsigned base, bool upper, char* digits) {
     return count;
 }
 
-}  // namespace
-
-int vsnprintf(char* out, size_t size, const char* format, va_list args) {
-    Output o{out, size, 0};
+void formatTo(Output& o, const char* format, va_list args) {
     for (const char* f = format; *f; ++f) {
         if (*f != '%') {
             o.put(*f);
@@ -115,7 +125,7 @@ int vsnprintf(char* out, size_t size, const char* format, va_list args) {
                 break;
             default:  // an unknown conversion is written as it stands
                 o.put('%');
-                if (*f == 0) return static_cast<int>(o.length);
+                if (*f == 0) return;
                 o.put(*f);
                 continue;
         }
@@ -132,7 +142,23 @@ int vsnprintf(char* out, size_t size, const char* format, va_list args) {
         }
         if (left) o.repeat(' ', pad);
     }
+}
+
+}  // namespace
+
+int vsnprintf(char* out, size_t size, const char* format, va_list args) {
+    Output o{out, size, 0, nullptr, nullptr, 0};
+    formatTo(o, format, args);
     if (o.size > 0) o.out[o.length < o.size ? o.length : o.size - 1] = 0;
+    return static_cast<int>(o.length);
+}
+
+int vformatInPieces(char* buffer, size_t size,
+                    void (*piece)(const char* text, size_t count, void* context), void* context,
+                    const char* format, va_list args) {
+    Output o{buffer, size, 0, piece, context, 0};
+    formatTo(o, format, args);
+    if (o.held > 0) piece(buffer, o.held, context);
     return static_cast<int>(o.length);
 }
 

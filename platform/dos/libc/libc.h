@@ -34,6 +34,12 @@ void free(void* block);
 
 int vsnprintf(char* out, size_t size, const char* format, va_list args);
 int snprintf(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// The same formatting without a limit: the text goes through `buffer` (of
+// `size` bytes, not zero-terminated) to `piece` in pieces of up to `size`
+// bytes. Gives the whole text's length.
+int vformatInPieces(char* buffer, size_t size,
+                    void (*piece)(const char* text, size_t count, void* context), void* context,
+                    const char* format, va_list args) __attribute__((format(printf, 5, 0)));
 
 DosFile* fopen(const char* name, const char* mode);
 // A stream over a handle that is already open ("wb+" style, binary).

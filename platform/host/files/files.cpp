@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fontfile/formats/cp437.h"
+#include "platform/host/files/files_testing.h"
 #include "platform/host/files/foreign_font.h"
 #include "platform/host/files/whole_file.h"
 
@@ -111,6 +112,18 @@ FILE* openFileForReading(const char* name) {
     FILE* file = fdopen(fd, "rb");
     if (!file) close(fd);
     return file;
+}
+
+namespace {
+
+host::TempFileCalls tempFileCalls = {fsync, fclose};
+
+}  // namespace
+
+host::TempFileCalls host::setTempFileCalls(const TempFileCalls& calls) {
+    const TempFileCalls replaced = tempFileCalls;
+    tempFileCalls = calls;
+    return replaced;
 }
 
 namespace {
@@ -248,10 +261,10 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
 bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     // The final permissions once every byte is written: those of the file it
     // replaces, or a new file's.
-    bool ok =
-        fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 && fsync(fileno(file)) == 0;
+    bool ok = fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 &&
+              tempFileCalls.sync(fileno(file)) == 0;
     if (!ok || ferror(file)) host::noteFileProblem(strerror(errno ? errno : EIO));
-    if (fclose(file) != 0) {
+    if (tempFileCalls.close(file) != 0) {
         if (ok) host::noteFileProblem(strerror(errno));
         ok = false;
     }

@@ -11,8 +11,20 @@ namespace {
 
 long writesLeft = -1;
 int writeCalls = 0;
+// For each FakeDosCall, how many calls of it go through before one fails (-1: all).
+int callsBeforeFailure[3] = {-1, -1, -1};
+
+bool fails(FakeDosCall call) {
+    int& left = callsBeforeFailure[static_cast<int>(call)];
+    if (left < 0) return false;
+    return left-- == 0;
+}
 
 }  // namespace
+
+void fakeDosFailCall(FakeDosCall call, int nth) {
+    callsBeforeFailure[static_cast<int>(call)] = nth;
+}
 
 void fakeDosFailWritesAfter(long bytes) {
     writesLeft = bytes;
@@ -48,16 +60,18 @@ long seek(int handle, long offset, uint8_t whence) {
     return static_cast<long>(::lseek(handle, offset, whence));
 }
 int close(int handle) {
-    return ::close(handle);
+    const int closed = ::close(handle);
+    return fails(FakeDosCall::close) ? -1 : closed;
 }
 int commit(int handle) {
-    return ::fsync(handle);
+    return fails(FakeDosCall::commit) ? -1 : ::fsync(handle);
 }
 int remove(const char* name) {
     return ::unlink(name);
 }
 int rename(const char* from, const char* to) {
-    if (::access(to, F_OK) == 0) return -1;  // DOS does not rename over a file
+    // DOS does not rename over a file.
+    if (fails(FakeDosCall::rename) || ::access(to, F_OK) == 0) return -1;
     return ::rename(from, to);
 }
 int attributes(const char* name) {

@@ -1,0 +1,8 @@
+// The DOS build's file layer (platform/dos/files.cpp) and its one save
+// sequence, built for the host over the fake of the DOS calls. This header
+// names no stream type, so that host code can include it.
+#pragma once
+
+// Saves `contents` as the file `name` the way every DOS program saves; true
+// when the save says it is done.
+bool dosSaveFile(const char* name, const char* contents);
