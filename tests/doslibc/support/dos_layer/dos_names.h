@@ -20,3 +20,4 @@
 #define foreignFontBytes dosLayerForeignFontBytes
 #define reportFileError dosLayerReportFileError
 #define reportFileSaved dosLayerReportFileSaved
+#define offerWholeFont dosLayerOfferWholeFont
