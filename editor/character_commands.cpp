@@ -38,6 +38,9 @@ void editGlyphCharacters() {
     writeText(charactersPrompt, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
+    // The current characters stand in the field, to be edited.
+    setCursor(helpFirstRow, charactersFieldColumn, workPage);
+    consoleWrite("%s", field);
     setCursor(helpFirstRow, charactersFieldColumn, workPage);
     editLine(field, charactersFieldLength);
     // The same text back changes nothing (a font without a table keeps none).

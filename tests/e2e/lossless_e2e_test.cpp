@@ -221,4 +221,128 @@ TEST(LosslessConverter, TableFromPutsBackWhatASheetLost) {
     EXPECT_NE(raw.err.find("raw rows keep no Unicode table"), std::string::npos) << raw.err;
 }
 
+// A PSF2 font of `glyphs` glyphs of `height` rows, each row a pattern of its
+// glyph and row; with `table`, glyph g stands for U+4E00 + g, glyph 1 also
+// for the sequence U+0041 U+0308 and glyph 2 for U+00C4 as well.
+std::string psf2Font(uint32_t glyphs, uint32_t height, bool table) {
+    std::string psf = "\x72\xB5\x4A\x86";
+    for (uint32_t field : {0u, 32u, table ? 1u : 0u, glyphs, height, height, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    for (uint32_t g = 0; g < glyphs; ++g)
+        for (uint32_t r = 0; r < height; ++r) psf += static_cast<char>(g * 7 + r * 13 + 1);
+    if (!table) return psf;
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        std::string utf8;
+        fontformats::appendUtf8(utf8, 0x4E00 + g);
+        psf += utf8;
+        if (g == 2) psf += "\xC3\x84";
+        if (g == 1) psf += "\xFE\x41\xCC\x88";
+        psf += '\xFF';
+    }
+    return psf;
+}
+
+// F4 then F6 to the same name (in another folder) gives back the same file,
+// for every format: a 512-glyph font with a sequence, a font of 32 rows, a
+// console font and the X font made from it.
+TEST(LosslessEditor, EveryFormatComesBackAsItWasRead) {
+    TempDir dir;
+    writeFile(dir / "seq.psf", psf2Font(512, 16, true));
+    writeFile(dir / "tall.psf", psf2Font(256, 32, false));
+    unpacked(dir.path(), consoleFonts / "LatArCyrHeb-16.psf.gz", "lat.psf");
+    const ProgramRun made = runProgram(
+        "/bin/sh",
+        {"-c",
+         "set -e; $0 seq.psf seq.psf.gz; $0 seq.psf seq.bdf; $0 seq.psf seq.png; "
+         "$0 seq.psf seq.f16; $0 tall.psf tall.bdf; $0 lat.psf lat.bdf; $0 lat.psf lat.png",
+         programPath("glymconv").string()},
+        {}, dir.path());
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    std::filesystem::create_directories(dir / "back");
+    for (const char* name : {"seq.psf", "seq.psf.gz", "seq.bdf", "seq.png", "seq.f16", "tall.psf",
+                             "tall.bdf", "lat.psf", "lat.bdf", "lat.png"}) {
+        SCOPED_TRACE(name);
+        const EditorRun run = runEditorScript(
+            dir, std::string("F4 \"") + name + "\" Enter F6 \"back/" + name + "\" Enter\n");
+        EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
+        const std::string ending = name;
+        if (ending.size() > 3 && ending.substr(ending.size() - 3) == ".gz") {
+            EXPECT_EQ(readFile(unpacked(dir.path(), dir / "back" / name, "b.psf")),
+                      readFile(unpacked(dir.path(), dir / name, "a.psf")));
+        } else {
+            EXPECT_EQ(readFile(dir / "back" / name), readFile(dir / name));
+        }
+    }
+}
+
+// PgDn and PgUp show the other 256 glyphs; an edit there lands in its glyph.
+// On a font of 256, PgDn asks to add a blank second half, as one undo step.
+TEST(LosslessEditor, PgDnReachesTheSecondHalfAndAddsOne) {
+    TempDir dir;
+    writeFile(dir / "seq.psf", psf2Font(512, 16, true));
+    const EditorRun edited = runEditorScript(
+        dir, "F4 \"seq.psf\" Enter PgDn Right Enter Space Esc F6 \"e.psf\" Enter\n");
+    EXPECT_EQ(screenText(edited.screen, 18, 15, 21), "glyphs 256-511 of 512");
+    // Slot 0 of the panel shows glyph 256, at (108, 8).
+    for (int r = 0; r < 16; ++r)
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(edited.screen.at(108 + i, 8 + r),
+                      ((256 * 7 + r * 13 + 1) & 0xFF) & (0x80 >> i) ? 15 : 7)
+                << r << "," << i;
+    std::string error;
+    const Font original = readPsfFile(dir / "seq.psf", &error);
+    Font saved = readPsfFile(dir / "e.psf", &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(saved.glyphs.size(), 512u);
+    EXPECT_EQ(saved.glyphs[257].rows[0] ^ original.glyphs[257].rows[0], 0x80);
+    saved.glyphs[257] = original.glyphs[257];
+    EXPECT_TRUE(saved == original);
+    const EditorRun back = runEditorScript(dir, "F4 \"seq.psf\" Enter PgDn PgUp PgUp\n");
+    EXPECT_EQ(screenText(back.screen, 18, 15, 21), "glyphs 0-255 of 512  ");
+
+    const EditorRun asked = runEditorScript(dir, "PgDn\n");
+    EXPECT_EQ(screenText(asked.screen, 20, 2, 26), "Add glyphs 256-511? (y/N) ");
+    const EditorRun added = runEditorScript(
+        dir, "PgDn n PgDn y F6 \"added.psf\" Enter Ctrl+Z F6 \"undone.psf\" Enter\n");
+    EXPECT_EQ(readPsfFile(dir / "added.psf", &error).glyphs.size(), 512u);
+    EXPECT_EQ(readPsfFile(dir / "undone.psf", &error).glyphs.size(), 256u);
+    EXPECT_EQ(screenText(added.screen, 18, 15, 21), "                     ");
+}
+
+// Ctrl+U shows a glyph's characters and sets them: a character another
+// glyph had moves, and the title (standard error) says from where; undo
+// brings the table back. A font without a table gets one.
+TEST(LosslessEditor, CtrlUSetsAGlyphsCharacters) {
+    TempDir dir;
+    writeFile(dir / "seq.psf", psf2Font(512, 16, true));
+    const EditorRun run = runEditorScript(
+        dir,
+        "F4 \"seq.psf\" Enter Right Ctrl+U End \" U+4E05\" Enter F6 \"u.psf\" Enter Ctrl+Z "
+        "F6 \"v.psf\" Enter Right Ctrl+U\n");
+    EXPECT_NE(run.run.err.find("characters taken from glyph 5 (5h)"), std::string::npos)
+        << run.run.err;
+    std::string error;
+    const Font set = readPsfFile(dir / "u.psf", &error);
+    ASSERT_EQ(error, "");
+    // (A PSF lists a glyph's single characters before its sequences.)
+    EXPECT_EQ(set.glyphs[1].characters,
+              (std::vector<std::u32string>{U"\u4E01", U"\u4E05", U"A\u0308"}));
+    EXPECT_TRUE(set.glyphs[5].characters.empty());
+    EXPECT_EQ(readFile(dir / "v.psf"), readFile(dir / "seq.psf"));
+    // The prompt shows the glyph's characters, a sequence joined by "+".
+    EXPECT_EQ(screenText(run.screen, 20, 2, 40), "Characters U+4E02 U+00C4                ");
+
+    const EditorRun rom =
+        runEditorScript(dir,
+                        "Down Right Right Right Right Right Right Right Right Right Right "
+                        "Right Right Right Right Right Right Right Right Right Right Right "
+                        "Right Right Right Right Right Right Right Right Right Right Right "
+                        "Ctrl+U Del Del Del Del Del Del \"U+0391\" Enter F6 \"g.psf\" Enter\n");
+    const Font greek = readPsfFile(dir / "g.psf", &error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(greek.table, fontformats::Table::unicode);
+    EXPECT_EQ(greek.glyphs[65].characters, std::vector<std::u32string>{U"\u0391"});
+    EXPECT_EQ(greek.glyphs[66].characters, std::vector<std::u32string>{U"B"});
+}
+
 }  // namespace
