@@ -156,7 +156,12 @@ bool nextBank() {
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", addGlyphsQuestion);
-    if (!readYesNoAnswer() || !reserveGlyphs(store, 2 * glyphCount, workspace.charHeight)) {
+    if (!readYesNoAnswer()) {
+        showBrowserHelp();
+        return false;
+    }
+    if (!reserveGlyphs(store, 2 * glyphCount, workspace.charHeight)) {
+        showNoMemoryError();
         showBrowserHelp();
         return false;
     }

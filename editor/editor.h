@@ -197,6 +197,9 @@ uint16_t fontState();
 // Waits for one key, an extended key's two codes together (for the
 // "(Press A key To Continue)" of the error messages).
 void waitForWholeKey();
+// The help area's second row says that a change needs more memory than
+// there is, and a key is waited for.
+void showNoMemoryError();
 
 // --- browser.cpp: where the user is, for the window's title -----------------
 // "GLYMORA - <font name> - character <code> (<hex>h)" to the platform's

@@ -128,10 +128,12 @@ void setCharHeight() {
     if (height < minCharHeight) height = minCharHeight;
     if (height > maxCharHeight) height = maxCharHeight;
     // A store of 16-row glyphs takes room for 32 first; where there is no
-    // such room the height stays within what it holds.
+    // such room the height stays as it was.
     GlyphStore* store = workspace.glyphStore;
-    if (height > store->rowStride && !reserveGlyphs(store, store->glyphCount, height))
-        height = static_cast<int16_t>(store->rowStride);
+    if (height > store->rowStride && !reserveGlyphs(store, store->glyphCount, height)) {
+        showNoMemoryError();
+        height = oldHeight;
+    }
     workspace.charHeight = height;
     // The height line, the grid's rows and the panel, even at the same height.
     showFontChange({everyGlyph, showsHeight, gridOutlinesBack, oldHeight, {}});

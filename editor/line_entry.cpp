@@ -193,6 +193,15 @@ bool confirmOverwrite(const char* name, SaveTarget* target) {
     return readYesNoAnswer();
 }
 
+void showNoMemoryError() {
+    static constexpr char noMemory[] =
+        "ERROR: Not enough memory for that. (Press A key To Continue)                ";
+    static_assert(sizeof noMemory - 1 == 76, "the error line is 76 cells");
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(noMemory, colourLightGrey, workPage);
+    waitForWholeKey();
+}
+
 void waitForWholeKey() {
     if (readKey() == keyExtended) readKey();
 }

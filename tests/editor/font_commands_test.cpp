@@ -22,15 +22,16 @@ struct HeightEntry {
 };
 
 // From height 14, in a store that holds 16 rows and cannot grow (as where
-// memory is short): a number below 1 is taken as 1, one past what the store
-// holds as its 16; an entry that is no number leaves the height.
+// memory is short): a number below 1 is taken as 1; one past what the store
+// holds says so and leaves the height (a key is waited for); an entry that
+// is no number leaves the height.
 const HeightEntry heightEntries[] = {
     {"12", 12, 12, "CHARACTER HEIGHT 12"}, {"5", 5, 5, "CHARACTER HEIGHT 05"},
-    {"-3", -3, 1, "CHARACTER HEIGHT 01"},  {"20", 20, 16, "CHARACTER HEIGHT 16"},
-    {"99", 99, 16, "CHARACTER HEIGHT 16"}, {"+9", 9, 9, "CHARACTER HEIGHT 09"},
+    {"-3", -3, 1, "CHARACTER HEIGHT 01"},  {"20", 20, 14, "CHARACTER HEIGHT 14"},
+    {"99", 99, 14, "CHARACTER HEIGHT 14"}, {"+9", 9, 9, "CHARACTER HEIGHT 09"},
     {" 9", 9, 9, "CHARACTER HEIGHT 09"},   {"9x", 9, 9, "CHARACTER HEIGHT 09"},
     {"x9", 0, 14, "CHARACTER HEIGHT 14"},  {"", 0, 14, "CHARACTER HEIGHT 14"},
-    {"17", 17, 16, "CHARACTER HEIGHT 16"}, {"16", 16, 16, "CHARACTER HEIGHT 16"},
+    {"17", 17, 14, "CHARACTER HEIGHT 14"}, {"16", 16, 16, "CHARACTER HEIGHT 16"},
     {"8", 8, 8, "CHARACTER HEIGHT 08"},    {"07", 7, 7, "CHARACTER HEIGHT 07"},
     {"+", 0, 14, "CHARACTER HEIGHT 14"},   {"-", 0, 14, "CHARACTER HEIGHT 14"},
     {"0", 0, 1, "CHARACTER HEIGHT 01"},
@@ -60,6 +61,8 @@ class FontCommandsTest : public EditorTest {
     static void enterHeight(const std::string& typed) {
         typeText(typed);
         keys({keyEnter});
+        // Past what the store holds: the memory error waits for a key.
+        if (workspace.glyphStore->fixedRows && parseDecimal(typed.c_str()) > 16) keys({keySpace});
         setCharHeight();
         EXPECT_EQ(host::keysQueued(), 0u);
     }

@@ -18,6 +18,7 @@ namespace {
 
 struct FontState {
     std::vector<uint8_t> rows;
+    std::vector<uint8_t> details;  // glyph count, characters, file details
     int16_t height;
     std::string name;
     bool operator==(const FontState&) const = default;
@@ -25,43 +26,84 @@ struct FontState {
 
 class HistoryRing : public EditorTest {
   protected:
-    void TearDown() override { endHistory(); }
+    void TearDown() override {
+        endHistory();
+        freeGlyphStore(&whole);
+    }
+
+    // The editor's own store: 512 glyphs of 32 rows with characters, whose
+    // count and characters change too.
+    void useWholeFontStore() {
+        ASSERT_TRUE(startGlyphStore(&whole));
+        ASSERT_TRUE(reserveGlyphs(&whole, 512, 32));
+        whole.glyphCount = 300;
+        workspace.glyphStore = &whole;
+    }
 
     FontState now() const {
-        return {std::vector<uint8_t>(store, store + glyphStoreBytes), workspace.charHeight,
-                shownFontName()};
+        const GlyphStore* s = workspace.glyphStore;
+        FontState state{std::vector<uint8_t>(s->rows, s->rows + s->glyphCapacity * s->rowStride),
+                        std::vector<uint8_t>(fontDetailsBytes(s)), workspace.charHeight,
+                        shownFontName()};
+        writeFontDetails(s, state.details.data());
+        return state;
     }
 
     // One change, of a kind the random number picks.
     void change(std::mt19937& random) {
-        const unsigned kind = random() % 10;
+        GlyphStore* s = workspace.glyphStore;
+        const int glyphs = s->glyphCount, rows = s->rowStride;
+        const unsigned kind = random() % (s->fixedRows ? 10 : 12);
         beginStep(kind >= 8);
         if (kind < 5) {  // a pixel
-            const int c = static_cast<int>(random() % 256), r = static_cast<int>(random() % 16);
-            noteGlyph(static_cast<int16_t>(c));
+            const int c = static_cast<int>(random() % glyphs),
+                      r = static_cast<int>(random() % rows);
+            noteGlyph(c);
             *glyphRow(c, r) ^= static_cast<uint8_t>(0x80 >> (random() % 8));
         } else if (kind < 7) {  // a glyph
-            const int c = static_cast<int>(random() % 256);
-            noteGlyph(static_cast<int16_t>(c));
-            for (int r = 0; r < 16; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
+            const int c = static_cast<int>(random() % glyphs);
+            noteGlyph(c);
+            for (int r = 0; r < rows; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
         } else if (kind == 7) {  // the height and the name
-            workspace.charHeight = static_cast<int16_t>(8 + random() % 9);
+            workspace.charHeight = static_cast<int16_t>(1 + random() % rows);
             noteShownFontName(("font" + std::to_string(random() % 1000)).c_str());
-        } else {  // the whole font
-            for (int c = 0; c < 256; ++c) {
-                noteGlyph(static_cast<int16_t>(c));
-                for (int r = 0; r < 16; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
+        } else if (kind < 10) {  // the whole font
+            for (int c = 0; c < glyphs; ++c) {
+                noteGlyph(c);
+                for (int r = 0; r < rows; ++r) *glyphRow(c, r) = static_cast<uint8_t>(random());
             }
+        } else if (kind == 10) {  // a glyph's characters, one taken from another glyph
+            noteFontDetails();
+            const uint32_t words[] = {characterEntryMark, 0x41 + random() % 40, characterEntryMark,
+                                      0x400 + random() % 8, 0x301};
+            const uint32_t counts[] = {0, 2, 5};  // none, one character, and a sequence
+            int32_t takenFrom = 0;
+            setGlyphCharacters(s, static_cast<int32_t>(random() % glyphs), words,
+                               counts[random() % 3], &takenFrom);
+        } else {  // the glyph count, a new font's: glyphs past it cleared
+            const int count = 1 + static_cast<int>(random() % 512);
+            noteFontDetails();
+            for (int c = count; c < glyphs; ++c) {
+                noteGlyph(c);
+                for (int r = 0; r < rows; ++r) *glyphRow(c, r) = 0;
+            }
+            s->glyphCount = count;
         }
         endStep(nullptr);
     }
+
+    GlyphStore whole = {};
 };
 
 TEST_F(HistoryRing, EveryStepHeldUndoesAndRedoesThroughFullAndWrappedBlocks) {
-    for (size_t bytes : {size_t{2048}, size_t{5000}, size_t{9000}, size_t{20000}, size_t{60000}}) {
+    for (size_t bytes : {size_t{2048}, size_t{5000}, size_t{9000}, size_t{20000}, size_t{60000},
+                         size_t{7000}, size_t{40000}, size_t{200000}}) {
         SCOPED_TRACE(bytes);
+        // The last three on a whole font of 32 rows whose glyph count and
+        // characters change too.
+        if (bytes == 7000) useWholeFontStore();
         startHistoryOfSize(bytes);
-        fillStorePattern();
+        if (workspace.glyphStore->fixedRows) fillStorePattern();
         workspace.charHeight = 14;
         noteShownFontName("start");
         std::mt19937 random(static_cast<unsigned>(bytes));
