@@ -67,25 +67,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool namedTheFile = namesTheFile(workspace.readName);
     // A font of another format is loaded as its reader gives it, or not at
     // all; any other content as a font file.
-    static uint8_t foreignRows[glyphStoreBytes];
+    // The store here holds 256 glyphs of 16 rows and cannot grow: a larger
+    // font is refused as one there is no memory for.
+    GlyphStore foreignFont;
+    initGlyphStore(&foreignFont);
     int16_t foreignHeight = 0;
-    const ForeignFontRead foreign =
-        readForeignFont("font.fnt", foreignRows, glyphStoreRows, glyphStoreRows, &foreignHeight);
+    const ForeignFontRead foreign = readForeignFont("font.fnt", &foreignFont, &foreignHeight);
     long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
                       ? static_cast<long>((contentSize - fontFileHeaderBytes) / fontFileGlyphs)
                       : 0;
     if (foreign == foreignFontRead) height = foreignHeight;
-    const bool loads = foreign == foreignFontRead ||
-                       (foreign == foreignFontNone && height >= 1 && height <= glyphStoreRows);
+    const bool fits = foreign == foreignFontRead && foreignFont.glyphCount <= glyphCount &&
+                      foreignHeight <= glyphStoreRows;
+    const bool loads =
+        fits || (foreign == foreignFontNone && height >= 1 && height <= glyphStoreRows);
     if (namedTheFile && loads) {
         // Loaded: every row from the file, zeros below the height.
         if (workspace.charHeight != height) abort();
         for (int c = 0; c < glyphCount; ++c)
             for (int r = 0; r < glyphStoreRows; ++r) {
                 const uint8_t expected =
-                    foreign == foreignFontRead ? foreignRows[c * glyphStoreRows + r]
-                    : r < height               ? content[fontFileHeaderBytes + c * height + r]
-                                               : 0;
+                    fits ? (c < foreignFont.glyphCount && r < height ? glyphRows(&foreignFont, c)[r]
+                                                                     : 0)
+                    : r < height ? content[fontFileHeaderBytes + c * height + r]
+                                 : 0;
                 if (store[c * glyphStoreRows + r] != expected) abort();
             }
         if (host::keysQueued() == 0) abort();  // no key wait after a good load
@@ -94,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (workspace.charHeight != 14) abort();
         if (memcmp(before, store, sizeof before) != 0) abort();
     }
+    freeGlyphStore(&foreignFont);
     return 0;
 }

@@ -23,10 +23,10 @@ struct Key {
     uint8_t scan;  // for keyExtended
 };
 constexpr Key keys[] = {
-    {keySpace, 0}, {'i', 0},     {'U', 0},     {'d', 0},      {'C', 0},      {'V', 0},
-    {'h', 0},      {keyCtrlZ, 0}, {keyCtrlY, 0}, {keyCtrlC, 0},  {keyCtrlV, 0}, {keyEnter, 0},
-    {keyCtrlZ, 0},  {keyCtrlY, 0}, {0, scanUp},  {0, scanDown}, {0, scanLeft}, {0, scanRight},
-    {0, scanF8},   {0, scanF9},  {0, scanF1},  {0, scanF2},   {0, scanF3},   {0, scanF7},
+    {keySpace, 0}, {'i', 0},      {'U', 0},      {'d', 0},      {'C', 0},      {'V', 0},
+    {'h', 0},      {keyCtrlZ, 0}, {keyCtrlY, 0}, {keyCtrlC, 0}, {keyCtrlV, 0}, {keyEnter, 0},
+    {keyCtrlZ, 0}, {keyCtrlY, 0}, {0, scanUp},   {0, scanDown}, {0, scanLeft}, {0, scanRight},
+    {0, scanF8},   {0, scanF9},   {0, scanF1},   {0, scanF2},   {0, scanF3},   {0, scanF7},
 };
 constexpr size_t keyCount = sizeof keys / sizeof keys[0];
 

@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A font of another format is installed as its reader gives it, or
     // refused; any other content is taken as a font file.
-    static uint8_t foreignRows[256 * 32];
+    GlyphStore foreignFont;
+    initGlyphStore(&foreignFont);
     int16_t foreignHeight = 0;
-    const ForeignFontRead foreign =
-        readForeignFont("font.fnt", foreignRows, 32, 32, &foreignHeight);
+    const ForeignFontRead foreign = readForeignFont("font.fnt", &foreignFont, &foreignHeight);
     long height = contentSize >= static_cast<size_t>(fontFileHeaderBytes)
                       ? static_cast<long>((contentSize - fontFileHeaderBytes) / 256)
                       : 0;
@@ -91,11 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int c = 0; c < 256; ++c)
             for (int r = 0; r < height; ++r)
                 if (a.textFont[c * host::maxCharHeight + r] !=
-                    (foreign == foreignFontRead ? foreignRows[c * 32 + r]
-                                                : content[fontFileHeaderBytes + c * height + r]))
+                    (foreign != foreignFontRead   ? content[fontFileHeaderBytes + c * height + r]
+                     : c < foreignFont.glyphCount ? glyphRows(&foreignFont, c)[r]
+                                                  : 0))
                     abort();
     } else {
         if (status != 1 || host::currentVideoMode() != videoModeEga640x350) abort();
     }
+    freeGlyphStore(&foreignFont);
     return 0;
 }
