@@ -695,10 +695,11 @@ TEST(FontDetails, RefuseABadRecordAndGiveAddedGlyphsNothing) {
     std::vector<uint8_t> record = fontformats::encodeFontDetails(read);
     Font font;
     font.glyphs.resize(3);
+    const Font before = font;
     for (std::vector<uint8_t> bad :
          {std::vector<uint8_t>{}, bytesOf("GlDt"), truncated(record, record.size() - 1)}) {
         EXPECT_FALSE(fontformats::decodeFontDetails(bad, font));
-        EXPECT_TRUE(font == Font{.glyphs = std::vector<fontformats::Glyph>(3)});
+        EXPECT_TRUE(font == before);
         EXPECT_FALSE(font.source.format);
     }
     record[4] = 2;  // a later version
