@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
@@ -410,7 +411,10 @@ BdfGlyph parseEntry(const BdfEntry& entry, bool unicode) {
             if (g.encoding == -1 && w.size() > 2 && number(w[2], &own) && !unicode)
                 g.encoding = own;
         } else if (started && w[0] == "BBX") {
-            g.hasBbx = numbers(w, 4, g.bbx);
+            // Only a box the reader takes: anything else is drawn anew.
+            g.hasBbx = numbers(w, 4, g.bbx) && g.bbx[0] >= 0 && g.bbx[0] <= glyphWidth &&
+                       g.bbx[1] >= 0 && g.bbx[1] <= maxHeight &&
+                       std::abs(g.bbx[2]) <= farthestOffset && std::abs(g.bbx[3]) <= farthestOffset;
         }
     });
     eachLine(entry.bitmap, [&](std::string_view text, std::string_view) {
@@ -453,12 +457,13 @@ bool writeAsRead(const Font& font, std::vector<uint8_t>& out) {
     for (const std::vector<BdfEntry>& entries : source.bdfEntries) {
         keptEntries += entries.size();
         for (const BdfEntry& entry : entries)
-            eachLine(entry.head, [&](std::string_view text, std::string_view) {
-                const auto w = words(text);
-                if (w.empty()) return;
-                if (w[0] == "SWIDTH" && form.swidth.empty()) form.swidth = text;
-                if (w[0] == "DWIDTH" && form.dwidth.empty()) form.dwidth = text;
-            });
+            if (form.swidth.empty() || form.dwidth.empty())
+                eachLine(entry.head, [&](std::string_view text, std::string_view) {
+                    const auto w = words(text);
+                    if (w.empty()) return;
+                    if (w[0] == "SWIDTH" && form.swidth.empty()) form.swidth = text;
+                    if (w[0] == "DWIDTH" && form.dwidth.empty()) form.dwidth = text;
+                });
     }
     if (form.swidth.empty())
         form.swidth = "SWIDTH " + std::to_string((glyphWidth * 1000 + h / 2) / h) + " 0";
@@ -487,7 +492,8 @@ bool writeAsRead(const Font& font, std::vector<uint8_t>& out) {
                 continue;
             }
             ++written;
-            if (sameCell && cellRows(kept, source.bdfBoxX, ascent, h) == glyph.rows) {
+            if (sameCell && kept.hasBbx &&
+                cellRows(kept, source.bdfBoxX, ascent, h) == glyph.rows) {
                 body += entry.head;
                 body += entry.bitmap;
                 continue;

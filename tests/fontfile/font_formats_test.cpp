@@ -678,6 +678,7 @@ TEST(WrittenAsRead, GivesTheSameBytesInEveryFormat) {
         const ReadResult read = fontformats::readFont(c.format, c.bytes, options);
         ASSERT_EQ(read.error, "") << c.what;
         const Font font = throughDetails(read.font, read.font.glyphs.size());
+        EXPECT_EQ(font.source.format, c.format) << c.what << ": saved back as it came";
         const std::vector<uint8_t> out = writtenAsRead(c.format, font);
         if (font.source.gzip)
             EXPECT_EQ(gunzipped(out), gunzipped(c.bytes)) << c.what;
