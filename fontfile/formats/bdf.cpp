@@ -3,9 +3,11 @@
 // bounding box; by Unicode character when the font is ISO10646, by its
 // encoding otherwise. Written: the whole 8 x H cell for each glyph, encoded
 // by Unicode character, so X shows the characters the glyphs stand for.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
@@ -23,6 +25,7 @@ class Lines {
     // The next line without its line end; false at the end of the file.
     bool next(std::string_view* line) {
         if (at_ >= bytes_.size()) return false;
+        start_ = at_;
         const char* start = reinterpret_cast<const char*>(bytes_.data()) + at_;
         size_t length = 0;
         while (at_ + length < bytes_.size() && start[length] != '\n') ++length;
@@ -33,10 +36,13 @@ class Lines {
         return true;
     }
     long number() const { return number_; }
+    // Where the last line starts, and where the next one does.
+    size_t start() const { return start_; }
+    size_t end() const { return std::min(at_, bytes_.size()); }
 
   private:
     std::span<const uint8_t> bytes_;
-    size_t at_ = 0;
+    size_t at_ = 0, start_ = 0;
     long number_ = 0;
 };
 
@@ -89,6 +95,7 @@ struct BdfGlyph {
     long bbx[4] = {0, 0, 0, 0};  // width, height, x offset, y offset
     bool hasBbx = false;
     std::vector<uint8_t> rows;
+    size_t start = 0, bitmapAt = 0, end = 0;  // where STARTCHAR, the rows and the next line begin
 };
 
 // "uni0041_030A": the glyph of a sequence, as this writer names it (the
@@ -110,6 +117,32 @@ bool sequenceFromName(std::string_view name, std::u32string* sequence) {
         at = end + 1;
     }
     return sequence->size() > 1;
+}
+
+// The glyph's rows in a cell of `height` rows whose left edge is at `boxX`
+// and baseline `ascent` rows down.
+GlyphRows cellRows(const BdfGlyph& g, long boxX, long ascent, int height) {
+    GlyphRows rows{};
+    const long shift = g.bbx[2] - boxX;
+    for (long i = 0; i < g.bbx[1] && i < static_cast<long>(g.rows.size()); ++i) {
+        const long row = ascent - (g.bbx[3] + g.bbx[1]) + i;
+        if (row < 0 || row >= height) continue;
+        const unsigned bits = g.rows[i] & (0xFF00u >> g.bbx[0]);
+        rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
+                                         : shift >= 0              ? bits >> shift
+                                                                   : bits << -shift);
+    }
+    return rows;
+}
+
+// What a glyph entry of a Unicode font names: its encoding, or the sequence
+// its name spells; empty for neither.
+std::u32string entryCharacter(const BdfGlyph& g) {
+    std::u32string sequence;
+    if (g.encoding >= 0 && g.encoding <= 0x10FFFF)
+        return std::u32string(1, static_cast<char32_t>(g.encoding));
+    if (g.encoding < 0 && sequenceFromName(g.name, &sequence)) return sequence;
+    return {};
 }
 
 }  // namespace
@@ -136,6 +169,7 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
     std::vector<BdfGlyph> glyphList;
     BdfGlyph glyph;
     bool inChar = false, inBitmap = false, ended = false;
+    size_t headerEnd = 0;  // past the CHARS line
 
     while (lines.next(&line)) {
         const auto w = words(line);
@@ -146,6 +180,7 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                 if (static_cast<long>(glyph.rows.size()) != glyph.bbx[1])
                     return fail("the bitmap has " + std::to_string(glyph.rows.size()) +
                                 " rows, BBX says " + std::to_string(glyph.bbx[1]));
+                glyph.end = lines.end();
                 glyphList.push_back(glyph);
                 inChar = inBitmap = false;
                 continue;
@@ -181,6 +216,7 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                 glyph.hasBbx = true;
             } else if (key == "BITMAP") {
                 if (!glyph.hasBbx) return fail("BITMAP before BBX");
+                glyph.bitmapAt = lines.end();
                 inBitmap = true;
             }
             continue;
@@ -214,10 +250,12 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
             if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
                 return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") +
                             " is no glyph count");
+            if (glyphList.empty()) headerEnd = lines.end();
         } else if (key == "STARTCHAR") {
             if (!hasBox) return fail("STARTCHAR before FONTBOUNDINGBOX");
             if (glyphList.size() >= mostGlyphs) return fail("too many glyphs");
             glyph = BdfGlyph{};
+            glyph.start = lines.start();
             if (w.size() > 1) glyph.name = std::string(w[1]);
             inChar = true;
         }
@@ -249,34 +287,39 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
     Font& font = result.font;
     font.table = unicode ? Table::unicode : Table::none;
     if (!unicode && !registry.empty()) font.registry = registry + "-" + encoding;
+    // The file's lines are kept with the glyph each entry went into.
+    FontSource& source = font.source;
+    source.format = Format::bdf;
+    source.bdfUnicode = unicode;
+    source.bdfHeight = height;
+    source.bdfAscent = static_cast<int>(ascent);
+    source.bdfBoxX = box[2];
+    if (headerEnd == 0) headerEnd = glyphList[0].start;
+    source.bdfHeader.assign(bytes.begin(), bytes.begin() + headerEnd);
+    size_t entryStart = headerEnd;
     for (const BdfGlyph& g : glyphList) {
         Glyph taken;
-        const long shift = g.bbx[2] - box[2];
-        for (long i = 0; i < g.bbx[1]; ++i) {
-            const long row = ascent - (g.bbx[3] + g.bbx[1]) + i;
-            if (row < 0 || row >= height) continue;
-            const unsigned bits = g.rows[i] & (0xFF00u >> g.bbx[0]);
-            taken.rows[row] = static_cast<uint8_t>(shift >= 8 || shift <= -8 ? 0
-                                                   : shift >= 0              ? bits >> shift
-                                                                             : bits << -shift);
-        }
+        taken.rows = cellRows(g, box[2], ascent, height);
+        const BdfEntry entry{std::string(bytes.begin() + entryStart, bytes.begin() + g.bitmapAt),
+                             std::string(bytes.begin() + g.bitmapAt, bytes.begin() + g.end)};
+        entryStart = g.end;
         if (unicode) {
-            std::u32string sequence;
-            if (g.encoding >= 0 && g.encoding <= 0x10FFFF)
-                taken.characters.emplace_back(1, static_cast<char32_t>(g.encoding));
-            else if (g.encoding < 0 && sequenceFromName(g.name, &sequence))
-                taken.characters.push_back(sequence);
+            const std::u32string character = entryCharacter(g);
+            if (!character.empty()) taken.characters.push_back(character);
             // One bitmap listed for several characters in a row is one glyph.
             if (!font.glyphs.empty() && !taken.characters.empty() &&
                 !font.glyphs.back().characters.empty() && font.glyphs.back().rows == taken.rows) {
                 font.glyphs.back().characters.push_back(taken.characters[0]);
+                source.bdfEntries.back().push_back(entry);
                 continue;
             }
         } else {
             taken.code = g.encoding;
         }
         font.glyphs.push_back(std::move(taken));
+        source.bdfEntries.push_back({entry});
     }
+    source.bdfTail.assign(bytes.begin() + entryStart, bytes.end());
     result.info.glyphCount = static_cast<int>(font.glyphs.size());
     result.info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
     return result;
@@ -284,9 +327,9 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
 
 namespace {
 
-void line(std::vector<uint8_t>& out, const std::string& text) {
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back('\n');
+void line(std::string& out, std::string_view text, std::string_view end = "\n") {
+    out += text;
+    out += end;
 }
 
 // A name fit for the family field of an X font name: letters, digits, blanks.
@@ -297,10 +340,210 @@ std::string familyName(std::string_view name) {
     return family.empty() ? "Glymora" : family;
 }
 
+// How this writer gives a glyph entry of its own: the SWIDTH, DWIDTH and BBX
+// lines and the line end.
+struct EntryForm {
+    std::string swidth, dwidth, bbx, end = "\n";
+};
+
+void putBitmap(std::string& out, const GlyphRows& rows, int height, std::string_view end) {
+    char text[8];
+    for (int r = 0; r < height; ++r) {
+        std::snprintf(text, sizeof text, "%02X", rows[r]);
+        line(out, text, end);
+    }
+    line(out, "ENDCHAR", end);
+}
+
+void putEntry(std::string& out, const EntryForm& form, std::string_view name, long encoding,
+              const GlyphRows& rows, int height) {
+    line(out, "STARTCHAR " + std::string(name), form.end);
+    line(out, "ENCODING " + std::to_string(encoding), form.end);
+    line(out, form.swidth, form.end);
+    line(out, form.dwidth, form.end);
+    line(out, form.bbx, form.end);
+    line(out, "BITMAP", form.end);
+    putBitmap(out, rows, height, form.end);
+}
+
+std::string entryName(const std::u32string& character) {
+    std::string name = "uni";
+    char text[16];
+    for (size_t k = 0; k < character.size(); ++k) {
+        std::snprintf(text, sizeof text, "%s%04X", k ? "_" : "",
+                      static_cast<unsigned>(character[k]));
+        name += text;
+    }
+    return name;
+}
+
+std::string glyphName(size_t index) {
+    return "glyph" + std::to_string(index);
+}
+
+// Calls `take(line, end)` for each line of `text`, its line end apart.
+template <typename Take>
+void eachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        size_t length = text.find('\n');
+        length = length == std::string_view::npos ? text.size() : length + 1;
+        std::string_view whole = text.substr(0, length), end;
+        text.remove_prefix(length);
+        const size_t body = whole.size() - (whole.ends_with("\r\n") ? 2 : whole.ends_with('\n'));
+        end = whole.substr(body);
+        take(whole.substr(0, body), end);
+    }
+}
+
+// A kept entry read again: its name, encoding, BBX and rows, as the reader took them.
+BdfGlyph parseEntry(const BdfEntry& entry, bool unicode) {
+    BdfGlyph g;
+    bool started = false;
+    eachLine(entry.head, [&](std::string_view text, std::string_view) {
+        const auto w = words(text);
+        if (w.empty()) return;
+        if (w[0] == "STARTCHAR") {
+            g = BdfGlyph{};
+            if (w.size() > 1) g.name = std::string(w[1]);
+            started = true;
+        } else if (started && w[0] == "ENCODING" && numbers(w, 1, &g.encoding)) {
+            long own;
+            if (g.encoding == -1 && w.size() > 2 && number(w[2], &own) && !unicode)
+                g.encoding = own;
+        } else if (started && w[0] == "BBX") {
+            // Only a box the reader takes: anything else is drawn anew.
+            g.hasBbx = numbers(w, 4, g.bbx) && g.bbx[0] >= 0 && g.bbx[0] <= glyphWidth &&
+                       g.bbx[1] >= 0 && g.bbx[1] <= maxHeight &&
+                       std::abs(g.bbx[2]) <= farthestOffset && std::abs(g.bbx[3]) <= farthestOffset;
+        }
+    });
+    eachLine(entry.bitmap, [&](std::string_view text, std::string_view) {
+        const auto w = words(text);
+        if (w.empty() || w[0] == "ENDCHAR" || w[0].size() < 2) return;
+        const int high = hexDigit(w[0][0]), low = hexDigit(w[0][1]);
+        if (high >= 0 && low >= 0) g.rows.push_back(static_cast<uint8_t>(high << 4 | low));
+    });
+    return g;
+}
+
+// Writes a font read from a BDF file with that file's lines: the header and
+// every glyph entry as they came, where the glyph's rows are still those the
+// entry gives; a changed glyph keeps its entry's lines but for BBX and the
+// bitmap, made anew for the whole cell. Entries go with the characters a glyph
+// still has; characters it was given and glyphs that were added get entries
+// of this writer's own. False, writing nothing, when the font no longer
+// fits the file's encoding.
+bool writeAsRead(const Font& font, std::vector<uint8_t>& out) {
+    const FontSource& source = font.source;
+    const bool unicode = font.table == Table::unicode;
+    if (source.format != Format::bdf || source.bdfUnicode != unicode ||
+        (!unicode && font.table != Table::none) || source.bdfHeight < 1)
+        return false;
+    const int h = font.height;
+    const bool sameCell = h == source.bdfHeight;
+    // A new height keeps the rows under the top of the cell: the baseline
+    // stays where it was while the cell reaches it.
+    const int ascent = sameCell ? source.bdfAscent : std::clamp(source.bdfAscent, 0, h);
+    const int descent = h - ascent;
+    std::string end = "\n";
+    eachLine(source.bdfHeader.substr(0, source.bdfHeader.find('\n') + 1),
+             [&](std::string_view, std::string_view e) { end = e.empty() ? "\n" : e; });
+    EntryForm form;
+    form.end = end;
+    form.bbx = "BBX 8 " + std::to_string(h) + " " + std::to_string(source.bdfBoxX) + " " +
+               std::to_string(-descent);
+    // New entries take the widths the file gives its glyphs.
+    size_t keptEntries = 0;
+    for (const std::vector<BdfEntry>& entries : source.bdfEntries) {
+        keptEntries += entries.size();
+        for (const BdfEntry& entry : entries)
+            if (form.swidth.empty() || form.dwidth.empty())
+                eachLine(entry.head, [&](std::string_view text, std::string_view) {
+                    const auto w = words(text);
+                    if (w.empty()) return;
+                    if (w[0] == "SWIDTH" && form.swidth.empty()) form.swidth = text;
+                    if (w[0] == "DWIDTH" && form.dwidth.empty()) form.dwidth = text;
+                });
+    }
+    if (form.swidth.empty())
+        form.swidth = "SWIDTH " + std::to_string((glyphWidth * 1000 + h / 2) / h) + " 0";
+    if (form.dwidth.empty()) form.dwidth = "DWIDTH 8 0";
+
+    std::string body;
+    size_t written = 0;
+    static const std::vector<BdfEntry> none;
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        const Glyph& glyph = font.glyphs[i];
+        const std::vector<BdfEntry>& entries =
+            i < source.bdfEntries.size() ? source.bdfEntries[i] : none;
+        std::vector<std::u32string> left =
+            unicode ? glyph.characters : std::vector<std::u32string>{};
+        const size_t before = written;
+        for (const BdfEntry& entry : entries) {
+            const BdfGlyph kept = parseEntry(entry, unicode);
+            if (unicode) {
+                // An entry stays for a character the glyph still has (once for
+                // each time it has it), an entry of none while it has none.
+                const std::u32string character = entryCharacter(kept);
+                const auto still = std::find(left.begin(), left.end(), character);
+                if (character.empty() ? !glyph.characters.empty() : still == left.end()) continue;
+                if (!character.empty()) left.erase(still);
+            } else if (kept.encoding != glyph.code) {
+                continue;
+            }
+            ++written;
+            if (sameCell && kept.hasBbx &&
+                cellRows(kept, source.bdfBoxX, ascent, h) == glyph.rows) {
+                body += entry.head;
+                body += entry.bitmap;
+                continue;
+            }
+            eachLine(entry.head, [&](std::string_view text, std::string_view e) {
+                const auto w = words(text);
+                line(body, !w.empty() && w[0] == "BBX" ? std::string_view(form.bbx) : text, e);
+            });
+            putBitmap(body, glyph.rows, h, end);
+        }
+        for (const std::u32string& c : left) {
+            putEntry(body, form, entryName(c), c.size() == 1 ? static_cast<long>(c[0]) : -1,
+                     glyph.rows, h);
+            ++written;
+        }
+        if (written == before) {
+            putEntry(body, form, glyphName(i), unicode ? -1 : glyph.code, glyph.rows, h);
+            ++written;
+        }
+    }
+
+    std::string file;
+    eachLine(source.bdfHeader, [&](std::string_view text, std::string_view e) {
+        const auto w = words(text);
+        const std::string_view key = w.empty() ? std::string_view() : w[0];
+        if (key == "CHARS" && written != keptEntries)
+            line(file, "CHARS " + std::to_string(written), e);
+        else if (key == "FONTBOUNDINGBOX" && !sameCell && w.size() > 3)
+            line(file,
+                 "FONTBOUNDINGBOX " + std::string(w[1]) + " " + std::to_string(h) + " " +
+                     std::string(w[3]) + " " + std::to_string(-descent),
+                 e);
+        else if (key == "FONT_ASCENT" && !sameCell)
+            line(file, "FONT_ASCENT " + std::to_string(ascent), e);
+        else if (key == "FONT_DESCENT" && !sameCell)
+            line(file, "FONT_DESCENT " + std::to_string(descent), e);
+        else
+            line(file, text, e);
+    });
+    file += body;
+    file += source.bdfTail;
+    out.assign(file.begin(), file.end());
+    return true;
+}
+
 }  // namespace
 
 void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out) {
     out.clear();
+    if (writeAsRead(font, out)) return;
     const int h = font.height;
     const int descent = h / 4;
     const int ascent = h - descent;
@@ -323,11 +566,9 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
         long encoding;
     };
     std::vector<Entry> entries;
-    char text[32];
     for (size_t i = 0; i < font.glyphs.size(); ++i) {
         if (ownCodes) {
-            std::snprintf(text, sizeof text, "glyph%zu", i);
-            entries.push_back({i, text, font.glyphs[i].code});
+            entries.push_back({i, glyphName(i), font.glyphs[i].code});
             continue;
         }
         // Without a table, the code page 437 slot's own character alone, as X lists it.
@@ -336,64 +577,48 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
             characters = font.glyphs[i].characters;
         else if (i < static_cast<size_t>(glyphCount))
             characters.emplace_back(1, cp437ToUnicode[i]);
-        if (characters.empty()) {
-            std::snprintf(text, sizeof text, "glyph%zu", i);
-            entries.push_back({i, text, -1});
-        }
-        for (const std::u32string& c : characters) {
-            std::string entryName = "uni";
-            for (size_t k = 0; k < c.size(); ++k) {
-                std::snprintf(text, sizeof text, "%s%04X", k ? "_" : "",
-                              static_cast<unsigned>(c[k]));
-                entryName += text;
-            }
-            entries.push_back({i, entryName, c.size() == 1 ? static_cast<long>(c[0]) : -1});
-        }
+        if (characters.empty()) entries.push_back({i, glyphName(i), -1});
+        for (const std::u32string& c : characters)
+            entries.push_back({i, entryName(c), c.size() == 1 ? static_cast<long>(c[0]) : -1});
     }
     // At 72 dots an inch a point is a pixel: the point size is the height.
     const std::string xlfd = "-Glymora-" + family + "-Medium-R-Normal--" + std::to_string(h) + "-" +
                              std::to_string(h * 10) + "-72-72-C-80-" + registry + "-" + encoding;
-    const std::string swidth = std::to_string((glyphWidth * 1000 + h / 2) / h);
-    line(out, "STARTFONT 2.1");
-    line(out, "FONT " + xlfd);
-    line(out, "SIZE " + std::to_string(h) + " 72 72");
-    line(out, "FONTBOUNDINGBOX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
-    line(out, "STARTPROPERTIES 19");
-    line(out, "FOUNDRY \"Glymora\"");
-    line(out, "FAMILY_NAME \"" + family + "\"");
-    line(out, "WEIGHT_NAME \"Medium\"");
-    line(out, "SLANT \"R\"");
-    line(out, "SETWIDTH_NAME \"Normal\"");
-    line(out, "ADD_STYLE_NAME \"\"");
-    line(out, "PIXEL_SIZE " + std::to_string(h));
-    line(out, "POINT_SIZE " + std::to_string(h * 10));
-    line(out, "RESOLUTION_X 72");
-    line(out, "RESOLUTION_Y 72");
-    line(out, "SPACING \"C\"");
-    line(out, "AVERAGE_WIDTH 80");
-    line(out, "CHARSET_REGISTRY \"" + registry + "\"");
-    line(out, "CHARSET_ENCODING \"" + encoding + "\"");
-    line(out, "FONT_ASCENT " + std::to_string(ascent));
-    line(out, "FONT_DESCENT " + std::to_string(descent));
-    line(out, "DEFAULT_CHAR 32");
-    line(out, "COPYRIGHT \"\"");
-    line(out, "FONT_VERSION \"1\"");
-    line(out, "ENDPROPERTIES");
-    line(out, "CHARS " + std::to_string(entries.size()));
-    for (const Entry& e : entries) {
-        line(out, "STARTCHAR " + e.name);
-        line(out, "ENCODING " + std::to_string(e.encoding));
-        line(out, "SWIDTH " + swidth + " 0");
-        line(out, "DWIDTH 8 0");
-        line(out, "BBX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
-        line(out, "BITMAP");
-        for (int r = 0; r < h; ++r) {
-            std::snprintf(text, sizeof text, "%02X", font.glyphs[e.glyph].rows[r]);
-            line(out, text);
-        }
-        line(out, "ENDCHAR");
-    }
-    line(out, "ENDFONT");
+    EntryForm form;
+    form.swidth = "SWIDTH " + std::to_string((glyphWidth * 1000 + h / 2) / h) + " 0";
+    form.dwidth = "DWIDTH 8 0";
+    form.bbx = "BBX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent);
+    std::string file;
+    line(file, "STARTFONT 2.1");
+    line(file, "FONT " + xlfd);
+    line(file, "SIZE " + std::to_string(h) + " 72 72");
+    line(file, "FONTBOUNDINGBOX 8 " + std::to_string(h) + " 0 " + std::to_string(-descent));
+    line(file, "STARTPROPERTIES 19");
+    line(file, "FOUNDRY \"Glymora\"");
+    line(file, "FAMILY_NAME \"" + family + "\"");
+    line(file, "WEIGHT_NAME \"Medium\"");
+    line(file, "SLANT \"R\"");
+    line(file, "SETWIDTH_NAME \"Normal\"");
+    line(file, "ADD_STYLE_NAME \"\"");
+    line(file, "PIXEL_SIZE " + std::to_string(h));
+    line(file, "POINT_SIZE " + std::to_string(h * 10));
+    line(file, "RESOLUTION_X 72");
+    line(file, "RESOLUTION_Y 72");
+    line(file, "SPACING \"C\"");
+    line(file, "AVERAGE_WIDTH 80");
+    line(file, "CHARSET_REGISTRY \"" + registry + "\"");
+    line(file, "CHARSET_ENCODING \"" + encoding + "\"");
+    line(file, "FONT_ASCENT " + std::to_string(ascent));
+    line(file, "FONT_DESCENT " + std::to_string(descent));
+    line(file, "DEFAULT_CHAR 32");
+    line(file, "COPYRIGHT \"\"");
+    line(file, "FONT_VERSION \"1\"");
+    line(file, "ENDPROPERTIES");
+    line(file, "CHARS " + std::to_string(entries.size()));
+    for (const Entry& e : entries)
+        putEntry(file, form, e.name, e.encoding, font.glyphs[e.glyph].rows, h);
+    line(file, "ENDFONT");
+    out.assign(file.begin(), file.end());
 }
 
 }  // namespace fontformats

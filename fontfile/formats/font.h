@@ -48,6 +48,47 @@ enum class Table : uint8_t {
     unicode,  // the file names each glyph's characters
 };
 
+enum class Format { fontFile, psf, bdf, png, cSource, raw };
+
+// One glyph entry of a BDF file, as it came: `head` from the end of the
+// entry before (comments and other lines between entries included) through
+// the STARTCHAR, ENCODING, SWIDTH, DWIDTH, BBX and any other lines to the
+// BITMAP line, `bitmap` its rows and the ENDCHAR line; line ends included.
+struct BdfEntry {
+    std::string head, bitmap;
+    bool operator==(const BdfEntry&) const = default;
+};
+
+// What the file a font was read from holds besides its glyphs' rows and
+// characters, so that the font written again to that format gives the same
+// bytes, with only what was edited made anew. The writers use it when they
+// write the format it came from; a font made here has none.
+struct FontSource {
+    std::optional<Format> format;  // the format read; none for a font made here
+    bool gzip = false;             // the file was gzipped (a PSF)
+    // PSF: the version these facts are of, the header fields that the font
+    // does not say, and the table entries that are not as the writer writes
+    // their characters (a glyph's entry as it came, without its separator;
+    // empty where the writer gives the same bytes).
+    int psfVersion = 0;
+    uint8_t psf1Mode = 0;
+    uint32_t psf2Version = 0, psf2Flags = 0;
+    std::vector<uint8_t> psf2HeaderExtra;          // a header larger than 32 bytes: the rest of it
+    std::vector<std::vector<uint8_t>> psfEntries;  // by glyph
+    std::vector<uint8_t> psfTrailing;              // what follows the table (or the glyphs)
+    // BDF: the lines from STARTFONT up to and including CHARS, every glyph's
+    // entries (a glyph listed for several characters has one for each), and
+    // ENDFONT with what follows it, as they came; the cell they were read
+    // into, and whether the encodings are Unicode characters.
+    std::string bdfHeader;
+    std::vector<std::vector<BdfEntry>> bdfEntries;  // by glyph
+    std::string bdfTail;
+    bool bdfUnicode = false;
+    int bdfHeight = 0, bdfAscent = 0;
+    long bdfBoxX = 0;  // FONTBOUNDINGBOX's x offset: the cell's left edge
+    bool operator==(const FontSource&) const = default;
+};
+
 struct Font {
     int height = 0;
     std::vector<Glyph> glyphs;
@@ -55,8 +96,26 @@ struct Font {
     // Facts of the file it was read from, so that the font is written back as it came.
     int psfVersion = 0;    // 1 or 2 for a PSF
     std::string registry;  // CHARSET_REGISTRY-CHARSET_ENCODING of a BDF not in Unicode
-    bool operator==(const Font&) const = default;
+    FontSource source;
+    // The same font: glyphs, table and facts; how its file was laid out (`source`) is not compared.
+    bool operator==(const Font& other) const {
+        return height == other.height && glyphs == other.glyphs && table == other.table &&
+               psfVersion == other.psfVersion && registry == other.registry;
+    }
 };
+
+// A font's details as one private, versioned byte record: everything a Font
+// holds but its height, its number of glyphs and each glyph's rows and
+// characters (the table kind, the PSF version, the registry, each glyph's
+// own code, and `source`, which tells a glyph the editor changed from one it
+// did not). The record is packed with zlib.
+std::vector<uint8_t> encodeFontDetails(const Font& font);
+// Puts a record's details into `font`, whose height, glyphs, rows and
+// characters are already there. Details of glyph n go to glyph n: glyphs past
+// those the record knows (added ones) get none, and details of glyphs the
+// font no longer has are not used. False, and `font` unchanged, for a record
+// that is not one this version of encodeFontDetails made.
+bool decodeFontDetails(std::span<const uint8_t> record, Font& font);
 
 // A font as 256 glyphs in code page 437 order: what the editor's font file
 // and the C source hold. `given` tells the slots the font gave a glyph for.
@@ -95,8 +154,6 @@ struct Cp437Loss {
     int charactersKept = 0, charactersLost = 0;
 };
 Cp437Loss cp437Loss(const Font& font, Cp437Way way);
-
-enum class Format { fontFile, psf, bdf, png, cSource, raw };
 
 // What a file holds, as read.
 struct FontInfo {

@@ -76,7 +76,9 @@ bool canRead(Format format) {
     return format != Format::cSource;
 }
 
-ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options) {
+namespace {
+
+ReadResult readAs(Format format, std::span<const uint8_t> bytes, const ReadOptions& options) {
     switch (format) {
         case Format::fontFile:
             return readFontFile(bytes);
@@ -93,6 +95,15 @@ ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOpt
     }
     ReadResult result;
     result.error = "C source cannot be read, only written";
+    return result;
+}
+
+}  // namespace
+
+ReadResult readFont(Format format, std::span<const uint8_t> bytes, const ReadOptions& options) {
+    ReadResult result = readAs(format, bytes, options);
+    // Every font read knows its format, so that it can be saved back as it came.
+    if (result.error.empty()) result.font.source.format = format;
     return result;
 }
 

@@ -195,6 +195,110 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
     takeGlyphs(g, result);
 }
 
+// A glyph's table entry as the writer writes it: single characters first,
+// then each sequence behind its marker. Characters past U+FFFF are counted in
+// `beyondPsf1` and left out of a PSF1 entry.
+void putEntry(std::vector<uint8_t>& out, std::vector<std::u32string> characters, bool psf1,
+              size_t* beyondPsf1) {
+    std::stable_partition(characters.begin(), characters.end(),
+                          [](const std::u32string& c) { return c.size() == 1; });
+    for (const std::u32string& c : characters) {
+        if (psf1) {
+            if (std::any_of(c.begin(), c.end(), [](char32_t u) { return u > 0xFFFF; })) {
+                ++*beyondPsf1;
+                continue;
+            }
+            if (c.size() > 1) {
+                out.push_back(0xFE);
+                out.push_back(0xFF);
+            }
+            for (char32_t u : c) {
+                out.push_back(static_cast<uint8_t>(u));
+                out.push_back(static_cast<uint8_t>(u >> 8));
+            }
+        } else {
+            if (c.size() > 1) out.push_back(psf2SequenceStart);
+            for (char32_t u : c) putUtf8(out, u);
+        }
+    }
+}
+
+// The characters a table entry (without its separator) names, as the reader takes them.
+std::vector<std::u32string> entryCharacters(std::span<const uint8_t> entry, bool psf1) {
+    std::vector<std::u32string> list;
+    bool inSequence = false;
+    for (size_t at = 0; at < entry.size();) {
+        char32_t c;
+        if (psf1) {
+            if (at + 2 > entry.size()) break;
+            c = static_cast<char32_t>(entry[at] | entry[at + 1] << 8);
+            at += 2;
+            if (c == psf1SequenceStart) {
+                inSequence = true;
+                list.emplace_back();
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+        } else {
+            if (entry[at] == psf2SequenceStart) {
+                inSequence = true;
+                list.emplace_back();
+                ++at;
+                continue;
+            }
+            if (!decodeUtf8(entry, &at, &c)) {
+                ++at;
+                continue;
+            }
+        }
+        if (inSequence)
+            list.back() += c;
+        else
+            list.emplace_back(1, c);
+    }
+    dropEmptySequences(list);
+    return list;
+}
+
+// The facts of a PSF that was read that its font does not hold: the header
+// fields, the table entries that the writer would write otherwise, and the
+// bytes after the table.
+void keepSource(std::span<const uint8_t> b, bool gzip, Font& font) {
+    FontSource& source = font.source;
+    source = FontSource{};
+    source.format = Format::psf;
+    source.gzip = gzip;
+    source.psfVersion = font.psfVersion;
+    const bool psf1 = font.psfVersion == 1;
+    size_t at;
+    if (psf1) {
+        source.psf1Mode = b[2];
+        at = 4;
+    } else {
+        source.psf2Version = le32(b, 4);
+        source.psf2Flags = le32(b, 12);
+        at = le32(b, 8);
+        source.psf2HeaderExtra.assign(b.begin() + psf2HeaderBytes, b.begin() + at);
+    }
+    at += font.glyphs.size() * static_cast<size_t>(font.height);
+    if (font.table == Table::unicode) {
+        source.psfEntries.resize(font.glyphs.size());
+        const size_t step = psf1 ? 2 : 1;
+        for (size_t g = 0; g < font.glyphs.size(); ++g) {
+            size_t end = at;
+            while (!(b[end] == 0xFF && (!psf1 || b[end + 1] == 0xFF))) end += step;
+            const std::span<const uint8_t> entry = b.subspan(at, end - at);
+            std::vector<uint8_t> written;
+            size_t beyond = 0;
+            putEntry(written, font.glyphs[g].characters, psf1, &beyond);
+            if (!std::equal(entry.begin(), entry.end(), written.begin(), written.end()))
+                source.psfEntries[g].assign(entry.begin(), entry.end());
+            at = end + step;
+        }
+    }
+    source.psfTrailing.assign(b.begin() + at, b.end());
+}
+
 }  // namespace
 
 ReadResult readPsf(std::span<const uint8_t> bytes) {
@@ -211,6 +315,7 @@ ReadResult readPsf(std::span<const uint8_t> bytes) {
         readPsf2(bytes, result);
     else
         result.error = "not a PSF font";
+    if (result.error.empty()) keepSource(bytes, !unpacked.empty(), result.font);
     return result;
 }
 
@@ -226,50 +331,53 @@ std::string writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out,
     bool sequences = false;
     for (size_t i = 0; i < count && table; ++i)
         for (const std::u32string& c : charactersOf(font, i)) sequences = sequences || c.size() > 1;
+    // A font read from a PSF of the version written keeps that file's header
+    // fields, table entries and trailing bytes.
+    const FontSource& source = font.source;
+    const bool kept = source.format == Format::psf && source.psfVersion == (psf1 ? 1 : 2);
     if (psf1) {
+        // The table bits as the file had them, while the font still has a table.
+        const uint8_t tableBits =
+            kept && (source.psf1Mode & (psf1ModeHasTable | psf1ModeHasSequences))
+                ? source.psf1Mode & (psf1ModeHasTable | psf1ModeHasSequences)
+                : psf1ModeHasTable;
+        const uint8_t otherBits =
+            kept ? source.psf1Mode & ~(psf1Mode512 | psf1ModeHasTable | psf1ModeHasSequences) : 0;
         out.insert(out.end(), psf1Magic, psf1Magic + 2);
-        out.push_back(static_cast<uint8_t>((count == 512 ? psf1Mode512 : 0) |
-                                           (table ? psf1ModeHasTable : 0) |
+        out.push_back(static_cast<uint8_t>(otherBits | (count == 512 ? psf1Mode512 : 0) |
+                                           (table ? tableBits : 0) |
                                            (sequences ? psf1ModeHasSequences : 0)));
         out.push_back(static_cast<uint8_t>(font.height));
     } else {
+        const uint32_t headerBytes =
+            psf2HeaderBytes + static_cast<uint32_t>(kept ? source.psf2HeaderExtra.size() : 0);
+        const uint32_t flags =
+            (kept ? source.psf2Flags & ~psf2HasTable : 0) | (table ? psf2HasTable : 0u);
         out.insert(out.end(), psf2Magic, psf2Magic + 4);
-        for (uint32_t v : {0u, psf2HeaderBytes, table ? psf2HasTable : 0u,
+        for (uint32_t v : {kept ? source.psf2Version : 0u, headerBytes, flags,
                            static_cast<uint32_t>(count), static_cast<uint32_t>(font.height),
                            static_cast<uint32_t>(font.height), static_cast<uint32_t>(glyphWidth)})
             put32(out, v);
+        if (kept)
+            out.insert(out.end(), source.psf2HeaderExtra.begin(), source.psf2HeaderExtra.end());
     }
     for (const Glyph& glyph : font.glyphs)
         out.insert(out.end(), glyph.rows.begin(), glyph.rows.begin() + font.height);
     if (font.table == Table::none && !font.registry.empty() && warnings)
         warnings->push_back("PSF keeps no " + font.registry +
                             " codes: the glyphs are written in the file's order, without a table");
-    if (!table) return "";
     size_t beyondPsf1 = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && table; ++i) {
         std::vector<std::u32string> characters = charactersOf(font, i);
-        // Single characters first, then each sequence behind its marker.
-        std::stable_partition(characters.begin(), characters.end(),
-                              [](const std::u32string& c) { return c.size() == 1; });
-        for (const std::u32string& c : characters) {
-            if (psf1) {
-                if (std::any_of(c.begin(), c.end(), [](char32_t u) { return u > 0xFFFF; })) {
-                    ++beyondPsf1;
-                    continue;
-                }
-                if (c.size() > 1) {
-                    out.push_back(0xFE);
-                    out.push_back(0xFF);
-                }
-                for (char32_t u : c) {
-                    out.push_back(static_cast<uint8_t>(u));
-                    out.push_back(static_cast<uint8_t>(u >> 8));
-                }
-            } else {
-                if (c.size() > 1) out.push_back(psf2SequenceStart);
-                for (char32_t u : c) putUtf8(out, u);
-            }
-        }
+        // An entry as it came while it still names the glyph's characters.
+        const std::vector<uint8_t>* entry =
+            kept && i < source.psfEntries.size() && !source.psfEntries[i].empty()
+                ? &source.psfEntries[i]
+                : nullptr;
+        if (entry && entryCharacters(*entry, psf1) == characters)
+            out.insert(out.end(), entry->begin(), entry->end());
+        else
+            putEntry(out, std::move(characters), psf1, &beyondPsf1);
         if (psf1) {
             out.push_back(0xFF);
             out.push_back(0xFF);
@@ -277,6 +385,7 @@ std::string writePsf(const Font& font, bool psf1, std::vector<uint8_t>& out,
             out.push_back(psf2Separator);
         }
     }
+    if (kept) out.insert(out.end(), source.psfTrailing.begin(), source.psfTrailing.end());
     if (beyondPsf1 && warnings)
         warnings->push_back(std::to_string(beyondPsf1) +
                             " characters past U+FFFF are left out: PSF version 1 cannot name them");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fontfile/font_file.h"
+#include "fontfile/formats/font.h"
 #include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
 
@@ -141,6 +142,79 @@ TEST(GlymconvPeers, BdftopcfAndFreeTypeReadTheBdf) {
         }
         FT_Done_Face(face);
     }
+    FT_Done_FreeType(library);
+}
+
+// A BDF of another tool's making: CR LF line ends, comments, properties of
+// its own, a cell narrower than 8, odd glyph names, 'A' listed again for
+// Alpha, a sequence and a glyph of no character under ENCODING -1.
+const std::string handBdf =
+    "STARTFONT 2.1\r\nCOMMENT drawn by hand\r\n"
+    "FONT -Other-Hand-Medium-R-Normal--10-100-75-75-C-60-ISO10646-1\r\nSIZE 10 75 75\r\n"
+    "FONTBOUNDINGBOX 6 10 0 -2\r\nSTARTPROPERTIES 5\r\nFONT_ASCENT 8\r\nFONT_DESCENT 2\r\n"
+    "CHARSET_REGISTRY \"ISO10646\"\r\nCHARSET_ENCODING \"1\"\r\nDEFAULT_CHAR 65\r\n"
+    "ENDPROPERTIES\r\nCHARS 5\r\n"
+    "STARTCHAR A-caps\r\nENCODING 65\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 4 1 0\r\n"
+    "BITMAP\r\n40\r\na0\r\ne0\r\na0\r\nENDCHAR\r\n"
+    "STARTCHAR Alpha\r\nENCODING 913\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 4 1 0\r\n"
+    "BITMAP\r\n40\r\nA0\r\nE0\r\nA0\r\nENDCHAR\r\n"
+    "STARTCHAR uni0041_030A\r\nENCODING -1\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 6 1 0\r\n"
+    "BITMAP\r\n40\r\n00\r\n40\r\na0\r\ne0\r\na0\r\nENDCHAR\r\n"
+    "STARTCHAR .notdef\r\nENCODING -1 7\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\n"
+    "BBX 5 8 0 0\r\nBITMAP\r\nf8\r\n88\r\n88\r\n88\r\n88\r\n88\r\n88\r\nf8\r\nENDCHAR\r\n"
+    "COMMENT a descender\r\n"
+    "STARTCHAR g\r\nENCODING 103\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 2 3 0 -2\r\n"
+    "BITMAP\r\nC0\r\n40\r\nC0\r\nENDCHAR\r\nENDFONT\r\n";
+
+// BDF to BDF gives the same file, for that font and for one made here from
+// a console font of 512 glyphs; an edited one (a glyph redrawn, one added,
+// saved as the editor saves) is still a font to bdftopcf and FreeType, with
+// the edit in it and the glyphs around it as they were.
+TEST(GlymconvPeers, BdfToBdfIsTheSameFileAndAnEditedOneReadsInThePeers) {
+    TempDir dir;
+    writeFile(dir / "hand.bdf", handBdf);
+    ASSERT_EQ(conv(dir, {consoleFonts + "LatArCyrHeb-16.psf.gz", "lat.bdf"}).exitStatus, 0);
+    for (const std::string name : {"hand", "lat"}) {
+        ProgramRun copy = conv(dir, {name + ".bdf", name + "-copy.bdf"});
+        ASSERT_EQ(copy.exitStatus, 0) << copy.err;
+        EXPECT_EQ(readFile(dir / (name + "-copy.bdf")), readFile(dir / (name + ".bdf"))) << name;
+    }
+
+    const std::vector<uint8_t> bytes(handBdf.begin(), handBdf.end());
+    fontformats::Font font = fontformats::readBdf(bytes).font;
+    ASSERT_EQ(font.glyphs.size(), 4u);
+    font.glyphs[3].rows = {0, 0, 0, 0, 0, 0x7C, 0x84, 0x84, 0x7C, 0x04};  // g
+    fontformats::Glyph line;
+    line.rows = {0, 0, 0, 0, 0, 0xFF};
+    line.characters = {U"\u2500"};
+    font.glyphs.push_back(line);
+    std::vector<uint8_t> edited;
+    fontformats::writeBdf(font, "", edited);
+    writeFile(dir / "edited.bdf", std::string(edited.begin(), edited.end()));
+    ProgramRun pcf = shell(dir, "bdftopcf -o edited.pcf edited.bdf");
+    ASSERT_EQ(pcf.exitStatus, 0) << pcf.err;
+
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, (dir / "edited.pcf").c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 10), 0);
+    for (auto [character, glyph] : {std::pair{U'g', 3}, std::pair{U'\u2500', 4}, std::pair{U'A', 0},
+                                    std::pair{U'\u0391', 0}}) {
+        ASSERT_EQ(FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0);
+        const FT_Bitmap& b = face->glyph->bitmap;
+        const int top = 8 - face->glyph->bitmap_top;  // ascent 8
+        for (int r = 0; r < 10; ++r) {
+            uint8_t row = 0;
+            if (r >= top && r < top + static_cast<int>(b.rows))
+                row =
+                    static_cast<uint8_t>(b.buffer[(r - top) * b.pitch] >> face->glyph->bitmap_left);
+            EXPECT_EQ(row, font.glyphs[glyph].rows[r])
+                << "U+" << std::hex << static_cast<unsigned>(character) << " row " << std::dec << r;
+        }
+    }
+    FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
 

@@ -599,4 +599,241 @@ TEST(FormatNames, ComeFromTheExtensionInAnyCase) {
     }
 }
 
+// --- written back as they came ---
+
+// What the editor keeps of a font: the height, the glyphs' rows and
+// characters, and the details record; the font rebuilt from them.
+Font throughDetails(const Font& read, size_t glyphs) {
+    Font font;
+    font.height = read.height;
+    font.glyphs.resize(glyphs);
+    for (size_t g = 0; g < glyphs && g < read.glyphs.size(); ++g) {
+        font.glyphs[g].rows = read.glyphs[g].rows;
+        font.glyphs[g].characters = read.glyphs[g].characters;
+    }
+    EXPECT_TRUE(fontformats::decodeFontDetails(fontformats::encodeFontDetails(read), font));
+    return font;
+}
+
+std::vector<uint8_t> writtenAsRead(Format format, const Font& font) {
+    fontformats::WriteOptions options;
+    options.psf1 = font.psfVersion == 1;
+    options.gzip = font.source.gzip;
+    options.name = "another name";
+    std::vector<uint8_t> out;
+    EXPECT_EQ(fontformats::writeFont(format, font, options, out), "");
+    return out;
+}
+
+std::vector<uint8_t> gunzipped(const std::vector<uint8_t>& packed) {
+    std::vector<uint8_t> plain;
+    EXPECT_EQ(fontformats::gunzip(packed, plain), "");
+    return plain;
+}
+
+// A BDF in another tool's manner: CR LF line ends, comments, properties of
+// its own, a cell narrower than 8 with glyphs at their bounding boxes and
+// lower-case hexadecimal, an 'A' listed again for Alpha, a sequence under
+// its glyph name, an entry of no character, and a line this reader does not know.
+const std::string handBdf =
+    "STARTFONT 2.1\r\nCOMMENT drawn by hand\r\n"
+    "FONT -Other-Hand-Medium-R-Normal--10-100-75-75-C-60-ISO10646-1\r\nSIZE 10 75 75\r\n"
+    "FONTBOUNDINGBOX 6 10 0 -2\r\nSTARTPROPERTIES 6\r\nFONT_ASCENT 8\r\nFONT_DESCENT 2\r\n"
+    "CHARSET_REGISTRY \"ISO10646\"\r\nCHARSET_ENCODING \"1\"\r\nDEFAULT_CHAR 65\r\n"
+    "COPYRIGHT \"nobody's\"\r\nENDPROPERTIES\r\nCHARS 5\r\nCOMMENT the letters\r\n"
+    "STARTCHAR A-caps\r\nENCODING 65\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 4 1 0\r\n"
+    "BITMAP\r\n40\r\na0\r\ne0\r\na0\r\nENDCHAR\r\n"
+    "STARTCHAR Alpha\r\nENCODING 913\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 4 1 0\r\n"
+    "BITMAP\r\n40\r\nA0\r\nE0\r\nA0\r\nENDCHAR\r\n"
+    "STARTCHAR uni0041_030A\r\nENCODING -1\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 3 6 1 0\r\n"
+    "BITMAP\r\n40\r\n00\r\n40\r\na0\r\ne0\r\na0\r\nENDCHAR\r\n"
+    "STARTCHAR .notdef\r\nENCODING -1 7\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nVVECTOR 0 0\r\n"
+    "BBX 5 8 0 0\r\nBITMAP\r\nf8\r\n88\r\n88\r\n88\r\n88\r\n88\r\n88\r\nf8\r\nENDCHAR\r\n"
+    "COMMENT a descender\r\n"
+    "STARTCHAR g\r\nENCODING 103\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\nBBX 2 3 0 -2\r\n"
+    "BITMAP\r\nC0\r\n40\r\nC0\r\nENDCHAR\r\nENDFONT\r\n";
+
+// In codes of its own (KOI8-R): one by ENCODING, one as "-1 n".
+const std::string koiBdf =
+    "STARTFONT 2.1\nCOMMENT KOI8-R, two glyphs\nFONT -misc-koi-medium-r-normal--2-20-75-75-c-80-"
+    "koi8-r\nSIZE 2 75 75\nFONTBOUNDINGBOX 8 2 0 0\nSTARTPROPERTIES 2\n"
+    "CHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"\nENDPROPERTIES\nCHARS 2\n"
+    "STARTCHAR a\nENCODING 193\nSWIDTH 800 0\nDWIDTH 8 0\nBBX 8 2 0 0\nBITMAP\n81\n42\nENDCHAR\n"
+    "STARTCHAR be\nENCODING -1 194\nSWIDTH 800 0\nDWIDTH 8 0\nBBX 8 2 0 0\nBITMAP\n24\n18\n"
+    "ENDCHAR\nENDFONT\n";
+
+std::vector<uint8_t> le32Bytes(std::vector<uint8_t> b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return b;
+}
+
+// A PSF2 as other tools may make one: a 40-byte header, a flag of no
+// meaning here, table entries not in the writer's order (a sequence before
+// a single character, an empty sequence, a broken UTF-8 byte) and bytes after
+// the table.
+std::vector<uint8_t> oddPsf2() {
+    std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86};
+    for (uint32_t v : {0u, 40u, 0x80000001u, 256u, 3u, 3u, 8u}) b = le32Bytes(b, v);
+    b.insert(b.end(), {'e', 'x', 't', 'r', 'a', 1, 2, 3});
+    for (int g = 0; g < 256; ++g) b.insert(b.end(), {static_cast<uint8_t>(g), 0x55, 0xAA});
+    for (int g = 0; g < 256; ++g) {
+        if (g == 0x41) b.insert(b.end(), {0xFE, 'A', 0xCC, 0x8A, 'A', 0xFE});
+        if (g == 0x42) b.insert(b.end(), {'B', 0xC0, 'b'});
+        if (g == 0x43) b.insert(b.end(), {'C', 'C'});
+        b.push_back(0xFF);
+    }
+    b.insert(b.end(), {'t', 'a', 'i', 'l'});
+    return b;
+}
+
+// PSF1 with a table and sequences (mode 06h), one entry holding half of a UTF-16 pair.
+std::vector<uint8_t> tabledPsf1() {
+    std::vector<uint8_t> b = {0x36, 0x04, 0x06, 0x08};
+    for (int g = 0; g < 256 * 8; ++g) b.push_back(static_cast<uint8_t>(g * 13));
+    for (int g = 0; g < 256; ++g) {
+        if (g == 0x41) b.insert(b.end(), {0x41, 0x00, 0xFE, 0xFF, 0x41, 0x00, 0x0A, 0x03});
+        if (g == 0x42) b.insert(b.end(), {0x42, 0x00, 0xBB, 0xDA});
+        if (g == 0xC4) b.insert(b.end(), {0x00, 0x25});
+        b.insert(b.end(), {0xFF, 0xFF});
+    }
+    return b;
+}
+
+struct AsRead {
+    const char* what;
+    Format format;
+    std::vector<uint8_t> bytes;
+    int rawHeight = 0;
+};
+
+std::vector<AsRead> asReadCases() {
+    const Font f512 = fontformats::readPsf(psf2(512, tableOf512())).font;
+    std::vector<uint8_t> psf1of512, psf1Plain, psf32, raw16, fnt, png512, png256, bdfOurs, bdf512;
+    fontformats::writePsf(f512, true, psf1of512);
+    fontformats::writePsf(patternFont(16), true, psf1Plain);
+    psf1Plain[2] = 0;  // no table
+    psf1Plain.resize(4 + 256 * 16);
+    fontformats::writePsf(patternFont(32), false, psf32);
+    fontformats::writeRaw(patternFont(16), raw16);
+    fontformats::writeFontFile(cp437View(patternFont(14), fontformats::Cp437Way::asStored), fnt);
+    fontformats::writePng(f512, png512);
+    fontformats::writePng(patternFont(16), png256);
+    fontformats::writeBdf(patternFont(16), "pattern", bdfOurs);
+    fontformats::writeBdf(f512, "ours", bdf512);
+    return {
+        {"PSF1 without a table", Format::psf, psf1Plain},
+        {"PSF1 with a table and sequences", Format::psf, tabledPsf1()},
+        {"PSF1 of 512 glyphs", Format::psf, psf1of512},
+        {"PSF2 of 512 glyphs with sequences", Format::psf, psf2(512, tableOf512())},
+        {"PSF2 of another tool", Format::psf, oddPsf2()},
+        {"PSF2 gzipped", Format::psf, gzipped(oddPsf2())},
+        {"PSF2 of 32 rows", Format::psf, psf32},
+        {"raw .f16", Format::raw, raw16, 16},
+        {"font file", Format::fontFile, fnt},
+        {"PNG sheet with its table", Format::png, png512},
+        {"PNG sheet of 256 glyphs", Format::png, png256},
+        {"BDF of this writer", Format::bdf, bdfOurs},
+        {"BDF of this writer, 512 glyphs with sequences", Format::bdf, bdf512},
+        {"BDF of another tool", Format::bdf, bytesOf(handBdf)},
+        {"BDF in codes of its own", Format::bdf, bytesOf(koiBdf)},
+    };
+}
+
+// Read, its details through their record, written back: the same bytes
+// (a gzipped file the same bytes unpacked: zlib may pack them otherwise).
+TEST(WrittenAsRead, GivesTheSameBytesInEveryFormat) {
+    for (const AsRead& c : asReadCases()) {
+        fontformats::ReadOptions options;
+        options.height = c.rawHeight;
+        const ReadResult read = fontformats::readFont(c.format, c.bytes, options);
+        ASSERT_EQ(read.error, "") << c.what;
+        const Font font = throughDetails(read.font, read.font.glyphs.size());
+        EXPECT_EQ(font.source.format, c.format) << c.what << ": saved back as it came";
+        const std::vector<uint8_t> out = writtenAsRead(c.format, font);
+        if (font.source.gzip)
+            EXPECT_EQ(gunzipped(out), gunzipped(c.bytes)) << c.what;
+        else
+            EXPECT_EQ(std::string(out.begin(), out.end()),
+                      std::string(c.bytes.begin(), c.bytes.end()))
+                << c.what;
+    }
+}
+
+// A record that is not one refuses to decode and leaves the font as it was;
+// glyphs past those the record knows get no details.
+TEST(FontDetails, RefuseABadRecordAndGiveAddedGlyphsNothing) {
+    const Font read = fontformats::readBdf(bytesOf(koiBdf)).font;
+    std::vector<uint8_t> record = fontformats::encodeFontDetails(read);
+    Font font;
+    font.glyphs.resize(3);
+    const Font before = font;
+    for (std::vector<uint8_t> bad :
+         {std::vector<uint8_t>{}, bytesOf("GlDt"), truncated(record, record.size() - 1)}) {
+        EXPECT_FALSE(fontformats::decodeFontDetails(bad, font));
+        EXPECT_TRUE(font == before);
+        EXPECT_FALSE(font.source.format);
+    }
+    record[4] = 2;  // a later version
+    EXPECT_FALSE(fontformats::decodeFontDetails(record, font));
+    record[4] = 1;
+    ASSERT_TRUE(fontformats::decodeFontDetails(record, font));
+    EXPECT_EQ(font.registry, "KOI8-R");
+    EXPECT_EQ(font.glyphs[1].code, 194);
+    EXPECT_EQ(font.glyphs[2].code, -1);
+    EXPECT_EQ(font.source.format, Format::bdf);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// An edited BDF: only the changed glyph's BBX and bitmap are made anew (for
+// the whole cell, in the file's line ends); an added glyph gets an entry of
+// this writer's own with the file's widths, and CHARS counts it; a new
+// height gives the cell its new rows below the baseline.
+TEST(WrittenAsRead, ABdfChangesOnlyWhatWasEdited) {
+    const ReadResult read = fontformats::readBdf(bytesOf(handBdf));
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.font.glyphs.size(), 4u) << "A and Alpha are one glyph";
+    Font font = throughDetails(read.font, 5);
+    font.glyphs[3].rows[9] = 0x81;  // g
+    font.glyphs[4].rows = {0, 0, 0, 0, 0, 0xFF};
+    font.glyphs[4].characters = {U"\u2500"};
+    std::vector<uint8_t> out = writtenAsRead(Format::bdf, font);
+    std::string expected = replaced(handBdf, "CHARS 5\r\n", "CHARS 6\r\n");
+    expected =
+        replaced(expected, "BBX 2 3 0 -2\r\nBITMAP\r\nC0\r\n40\r\nC0\r\nENDCHAR\r\n",
+                 "BBX 8 10 0 -2\r\nBITMAP\r\n00\r\n00\r\n00\r\n00\r\n00\r\n00\r\n00\r\nC0\r\n"
+                 "40\r\n81\r\nENDCHAR\r\n");
+    expected =
+        replaced(expected, "ENDFONT\r\n",
+                 "STARTCHAR uni2500\r\nENCODING 9472\r\nSWIDTH 600 0\r\nDWIDTH 6 0\r\n"
+                 "BBX 8 10 0 -2\r\nBITMAP\r\n00\r\n00\r\n00\r\n00\r\n00\r\nFF\r\n00\r\n00\r\n"
+                 "00\r\n00\r\nENDCHAR\r\nENDFONT\r\n");
+    EXPECT_EQ(std::string(out.begin(), out.end()), expected);
+    ReadResult again = fontformats::readBdf(out);
+    ASSERT_EQ(again.error, "");
+    EXPECT_TRUE(again.font == font);
+
+    // A glyph that lost a character loses that entry; Ctrl+U's new one is added.
+    font.glyphs[0].characters = {U"A", U"\u00C4"};
+    out = writtenAsRead(Format::bdf, font);
+    again = fontformats::readBdf(out);
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(again.font.glyphs[0].characters, font.glyphs[0].characters);
+    EXPECT_EQ(std::string(out.begin(), out.end()).find("STARTCHAR Alpha"), std::string::npos);
+
+    // Two rows taller: the cell grows below, every glyph is drawn anew in it.
+    font.height = 12;
+    out = writtenAsRead(Format::bdf, font);
+    again = fontformats::readBdf(out);
+    ASSERT_EQ(again.error, "");
+    EXPECT_TRUE(again.font == font) << std::string(out.begin(), out.end());
+    EXPECT_NE(std::string(out.begin(), out.end()).find("FONTBOUNDINGBOX 6 12 0 -4\r\n"),
+              std::string::npos);
+}
+
 }  // namespace
