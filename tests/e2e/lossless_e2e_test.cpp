@@ -250,6 +250,22 @@ TEST(LosslessEditor, EveryFormatComesBackAsItWasRead) {
     writeFile(dir / "seq.psf", psf2Font(512, 16, true));
     writeFile(dir / "tall.psf", psf2Font(256, 32, false));
     unpacked(dir.path(), consoleFonts / "LatArCyrHeb-16.psf.gz", "lat.psf");
+    // X fonts of another tool's hand: comments, properties, glyph names and
+    // boxes of their own; one whose characters all have code page 437 places
+    // (the editor shows it in that order) and one with a character outside it.
+    const std::string header =
+        "STARTFONT 2.1\r\nCOMMENT made by hand\r\nFONT -misc-hand-medium-r-normal--8-80-75-75-c-80-"
+        "iso10646-1\r\nSIZE 8 75 75\r\nFONTBOUNDINGBOX 8 8 0 -1\r\nSTARTPROPERTIES 3\r\n"
+        "FONT_ASCENT 7\r\nFONT_DESCENT 1\r\nCHARSET_REGISTRY \"ISO10646\"\r\nENDPROPERTIES\r\n";
+    const std::string glyphs =
+        "STARTCHAR bee\r\nENCODING 66\r\nSWIDTH 500 0\r\nDWIDTH 8 0\r\nBBX 6 3 1 0\r\nBITMAP\r\n"
+        "FC\r\n84\r\nFC\r\nENDCHAR\r\nSTARTCHAR capital_a\r\nENCODING 65\r\nSWIDTH 500 0\r\n"
+        "DWIDTH 8 0\r\nBBX 5 2 0 2\r\nBITMAP\r\n70\r\n88\r\nENDCHAR\r\n";
+    writeFile(dir / "placed.bdf", header + "CHARS 2\r\n" + glyphs + "ENDFONT\r\n");
+    writeFile(dir / "own.bdf",
+              header + "CHARS 3\r\n" + glyphs +
+                  "STARTCHAR alpha\r\nENCODING 945\r\nSWIDTH 500 0\r\nDWIDTH 8 0\r\n"
+                  "BBX 8 1 0 -1\r\nBITMAP\r\nFF\r\nENDCHAR\r\nENDFONT\r\n");
     const ProgramRun made = runProgram(
         "/bin/sh",
         {"-c",
@@ -259,8 +275,9 @@ TEST(LosslessEditor, EveryFormatComesBackAsItWasRead) {
         {}, dir.path());
     ASSERT_EQ(made.exitStatus, 0) << made.err;
     std::filesystem::create_directories(dir / "back");
-    for (const char* name : {"seq.psf", "seq.psf.gz", "seq.bdf", "seq.png", "seq.f16", "tall.psf",
-                             "tall.bdf", "lat.psf", "lat.bdf", "lat.png"}) {
+    for (const char* name :
+         {"seq.psf", "seq.psf.gz", "seq.bdf", "seq.png", "seq.f16", "tall.psf", "tall.bdf",
+          "lat.psf", "lat.bdf", "lat.png", "placed.bdf", "own.bdf"}) {
         SCOPED_TRACE(name);
         const EditorRun run = runEditorScript(
             dir, std::string("F4 \"") + name + "\" Enter F6 \"back/" + name + "\" Enter\n");
@@ -272,6 +289,15 @@ TEST(LosslessEditor, EveryFormatComesBackAsItWasRead) {
         } else {
             EXPECT_EQ(readFile(dir / "back" / name), readFile(dir / name));
         }
+    }
+    // The font of code page 437 characters stands in that order in the
+    // editor: its font file has B and A in their places and nothing else.
+    runEditorScript(dir, "F4 \"placed.bdf\" Enter F6 \"placed.fnt\" Enter\n");
+    const std::string placed = readFile(dir / "placed.fnt");
+    ASSERT_EQ(placed.size(), 49u + 256 * 8);
+    for (int c = 0; c < 256; ++c) {
+        const bool lit = placed.substr(49 + c * 8, 8) != std::string(8, '\0');
+        EXPECT_EQ(lit, c == 'A' || c == 'B') << c;
     }
 }
 

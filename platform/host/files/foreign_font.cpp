@@ -49,78 +49,49 @@ std::string plural(size_t n, const char* one, const char* many) {
 
 // --- the details record ---------------------------------------------------
 // What a font read here holds beyond its rows, characters, height and glyph
-// count, in the store's details: a version byte, then the fields below.
-constexpr uint8_t detailsVersion = 1;
+// count, in the store's details: a version byte, the format it came in, the
+// code page 437 slot each of its glyphs went to (none where the file's order
+// was kept), then the converter's record of the file's facts.
+constexpr uint8_t detailsVersion = 2;
 
 struct Details {
-    Format format = Format::psf;
-    bool gzip = false;
-    int psfVersion = 0;
-    std::string registry;
-    // For each glyph of the file, in its order: its own code (a BDF not in
-    // Unicode), and where the font was placed into code page 437 slots, the
-    // slot it went to.
-    std::vector<long> codes;
-    std::vector<long> slots;
+    std::optional<Format> format;
+    std::vector<long> slots;      // for each glyph of the file, in its order
+    std::vector<uint8_t> record;  // fontformats::encodeFontDetails
 };
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-class Reader {
-  public:
-    Reader(const uint8_t* bytes, size_t size) : at_(bytes), end_(bytes + size) {}
-    bool get32(uint32_t* value) {
-        if (end_ - at_ < 4) return false;
-        *value = static_cast<uint32_t>(at_[0]) | static_cast<uint32_t>(at_[1]) << 8 |
-                 static_cast<uint32_t>(at_[2]) << 16 | static_cast<uint32_t>(at_[3]) << 24;
-        at_ += 4;
-        return true;
-    }
-    bool getText(std::string* text) {
-        uint32_t length = 0;
-        if (!get32(&length) || static_cast<size_t>(end_ - at_) < length) return false;
-        text->assign(reinterpret_cast<const char*>(at_), length);
-        at_ += length;
-        return true;
-    }
-    bool getList(std::vector<long>* list) {
-        uint32_t count = 0;
-        if (!get32(&count) || static_cast<size_t>(end_ - at_) / 4 < count) return false;
-        list->resize(count);
-        for (long& value : *list) {
-            uint32_t word = 0;
-            get32(&word);
-            value = static_cast<int32_t>(word);
-        }
-        return true;
-    }
-
-  private:
-    const uint8_t* at_;
-    const uint8_t* end_;
-};
+uint32_t get32(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
 
 std::vector<uint8_t> packDetails(const Details& d) {
-    std::vector<uint8_t> out{detailsVersion, static_cast<uint8_t>(d.format),
-                             static_cast<uint8_t>(d.gzip), static_cast<uint8_t>(d.psfVersion)};
-    put32(out, static_cast<uint32_t>(d.registry.size()));
-    out.insert(out.end(), d.registry.begin(), d.registry.end());
-    for (const std::vector<long>* list : {&d.codes, &d.slots}) {
-        put32(out, static_cast<uint32_t>(list->size()));
-        for (long value : *list) put32(out, static_cast<uint32_t>(value));
-    }
+    std::vector<uint8_t> out{detailsVersion, static_cast<uint8_t>(d.format ? 1 : 0),
+                             static_cast<uint8_t>(d.format ? static_cast<int>(*d.format) : 0)};
+    put32(out, static_cast<uint32_t>(d.slots.size()));
+    for (long slot : d.slots) put32(out, static_cast<uint32_t>(slot));
+    out.insert(out.end(), d.record.begin(), d.record.end());
     return out;
 }
 
 bool unpackDetails(const GlyphStore* store, Details* d) {
-    if (store->detailBytes < 4 || store->details[0] != detailsVersion) return false;
-    d->format = static_cast<Format>(store->details[1]);
-    d->gzip = store->details[2] != 0;
-    d->psfVersion = store->details[3];
-    Reader reader(store->details + 4, store->detailBytes - 4);
-    return reader.getText(&d->registry) && reader.getList(&d->codes) && reader.getList(&d->slots);
+    const uint8_t* at = store->details;
+    size_t left = store->detailBytes;
+    if (left < 7 || at[0] != detailsVersion) return false;
+    if (at[1]) d->format = static_cast<Format>(at[2]);
+    const uint32_t slots = get32(at + 3);
+    at += 7;
+    left -= 7;
+    if (left / 4 < slots) return false;
+    for (uint32_t i = 0; i < slots; ++i, at += 4)
+        d->slots.push_back(static_cast<int32_t>(get32(at)));
+    left -= 4 * static_cast<size_t>(slots);
+    d->record.assign(at, at + left);
+    return true;
 }
 
 // --- between the converter's fonts and the store --------------------------
@@ -212,10 +183,6 @@ fontformats::Font fontOfStore(const GlyphStore* store, int height, Format format
                  : store->table == tableNone  ? fontformats::Table::none
                                               : fontformats::Table::cp437;
     const bool known = unpackDetails(store, details);
-    if (known) {
-        font.psfVersion = details->psfVersion;
-        font.registry = details->registry;
-    }
     const bool placed = known && !details->slots.empty() && format == details->format;
     std::vector<int32_t> order;
     if (placed) {
@@ -230,18 +197,21 @@ fontformats::Font fontOfStore(const GlyphStore* store, int height, Format format
     } else {
         for (int32_t g = 0; g < store->glyphCount; ++g) order.push_back(g);
     }
-    for (size_t i = 0; i < order.size(); ++i) {
-        fontformats::Glyph glyph = glyphOfStore(store, order[i], height);
-        if (known && details->format == Format::bdf && i < details->codes.size() &&
-            (placed || details->slots.empty()))
-            glyph.code = details->codes[i];
-        // A glyph drawn in a slot of a placed font takes the slot's character.
-        if (placed && i >= details->slots.size() && glyph.characters.empty() &&
-            font.table == fontformats::Table::unicode && order[i] < fontformats::glyphCount)
-            glyph.characters.push_back(std::u32string(1, fontformats::cp437ToUnicode[order[i]]));
-        if (placed && i >= details->slots.size() && font.table != fontformats::Table::unicode)
+    for (int32_t g : order) font.glyphs.push_back(glyphOfStore(store, g, height));
+    // The file's facts (its table's kind, the PSF version, a BDF's lines and
+    // codes) over the glyphs in the file's order; a font given a table since
+    // (Ctrl+U) has one.
+    if (known && (placed || details->slots.empty()) &&
+        fontformats::decodeFontDetails(details->record, font) && store->table == tableUnicode)
+        font.table = fontformats::Table::unicode;
+    // A glyph drawn in a slot of a placed font takes the slot's character or code.
+    for (size_t i = placed ? details->slots.size() : order.size(); i < order.size(); ++i) {
+        fontformats::Glyph& glyph = font.glyphs[i];
+        if (order[i] >= fontformats::glyphCount) continue;
+        if (font.table != fontformats::Table::unicode)
             glyph.code = order[i];
-        font.glyphs.push_back(std::move(glyph));
+        else if (glyph.characters.empty())
+            glyph.characters.push_back(std::u32string(1, fontformats::cp437ToUnicode[order[i]]));
     }
     return font;
 }
@@ -278,6 +248,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         format = Format::raw;
     }
     Details details;
+    bool gzipped = false;
     if (fontformats::isGzip(bytes)) {
         // Only a gzipped console font counts; any other gzip content is left
         // to the caller, as a file of its own format would be.
@@ -286,7 +257,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         std::optional<Format> innerFormat = fontformats::formatFromContent(inner);
         if (innerFormat != Format::psf || fontformats::isGzip(inner)) return foreignFontNone;
         bytes.swap(inner);
-        details.gzip = true;
+        gzipped = true;
     }
     fontformats::ReadOptions options;
     options.height = nameHeight;
@@ -302,12 +273,8 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         return foreignFontUnusable;
     }
     details.format = *format;
-    details.psfVersion = read.font.psfVersion;
-    details.registry = read.font.registry;
-    for (const fontformats::Glyph& g : read.font.glyphs) details.codes.push_back(g.code);
-    bool anyCode = false;
-    for (long code : details.codes) anyCode = anyCode || code >= 0;
-    if (!anyCode) details.codes.clear();
+    read.font.source.gzip = gzipped;
+    details.record = fontformats::encodeFontDetails(read.font);
     // A BDF of characters that all have a place in code page 437 goes into
     // that order; any other keeps the file's.
     if (*format == Format::bdf) details.slots = cp437Slots(read.font);
@@ -332,8 +299,7 @@ ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* store, 
     fontformats::WriteOptions options;
     options.gzip = gzip;
     // A PSF1 stays one when it goes back to a PSF.
-    options.psf1 =
-        details.format == Format::psf && details.psfVersion == 1 && *format == Format::psf;
+    options.psf1 = details.format == Format::psf && font.psfVersion == 1 && *format == Format::psf;
     std::string base = saveName;
     base = base.substr(base.find_last_of('/') + 1);
     options.name = base.substr(0, base.find('.'));
