@@ -112,7 +112,10 @@ void showEditorHelp();
 void drawEditGrid();
 void redrawEditGrid();
 void drawEditCursor(int16_t column, int16_t row);
-// Cell (column, row) of glyph `character` written as text, then outlined.
+// The pixel rows of a grid cell at the character height (gridCellHeightFor).
+int16_t gridCellHeight();
+// Cell (column, row) of glyph `character` written as text (drawn as pixels
+// for a glyph taller than 16 rows), then outlined.
 void writeGridCell(int32_t character, int16_t column, int16_t row);
 // Cell (column, row) of the selected glyph written through the console
 // (which replaces the whole cell, the edit cursor's cross with it), then

@@ -180,7 +180,7 @@ void endPainting(const EditPlace* place) {
 bool gridCellAt(int16_t x, int16_t y, EditPlace* cell) {
     if (x < gridLeftX || y < gridTopY) return false;
     const int16_t column = static_cast<int16_t>((x - gridLeftX) / cellWidth);
-    const int16_t row = static_cast<int16_t>((y - gridTopY) / cellHeight);
+    const int16_t row = static_cast<int16_t>((y - gridTopY) / gridCellHeight());
     if (column >= glyphColumns || row >= workspace.charHeight) return false;
     *cell = {column, row};
     return true;

@@ -33,13 +33,22 @@ constexpr uint8_t gridLeftColumn = 2;
 constexpr int16_t glyphColumns = 8;
 // The grid's pixels: the outline of cell (column, row) runs from (x, y) =
 // (gridLeftX + cellWidth * column, gridTopY + cellHeight * row) to
-// (x + cellWidth, y + cellHeight); the cells are the text cells above.
+// (x + cellWidth, y + cellHeight); the cells are the text cells above (see
+// gridCellHeightFor for taller glyphs).
 constexpr int16_t gridLeftX = 16;
 constexpr int16_t gridTopY = 28;
 constexpr int16_t cellWidth = 8;
 constexpr int16_t cellHeight = 14;
 // Text row 18 is the lowest that the grid of a 16-row glyph and its frame reach.
 constexpr uint8_t gridLastTextRow = 18;
+// A glyph of up to 16 rows has a text cell a pixel. A taller one has cells
+// of 224 / height pixel rows (13 for 17 rows down to 7 for 29 to 32), drawn
+// as pixels, so that its grid ends no lower than the 16-row one (y 252).
+constexpr int16_t textGridRows = 16;
+constexpr int16_t gridPixelRows = cellHeight * textGridRows;
+constexpr int16_t gridCellHeightFor(int16_t rows) {
+    return rows <= textGridRows ? cellHeight : static_cast<int16_t>(gridPixelRows / rows);
+}
 
 // The font panel: glyph c at real size in slot (c % panelColumns,
 // c / panelColumns), its top left corner at (panelLeft + slotStepX * column,

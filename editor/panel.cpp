@@ -1,5 +1,6 @@
-// The font panel with all 256 glyphs at real size, the tile preview and the
-// help area's WORKING banner.
+// The font panel with all 256 glyphs at real size (at half height when they
+// have more than 16 rows), the tile preview and the help area's WORKING
+// banner.
 #include <stdio.h>
 
 #include "editor/editor.h"
@@ -34,11 +35,16 @@ int16_t slotY(int character) {
     return static_cast<int16_t>(panelTop + slotStepY * (character / panelColumns));
 }
 
-// The rows of a glyph that are shown: the character height, at most the
-// store's 16.
+// A glyph of more than 16 rows shows at half height: each pair of rows as
+// one pixel row, lit where either is lit (17 to 32 rows in 9 to 16).
+bool halfHeight() {
+    return workspace.charHeight > glyphStoreRows;
+}
+
+// The pixel rows a glyph takes in its slot and in the tile preview.
 uint8_t shownRows() {
-    return static_cast<uint8_t>(workspace.charHeight < glyphStoreRows ? workspace.charHeight
-                                                                      : glyphStoreRows);
+    const int16_t height = workspace.charHeight;
+    return static_cast<uint8_t>(halfHeight() ? (height + 1) / 2 : height);
 }
 
 }  // namespace
@@ -82,21 +88,30 @@ void redrawGlyph(int32_t glyph) {
 
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     const uint8_t rows = shownRows();
-    plotGlyphRows(x, y, glyphRow(shownGlyph(character), 0), rows < 1 ? 1 : rows, colourWhite,
-                  colourLightGrey);
+    const uint8_t* glyph = glyphRow(shownGlyph(character), 0);
+    uint8_t halved[glyphStoreRows];
+    if (halfHeight()) {
+        for (int16_t r = 0; r < workspace.charHeight; ++r)
+            halved[r >> 1] = static_cast<uint8_t>((r & 1) ? halved[r >> 1] | glyph[r] : glyph[r]);
+        glyph = halved;
+    }
+    plotGlyphRows(x, y, glyph, rows < 1 ? 1 : rows, colourWhite, colourLightGrey);
 }
 
 void drawTilePreview() {
-    int16_t height = workspace.charHeight;
+    const int16_t height = shownRows();
     for (int k = 0; k < 4; ++k)
         drawGlyphAt(previewTopRow[k], static_cast<int16_t>(previewLeft + 8 * k), previewTop);
     for (int k = 0; k < 4; ++k)
         drawGlyphAt(previewBottomRow[k], static_cast<int16_t>(previewLeft + 8 * k),
                     static_cast<int16_t>(previewTop + height));
-    for (int i = height; i <= previewLastBlankRow; ++i) {
-        int16_t y = static_cast<int16_t>(previewTop + height + i);
+    // Black lines below, down to 203 + height + 17; at half height down to
+    // the lowest any height draws (236), so that no taller preview shows
+    // through a shorter one.
+    const int16_t last = static_cast<int16_t>(
+        previewTop + (halfHeight() ? glyphStoreRows : height) + previewLastBlankRow);
+    for (int16_t y = static_cast<int16_t>(previewTop + 2 * height); y <= last; ++y)
         drawLine(previewLeft, y, previewRight, y, colourBlack);
-    }
 }
 
 void showWorkingBanner() {

@@ -85,9 +85,10 @@ void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
 
 void outlineEditCell(int16_t column, int16_t row) {
     const int16_t left = static_cast<int16_t>(gridLeftX + cellWidth * column);
-    const int16_t top = static_cast<int16_t>(gridTopY + cellHeight * row);
-    drawFrame(left, top, static_cast<int16_t>(left + cellWidth),
-              static_cast<int16_t>(top + cellHeight), colourLightGrey);
+    const int16_t height = gridCellHeight();
+    const int16_t top = static_cast<int16_t>(gridTopY + height * row);
+    drawFrame(left, top, static_cast<int16_t>(left + cellWidth), static_cast<int16_t>(top + height),
+              colourLightGrey);
 }
 
 int legendEntryAt(const LegendText* first, size_t count, size_t stride, int16_t x, int16_t y) {

@@ -69,4 +69,45 @@ TEST(GlyphEditorEndToEnd, SetHeightAndShiftDownRedrawPanel) {
     expectSlot(screen, 'A', glyph, 10);
 }
 
+// Glyphs of 1 to 32 rows in the real editor: the cursor keys and a click
+// reach the same cell of every height's grid (the screens the same, the
+// cell lit in the grid and in the panel slot, at half height above 16
+// rows), and the saved font has that pixel in that row.
+TEST(GlyphEditorEndToEnd, EveryRowOfEveryHeightByKeysAndByTheMouse) {
+    const struct {
+        int height, cellRows, column, row;
+    } cases[] = {{1, 14, 7, 0},  {17, 13, 7, 16}, {17, 13, 2, 9},
+                 {24, 9, 0, 23}, {32, 7, 7, 31},  {32, 7, 3, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "height " << c.height << " cell " << c.column << "," << c.row);
+        const std::string open = "F7 \"" + std::to_string(c.height) + "\" Enter Enter";
+        std::string moves;
+        for (int k = 0; k < c.row; ++k) moves += " Down";
+        for (int k = 0; k < c.column; ++k) moves += " Right";
+        const int x0 = 16 + 8 * c.column, y0 = 28 + c.cellRows * c.row;
+        TempDir keysDir, mouseDir;
+        const EditorRun byKeys = runEditorScript(keysDir, open + moves + " Space");
+        const EditorRun byMouse =
+            runEditorScript(mouseDir, open + " Click(" + std::to_string(x0 + 4) + "," +
+                                          std::to_string(y0 + c.cellRows / 2) + ")");
+        ASSERT_EQ(byKeys.run.exitStatus, 3) << byKeys.run.err;
+        ASSERT_EQ(byMouse.run.exitStatus, 3) << byMouse.run.err;
+        EXPECT_TRUE(byKeys.screen.pixels == byMouse.screen.pixels);
+        EXPECT_EQ(byKeys.screen.at(x0 + 1, y0 + 1), 7);
+        EXPECT_EQ(byKeys.screen.at(x0 + 1, 28 + c.cellRows * c.height + 1), 0);
+        const int slotRow = c.height > 16 ? c.row / 2 : c.row;
+        EXPECT_EQ(byKeys.screen.at(108 + c.column, 8 + slotRow), 15);
+
+        TempDir saveDir;
+        const EditorRun saved =
+            runEditorScript(saveDir, open + moves + " Space Esc F6 \"t.fnt\" Enter");
+        const std::string font = readFile(saveDir / "t.fnt");
+        ASSERT_EQ(font.size(), 49u + 256u * c.height) << saved.run.err;
+        for (int r = 0; r < c.height; ++r)
+            EXPECT_EQ(static_cast<uint8_t>(font[49 + r]), r == c.row ? 0x80 >> c.column : 0)
+                << "row " << r;
+    }
+}
+
 }  // namespace

@@ -405,4 +405,146 @@ TEST_F(GlyphEditorTest, AQuickDragLeavesNoGaps) {
     }
 }
 
+// The grid at every height, over a store of 32-row glyphs: up to 16 rows a
+// text cell a pixel as always, taller glyphs in smaller cells, all within
+// the grid area and never below the 16-row grid (y 252); the cursor, the
+// keys and the mouse on the same cells.
+class GridHeightTest : public GlyphEditorTest {
+  protected:
+    struct Case {
+        int height;
+        int cellRows;  // pixel rows of a cell
+    };
+    static constexpr Case cases[] = {{1, 14}, {8, 14}, {16, 14}, {17, 13}, {24, 9}, {32, 7}};
+
+    void SetUp() override {
+        GlyphEditorTest::SetUp();
+        ASSERT_TRUE(startGlyphStore(&tall));
+        ASSERT_TRUE(reserveGlyphs(&tall, glyphCount, 32));
+        workspace.glyphStore = &tall;
+        select(65);
+    }
+    void TearDown() override { freeGlyphStore(&tall); }
+
+    uint8_t* glyph() { return glyphRows(&tall, 65); }
+    // Every row different, the rows past the height too.
+    void fillGlyph() {
+        for (int r = 0; r < 32; ++r) glyph()[r] = static_cast<uint8_t>(r * 37 + 0x5A);
+    }
+    void use(const Case& c) {
+        workspace.charHeight = static_cast<int16_t>(c.height);
+        cellRows = c.cellRows;
+    }
+    int cellTop(int row) const { return 28 + cellRows * row; }
+
+    // The grid area inside its frame shows the grid of the glyph at the
+    // height, and `outside` wherever the grid is not.
+    void expectGrid(uint8_t outside) {
+        const int height = workspace.charHeight;
+        const int bottom = cellTop(height);
+        ASSERT_LE(bottom, 252);
+        for (int y = 5; y <= 265; ++y)
+            for (int x = 1; x <= 96; ++x) {
+                uint8_t want = outside;
+                if (x >= 16 && x <= 80 && y >= 28 && y <= bottom) {
+                    const int column = (x - 16) / 8, row = (y - 28) / cellRows;
+                    const bool line = (x - 16) % 8 == 0 || (y - 28) % cellRows == 0;
+                    want = line || (glyph()[row] & (0x80 >> column)) ? colourLightGrey : 0;
+                }
+                ASSERT_EQ(pixel(x, y), want) << x << "," << y;
+            }
+    }
+
+    GlyphStore tall;
+    int cellRows = 14;
+};
+
+TEST_F(GridHeightTest, GridShowsEveryRowWithinItsArea) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height);
+        setVideoMode(videoModeEga640x350);
+        setDisplayPage(workPage);
+        use(c);
+        fillGlyph();
+        for (int y = 5; y <= 265; ++y)
+            for (int x = 1; x <= 96; ++x) plotPixel(x, y, 5);
+        drawEditGrid();
+        expectGrid(5);
+
+        // The cursor keeps within its cell; taking it away gives the cell back.
+        for (const auto& [column, row] : {std::pair{7, c.height - 1}, {0, c.height / 2}}) {
+            drawEditCursor(static_cast<int16_t>(column), static_cast<int16_t>(row));
+            const int x0 = cellX(column), y0 = cellTop(row);
+            for (int y = 5; y <= 265; ++y)
+                for (int x = 1; x <= 96; ++x) {
+                    const bool cursor = pixel(x, y) == colourRed || pixel(x, y) == colourLightRed;
+                    const bool outline =
+                        (x >= x0 && x <= x0 + 8 && (y == y0 || y == y0 + cellRows)) ||
+                        (y >= y0 && y <= y0 + cellRows && (x == x0 || x == x0 + 8));
+                    const bool inCell = x >= x0 && x <= x0 + 8 && y >= y0 && y <= y0 + cellRows;
+                    ASSERT_TRUE(outline ? cursor : !cursor || inCell) << x << "," << y;
+                }
+            consoleGridCell(static_cast<int16_t>(column), static_cast<int16_t>(row));
+            expectGrid(5);
+        }
+    }
+}
+
+// F7 to a taller height and back: the cells change size, the grid is drawn
+// again whole and nothing of the grid before stays.
+TEST_F(GridHeightTest, HeightChangesRedrawTheGridWhole) {
+    for (const Case& c : cases) {
+        if (c.height <= 16) continue;
+        SCOPED_TRACE(testing::Message() << "height " << c.height);
+        setVideoMode(videoModeEga640x350);
+        for (int r = 0; r < 32; ++r) glyph()[r] = 0xFF;
+        use({16, 14});
+        drawEditGrid();
+        fillGlyph();
+        use(c);
+        showGridHeight(16, false);
+        expectGrid(0);
+
+        // Back to 14 rows: the grid the start-up height shows.
+        use({14, 14});
+        showGridHeight(static_cast<int16_t>(c.height), false);
+        expectGrid(0);
+    }
+}
+
+TEST_F(GridHeightTest, KeysAndClicksReachEveryRow) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height);
+        use(c);
+        for (int r = 0; r < 32; ++r) glyph()[r] = 0;
+        startHistory();
+        // A click on each row's cell at its lowest pixel row, in a column
+        // of its own, sets that pixel; then one at its top line clears it.
+        for (bool top : {false, true}) {
+            std::vector<uint8_t> codes;
+            for (int row = 0; row < c.height; ++row) {
+                const int x = cellX(row % 8) + 4;
+                const int y = top ? cellTop(row) : cellTop(row) + c.cellRows - 1;
+                host::appendMouseEvent(codes, true, false, x, y, 0);
+                host::appendMouseEvent(codes, false, false, x, y, 0);
+            }
+            push(codes);
+            push({keyEsc});
+            runEditor();
+            for (int row = 0; row < 32; ++row)
+                ASSERT_EQ(glyph()[row], !top && row < c.height ? 0x80 >> (row % 8) : 0)
+                    << "row " << row;
+        }
+
+        // The cursor goes down to the last row and no further.
+        pushArrow(down, c.height + 3);
+        pushArrow(right, 7);
+        push({keySpace, keyEsc});
+        runEditor();
+        for (int row = 0; row < 32; ++row)
+            ASSERT_EQ(glyph()[row], row == c.height - 1 ? 0x01 : 0) << "row " << row;
+        endHistory();
+    }
+}
+
 }  // namespace

@@ -27,10 +27,37 @@ const std::string legendSecond =
 
 class PanelTest : public EditorTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(PanelTest, PanelDrawsEverySlotAndItsBlackLinesOnly) {
-    const int height = GetParam();
-    workspace.charHeight = static_cast<int16_t>(height);
-    fillStorePattern();
+// The views at each height, over a store of 32-row glyphs whose every row
+// differs (the rows past the height too, so that a row shown that is not
+// the glyph's shows).
+class PanelHeightTest : public PanelTest {
+  protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        ASSERT_TRUE(startGlyphStore(&tall));
+        ASSERT_TRUE(reserveGlyphs(&tall, glyphCount, 32));
+        for (int c = 0; c < glyphCount; ++c)
+            for (int r = 0; r < 32; ++r)
+                glyphRows(&tall, c)[r] = static_cast<uint8_t>(c * 7 + r * 31 + 1);
+        workspace.glyphStore = &tall;
+        height = GetParam();
+        workspace.charHeight = static_cast<int16_t>(height);
+        // Up to 16 rows a glyph is shown at real size; a taller one at half
+        // height, each pair of rows as one pixel row lit where either is.
+        shown = height <= 16 ? height : (height + 1) / 2;
+    }
+    void TearDown() override { freeGlyphStore(&tall); }
+    uint8_t shownColour(int ch, int j, int i) const {
+        if (height <= 16) return glyphPixelColour(ch, j, i);
+        const bool lit = glyphPixelColour(ch, 2 * j, i) == colourWhite ||
+                         (2 * j + 1 < height && glyphPixelColour(ch, 2 * j + 1, i) == colourWhite);
+        return lit ? colourWhite : colourLightGrey;
+    }
+    GlyphStore tall;
+    int height = 0, shown = 0;
+};
+
+TEST_P(PanelHeightTest, PanelDrawsEverySlotAndItsBlackLinesOnly) {
     paintUntouched(103, 4, 639, 170);
 
     drawFontPanel();
@@ -39,10 +66,10 @@ TEST_P(PanelTest, PanelDrawsEverySlotAndItsBlackLinesOnly) {
         const int x = 108 + 16 * (ch % 33), y = 8 + 20 * (ch / 33);
         for (int j = 0; j < 16; ++j) {
             for (int i = 0; i < 8; ++i) {
-                uint8_t expected = j < height ? glyphPixelColour(ch, j, i) : uint8_t{colourBlack};
+                uint8_t expected = j < shown ? shownColour(ch, j, i) : uint8_t{colourBlack};
                 ASSERT_EQ(pixel(x + i, y + j), expected) << "char " << ch << " " << i << "," << j;
             }
-            ASSERT_EQ(pixel(x + 8, y + j), j < height ? untouched : uint8_t{colourBlack})
+            ASSERT_EQ(pixel(x + 8, y + j), j < shown ? untouched : uint8_t{colourBlack})
                 << "char " << ch << " row " << j;
             for (int i = 9; i < 16; ++i) ASSERT_EQ(pixel(x + i, y + j), untouched);
         }
@@ -63,23 +90,23 @@ TEST_P(PanelTest, PanelDrawsEverySlotAndItsBlackLinesOnly) {
         for (int y : {4, 5, 6, 7, 24, 25, 26, 27, 164, 165, 170}) ASSERT_EQ(pixel(x, y), untouched);
 }
 
-TEST_P(PanelTest, TilePreviewJoinsEightGlyphsAndBlanksBelowThem) {
-    const int height = GetParam();
-    workspace.charHeight = static_cast<int16_t>(height);
-    fillStorePattern();
+TEST_P(PanelHeightTest, TilePreviewJoinsEightGlyphsAndBlanksBelowThem) {
     paintUntouched(588, 175, 639, 266);
 
     drawTilePreview();
 
+    // The black lines end 17 rows below the lower glyphs; at half height at
+    // the lowest any height reaches, so that no taller preview stays.
+    const int lastBlack = 203 + (height <= 16 ? shown : 16) + 17;
     const int codes[2][4] = {{128, 129, 130, 131}, {161, 162, 163, 164}};
     for (int y = 175; y <= 266; ++y) {
         for (int x = 588; x <= 639; ++x) {
             uint8_t expected = untouched;
-            if (x >= 597 && x <= 628 && y >= 203 && y < 203 + 2 * height) {
-                int half = (y - 203) / height;
+            if (x >= 597 && x <= 628 && y >= 203 && y < 203 + 2 * shown) {
+                int half = (y - 203) / shown;
                 expected =
-                    glyphPixelColour(codes[half][(x - 597) / 8], (y - 203) % height, (x - 597) % 8);
-            } else if (x >= 597 && x <= 629 && y >= 203 + 2 * height && y <= 220 + height) {
+                    shownColour(codes[half][(x - 597) / 8], (y - 203) % shown, (x - 597) % 8);
+            } else if (x >= 597 && x <= 629 && y >= 203 + 2 * shown && y <= lastBlack) {
                 expected = colourBlack;
             }
             ASSERT_EQ(pixel(x, y), expected) << x << "," << y;
@@ -87,7 +114,20 @@ TEST_P(PanelTest, TilePreviewJoinsEightGlyphsAndBlanksBelowThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, PanelTest, ::testing::Values(8, 14, 15, 16, 1));
+// A slot or the preview after the glyph changed (the glyph editor's redraw).
+TEST_P(PanelHeightTest, RedrawnGlyphShowsItsNewRowsInItsSlotAndThePreview) {
+    drawFontPanel();
+    for (int r = 0; r < 32; ++r) glyphRows(&tall, 130)[r] = static_cast<uint8_t>(r == height - 1);
+    redrawGlyph(130);
+    const int slotX = 108 + 16 * (130 % 33), slotY = 8 + 20 * (130 / 33);
+    for (int j = 0; j < shown; ++j) {
+        const uint8_t colour = j == shown - 1 ? colourWhite : colourLightGrey;
+        EXPECT_EQ(pixel(slotX + 7, slotY + j), colour) << j;
+        EXPECT_EQ(pixel(613 + 7, 203 + j), colour) << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, PanelHeightTest, ::testing::Values(8, 14, 15, 16, 1, 17, 24, 32));
 
 TEST_F(PanelTest, PreviewBlackLinesForTheUsualHeights) {
     struct Case {

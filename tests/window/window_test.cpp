@@ -277,6 +277,52 @@ TEST_F(GlymoraWindow, ClosingTheWindowAndAnsweringYesEnds) {
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
+// A glyph of 32 rows in the window: the grid's 7-pixel cells reach its last
+// row with the mouse and the keys (a click on row 31, Up, Space), and the
+// panel slot shows the glyph at half height (rows 30 and 31 as its row 15).
+TEST(GlymoraWindowWithKeys, ATallGlyphIsEditedWholeInTheGrid) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    writeFile(dir / "keys.txt", "F7 \"32\" Enter Enter");
+    ProgramWindow window;
+    ASSERT_TRUE(
+        window.start(dir, "glymora", {}, "GLYMORA", {"GLYM_KEYS=" + (dir / "keys.txt").string()}));
+    const std::vector<Expectation> editorLegend =
+        textPixels(" D Move down   C Clear", 22, 2, host::romFont8x14, 14, 3, 0);
+    ASSERT_TRUE(window.waitForScreen({screenWidth, screenHeight}, editorLegend, "tall-editor"));
+    ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+    // Cell (7, 31) from (72, 245); the window is 960 x 720.
+    ASSERT_EQ(window.xdotool({"mousemove", "--window", window.windowId(),
+                              std::to_string(76 * 3 / 2), std::to_string(248 * 720 / 350)}),
+              0);
+    ASSERT_EQ(window.xdotool({"click", "1"}), 0);
+    ASSERT_EQ(window.xdotool({"key", "Up", "space"}), 0);
+    // The grid: glyph 0 is blank but for cells (7, 30) and (7, 31); the
+    // cursor's cell (7, 30) and its outline aside, each cell's inside, and
+    // nothing below the grid.
+    std::vector<Expectation> grid;
+    for (int y = 28; y <= 265; ++y)
+        for (int x = 16; x <= 88; ++x) {
+            const int column = (x - 16) / 8, row = (y - 28) / 7;
+            if (x >= 72 && x <= 80 && y >= 28 + 7 * 30 && y <= 28 + 7 * 31) continue;
+            int colour = 0;
+            if (x <= 80 && y <= 28 + 7 * 32) {
+                const bool line = (x - 16) % 8 == 0 || (y - 28) % 7 == 0;
+                colour = line || (column == 7 && row == 31) ? lightGrey : 0;
+            }
+            grid.push_back({x, y, colour});
+        }
+    std::vector<Expectation> expected = interiorPixels(grid);
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 8; ++i)
+            expected.push_back({108 + i, 8 + j, j == 15 && i == 7 ? 15 : 7});
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, expected, "tall-edited"));
+    ASSERT_EQ(window.xdotool({"key", "Escape", "Escape", "y"}), 0);
+    auto status = window.program().wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end after Esc, Esc, y";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err.txt");
+}
+
 // In a window, a key script is typed first and the keyboard takes over when
 // it is used up: the script moves the box to character 2, the user's keys
 // move it on and end the editor.
