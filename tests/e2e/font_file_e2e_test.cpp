@@ -165,7 +165,8 @@ TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
     const EditorRun run = runEditorScript(
         dir,
         "F4 \"missing.fnt\" Enter x F4 \"wide.psf\" Enter x F6 \"nodir/a.fnt\" Enter x "
-        "F6 \"folder\" Enter x F6 \"a.psf\" Enter F5 \"a.c\" Enter\n");
+        "F6 \"folder\" Enter x F6 \"a.psf\" Enter F5 \"a.c\" Enter F5 \"b.fnt\" Enter "
+        "F6 \"b.c\" Enter\n");
     EXPECT_EQ(run.run.exitStatus, 3);
     EXPECT_EQ(run.run.err,
               "glymora: cannot read missing.fnt: No such file or directory\n"
@@ -173,7 +174,12 @@ TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
               "glymora: cannot save to nodir/a.fnt: no such folder\n"
               "glymora: cannot save to folder: it is a folder\n"
               "glymora: saved a.psf: PSF2, 256 glyphs, Unicode table\n"
-              "glymora: saved a.c: C source, 256 glyphs of 14 rows\n");
+              "glymora: saved a.c: C source, 256 glyphs of 14 rows\n"
+              // What was written, whatever the name says.
+              "glymora: saved b.fnt: C source, 256 glyphs of 14 rows\n"
+              "glymora: saved b.c: font file, 256 glyphs of 14 rows\n");
+    EXPECT_EQ(readFile(dir / "b.c").substr(0, 48),
+              "GLYMORA definition file Made by the Glymora team");
 }
 
 }  // namespace
