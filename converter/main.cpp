@@ -15,6 +15,7 @@
 #include "fontfile/font_file.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
+#include "platform/host/files/foreign_font.h"
 #include "platform/host/files/whole_file.h"
 
 #ifndef GLYM_VERSION
@@ -205,7 +206,7 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
-        error = target.foreignLink ? "a link of another user in a shared folder; not followed"
+        error = target.foreignLink ? host::lastFileProblem()
                 : target.exists
                     ? "cannot be replaced (not a writable regular file)"
                     : "cannot create a file in its folder: no such folder, or a name too long";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -302,6 +303,26 @@ TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
         ++entries;
     }
     EXPECT_EQ(entries, 2) << "no temporary file is left";
+}
+
+// Another user's link as a folder of the output's path, in a folder that
+// anyone may write, leads nowhere: the file it would reach is left alone.
+TEST(GlymconvCommandLine, AnotherUsersFolderLinkIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give the link to another user";
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "shared");
+    writeFile(dir / "home/work.fnt", "mine");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink((dir / "home").c_str(), (dir / "shared/fonts").c_str()), 0);
+    ASSERT_EQ(lchown((dir / "shared/fonts").c_str(), 65534, 65534), 0);
+    ProgramRun run = conv(dir, {"rom.fnt", "shared/fonts/work.fnt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err,
+              "glymconv: shared/fonts/work.fnt: shared/fonts is a link of another user in a folder "
+              "others may write; not followed\n");
+    EXPECT_EQ(readFile(dir / "home/work.fnt"), "mine");
 }
 
 }  // namespace
