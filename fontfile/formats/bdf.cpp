@@ -248,6 +248,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
 
     Font& font = result.font;
     font.table = unicode ? Table::unicode : Table::none;
+    font.glyphs.reserve(glyphList.size());
+    TableReader table;
     if (!unicode && !registry.empty()) font.registry = registry + "-" + encoding;
     for (const BdfGlyph& g : glyphList) {
         Glyph taken;
@@ -261,17 +263,19 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                                                                              : bits << -shift);
         }
         if (unicode) {
-            std::u32string sequence;
+            std::u32string character;
             if (g.encoding >= 0 && g.encoding <= 0x10FFFF)
-                taken.characters.emplace_back(1, static_cast<char32_t>(g.encoding));
-            else if (g.encoding < 0 && sequenceFromName(g.name, &sequence))
-                taken.characters.push_back(sequence);
+                character.assign(1, static_cast<char32_t>(g.encoding));
+            else if (g.encoding < 0 && !sequenceFromName(g.name, &character))
+                character.clear();
             // One bitmap listed for several characters in a row is one glyph.
-            if (!font.glyphs.empty() && !taken.characters.empty() &&
-                !font.glyphs.back().characters.empty() && font.glyphs.back().rows == taken.rows) {
-                font.glyphs.back().characters.push_back(taken.characters[0]);
-                continue;
+            if (font.glyphs.empty() || character.empty() || font.glyphs.back().characters.empty() ||
+                font.glyphs.back().rows != taken.rows) {
+                font.glyphs.push_back(std::move(taken));
+                table.startGlyph(font.glyphs.size() - 1, &font.glyphs.back().characters);
             }
+            if (!table.add(std::move(character), &result.error)) return result;
+            continue;
         } else {
             taken.code = g.encoding;
         }

@@ -25,6 +25,40 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 
 }  // namespace
 
+void TableReader::startGlyph(size_t glyph, std::vector<std::u32string>* list) {
+    glyph_ = glyph;
+    list_ = list;
+    listed_.clear();
+    listed_.insert(list->begin(), list->end());
+}
+
+bool TableReader::add(std::u32string character, std::string* error) {
+    if (character.empty()) return true;
+    if (!sequenceFits(character, error)) return false;
+    if (listed_.contains(character)) return true;
+    if (list_->size() >= mostCharactersPerGlyph) {
+        *error = "the Unicode table gives glyph " + std::to_string(glyph_) + " more than " +
+                 std::to_string(mostCharactersPerGlyph) + " characters, the most a glyph may have";
+        return false;
+    }
+    if (total_ >= mostTableCharacters) {
+        *error = "the Unicode table names more than " + std::to_string(mostTableCharacters) +
+                 " characters, the most a font may have";
+        return false;
+    }
+    ++total_;
+    listed_.insert(character);
+    list_->push_back(std::move(character));
+    return true;
+}
+
+bool TableReader::sequenceFits(const std::u32string& sequence, std::string* error) {
+    if (sequence.size() <= longestSequence) return true;
+    *error = "the Unicode table has a sequence of more than " + std::to_string(longestSequence) +
+             " characters, the longest a sequence may be";
+    return false;
+}
+
 std::optional<Format> formatFromWord(std::string_view word) {
     std::string lower;
     for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
