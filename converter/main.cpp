@@ -16,6 +16,7 @@
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
 #include "platform/host/files/foreign_font.h"
+#include "platform/host/files/terminal_text.h"
 #include "platform/host/files/whole_file.h"
 
 #ifndef GLYM_VERSION
@@ -69,6 +70,13 @@ constexpr char helpText[] =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
 
+// What goes to the terminal of a name or a message with names in it: its
+// control bytes as \xHH. The text lives until the end of the statement.
+const char* shown(const std::string& text, std::string&& kept = {}) {
+    kept = host::terminalText(text);
+    return kept.c_str();
+}
+
 struct Options {
     std::optional<Format> from, to;
     int height = 0;
@@ -80,12 +88,12 @@ struct Options {
 };
 
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "glymconv: %s\nTry 'glymconv --help' for more.\n", what.c_str());
+    std::fprintf(stderr, "glymconv: %s\nTry 'glymconv --help' for more.\n", shown(what));
     return exitUsage;
 }
 
 int fileError(const std::string& name, const std::string& what) {
-    std::fprintf(stderr, "glymconv: %s: %s\n", name.c_str(), what.c_str());
+    std::fprintf(stderr, "glymconv: %s: %s\n", shown(name), shown(what));
     return exitFailure;
 }
 
@@ -346,20 +354,20 @@ int run(const Options& o) {
 
     if (o.info) {
         const fontformats::FontInfo& i = read.info;
-        std::printf("%s: %s\nglyph size: %ld x %ld\nglyphs: %ld\nUnicode table: %s\n",
-                    input.c_str(), i.format.c_str(), i.width, i.height, i.glyphCount,
+        std::printf("%s: %s\nglyph size: %ld x %ld\nglyphs: %ld\nUnicode table: %s\n", shown(input),
+                    i.format.c_str(), i.width, i.height, i.glyphCount,
                     i.unicodeTable ? "yes" : "no");
         if (read.error.empty() && i.unicodeTable)
             std::printf("characters: %zu\n", fontformats::characterCount(font));
         if (read.error.empty())
             std::printf("code page 437 characters: %d of 256\n", i.cp437Provided);
         else
-            std::printf("cannot be converted: %s\n", read.error.c_str());
+            std::printf("cannot be converted: %s\n", shown(read.error));
         return 0;
     }
     const std::string& output = o.files[1];
     for (const std::string& warning : read.warnings)
-        std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), warning.c_str());
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(input), shown(warning));
 
     fontformats::WriteOptions writeOptions;
     writeOptions.psf1 = o.psf1;
@@ -393,13 +401,13 @@ int run(const Options& o) {
         if (whole && loss.charactersLost)
             std::fprintf(
                 stderr, "glymconv: %s: warning: %s without a code page 437 code left out\n",
-                output.c_str(), plural(loss.charactersLost, "character", "characters").c_str());
+                shown(output), plural(loss.charactersLost, "character", "characters").c_str());
         if (!whole) {
-            std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", output.c_str(),
-                         lossText(loss).c_str(), input.c_str());
+            std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", shown(output),
+                         lossText(loss).c_str(), shown(input));
             const std::string missing = fontformats::missingWarning(view);
             if (placed && !missing.empty())
-                std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), missing.c_str());
+                std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(input), shown(missing));
         }
     }
     std::vector<uint8_t> out;
@@ -413,7 +421,7 @@ int run(const Options& o) {
         out.swap(program);
     }
     for (const std::string& warning : warnings)
-        std::fprintf(stderr, "glymconv: %s: warning: %s\n", output.c_str(), warning.c_str());
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(output), shown(warning));
     if (!writeOutput(output, out, error)) return fileError(output, error);
     return 0;
 }

@@ -288,6 +288,26 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
     EXPECT_EQ(version.out.rfind("glymconv (Glymora) 3.0\n", 0), 0u) << version.out;
 }
 
+// Names reach the terminal with their control bytes as \xHH, in errors,
+// warnings and --info alike.
+TEST(GlymconvCommandLine, NamesReachTheTerminalWithoutControlBytes) {
+    TempDir dir;
+    const std::string bad = "\x1B[2J\x1B]0;pwned\x07\x9B";
+    const std::string shown = "\\x1B[2J\\x1B]0;pwned\\x07\\x9B";
+    writeFile(dir / (bad + ".fnt"), romFontFile());
+    ProgramRun missing = conv(dir, {"no" + bad + ".fnt", "out.psf"});
+    EXPECT_EQ(missing.err, "glymconv: no" + shown + ".fnt: No such file or directory\n");
+    ProgramRun info = conv(dir, {"--info", bad + ".fnt"});
+    EXPECT_EQ(info.out.rfind(shown + ".fnt: ", 0), 0u) << info.out;
+    // A raw output says on standard error that it keeps no table.
+    ProgramRun raw = conv(dir, {vgaFont, bad + ".f16"});
+    EXPECT_EQ(raw.exitStatus, 0) << raw.err;
+    EXPECT_EQ(raw.err.find('\x1B'), std::string::npos) << raw.err;
+    EXPECT_NE(raw.err.find("glymconv: " + shown + ".f16: warning: "), std::string::npos) << raw.err;
+    ProgramRun usage = conv(dir, {"-" + bad});
+    EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
+}
+
 TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     TempDir dir;
     writeFile(dir / "rom.fnt", romFontFile());

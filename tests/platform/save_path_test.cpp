@@ -197,12 +197,16 @@ TEST_F(SavePathTest, LinksOfOthersAreNotFollowedAnywhereOnThePath) {
         fs::remove_all(shared);
         fs::create_directory(shared);
         ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
-        if (c.folderIsOthers) ASSERT_EQ(chown(shared.c_str(), otherUser, otherUser), 0);
+        if (c.folderIsOthers) {
+            ASSERT_EQ(chown(shared.c_str(), otherUser, otherUser), 0);
+        }
         write(home + "/work.fnt", "mine");
         const std::string link = (shared / (c.asFolder ? "fonts" : "work.fnt")).string();
         ASSERT_EQ(symlink(c.asFolder ? home.c_str() : (home + "/work.fnt").c_str(), link.c_str()),
                   0);
-        if (c.linkIsOthers) ASSERT_EQ(lchown(link.c_str(), otherUser, otherUser), 0);
+        if (c.linkIsOthers) {
+            ASSERT_EQ(lchown(link.c_str(), otherUser, otherUser), 0);
+        }
         const std::string name = (shared / (c.asFolder ? "fonts/work.fnt" : "work.fnt")).string();
         SaveTarget target;
         findSaveTarget(name.c_str(), &target);
