@@ -50,7 +50,7 @@ constexpr char helpText[] =
     "  .c, .h            C source, as the editor exports it; written only (c)\n"
     "  .fNN, .bin, .raw  raw rows, 256 or 512 x H bytes; H is NN or from the size (raw)\n"
     "  .com              a DOS program that installs the font when run, holding what a\n"
-    "                    .fnt holds; written only\n"
+    "                    .fnt holds (--to fnt only); written only\n"
     "\n"
     "Options:\n"
     "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw)\n"
@@ -290,7 +290,11 @@ std::string makeFontProgram(const std::vector<uint8_t>& fontFile, std::vector<ui
     constexpr size_t imageHeadBytes = 16;
     if (image == end || static_cast<size_t>(end - image) < imageHeadBytes + 256 * 32)
         return "the font program carried here has no font image";
-    const size_t rows = fontFile.size() - fontFileHeaderBytes;
+    // Only a font file of 256 glyphs of 1 to 32 rows fits the image.
+    const size_t header = fontFileHeaderBytes;
+    const size_t rows = fontFile.size() > header ? fontFile.size() - header : 0;
+    if (rows == 0 || rows % 256 != 0 || rows / 256 > 32)
+        return "not a font file of 1 to 32 rows a glyph; no program holds it";
     out.assign(begin, image + imageHeadBytes);
     out[static_cast<size_t>(image - begin) + 8] = static_cast<uint8_t>(rows / 256);
     out.insert(out.end(), fontFile.begin() + fontFileHeaderBytes, fontFile.end());
@@ -308,8 +312,12 @@ int run(const Options& o) {
         bool nameGzip = false;
         std::optional<Format> byName =
             output == "-" ? std::nullopt : fontformats::formatFromName(output, &unused, &nameGzip);
-        // A DOS program holds the font as a font file does.
+        // A DOS program holds the font as a font file does, and nothing else.
         if (dosProgram) byName = Format::fontFile;
+        if (dosProgram && o.to && *o.to != Format::fontFile)
+            return usageError(output +
+                              " is a DOS program, which holds the font as a font file does; "
+                              "--to can only be fnt");
         to = o.to ? o.to : byName;
         if (!to)
             return usageError(output == "-" ? "writing standard output needs --to"

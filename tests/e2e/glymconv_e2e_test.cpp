@@ -308,6 +308,34 @@ TEST(GlymconvCommandLine, NamesReachTheTerminalWithoutControlBytes) {
     EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
 }
 
+// A .com output is a DOS program holding the font as a font file holds it:
+// any other --to is a usage error and writes nothing, and a font of one glyph
+// becomes the same program as its font file does.
+TEST(GlymconvCommandLine, AFontProgramHoldsAFontFileOrIsRefused) {
+    TempDir dir;
+    std::string onePsf = "\x72\xB5\x4A\x86";
+    for (uint32_t v : {0u, 32u, 0u, 1u, 16u, 16u, 8u})
+        for (int i = 0; i < 4; ++i) onePsf += static_cast<char>(v >> (8 * i));
+    onePsf += std::string(16, '\xFF');
+    writeFile(dir / "one.psf", onePsf);
+    for (const char* to : {"bdf", "png", "raw", "psf", "c"}) {
+        SCOPED_TRACE(to);
+        ProgramRun run = conv(dir, {"--to", to, "one.psf", "P8.COM"});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err.rfind("glymconv: P8.COM is a DOS program, which holds the font as a font "
+                                "file does; --to can only be fnt\n",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "P8.COM"));
+    }
+    ASSERT_EQ(conv(dir, {"--to", "fnt", "one.psf", "P8.COM"}).exitStatus, 0);
+    ASSERT_EQ(conv(dir, {"one.psf", "one.fnt"}).exitStatus, 0);
+    ASSERT_EQ(conv(dir, {"one.fnt", "FROMFNT.COM"}).exitStatus, 0);
+    EXPECT_EQ(readFile(dir / "P8.COM"), readFile(dir / "FROMFNT.COM"));
+    EXPECT_EQ(readFile(dir / "one.fnt").size(), static_cast<size_t>(fontFileBytes(16)));
+}
+
 TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     TempDir dir;
     writeFile(dir / "rom.fnt", romFontFile());
