@@ -150,7 +150,7 @@ class TableReader {
   private:
     size_t glyph_ = 0;
     std::vector<std::u32string>* list_ = nullptr;
-    std::unordered_set<std::u32string> listed_;  // what `list_` holds
+    std::unordered_set<std::u32string> listed_;  // what `list_` holds, once it is long
     size_t total_ = 0;
 };
 

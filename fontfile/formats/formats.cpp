@@ -1,4 +1,5 @@
 // Format names, recognition by content, and the one entry point per direction.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -29,13 +30,20 @@ void TableReader::startGlyph(size_t glyph, std::vector<std::u32string>* list) {
     glyph_ = glyph;
     list_ = list;
     listed_.clear();
-    listed_.insert(list->begin(), list->end());
 }
 
 bool TableReader::add(std::u32string character, std::string* error) {
     if (character.empty()) return true;
     if (!sequenceFits(character, error)) return false;
-    if (listed_.contains(character)) return true;
+    // A glyph's few characters are looked through; a long list is looked
+    // up in a set of them, made once it grows long.
+    constexpr size_t shortList = 16;
+    if (list_->size() < shortList) {
+        if (std::find(list_->begin(), list_->end(), character) != list_->end()) return true;
+    } else {
+        if (listed_.empty()) listed_.insert(list_->begin(), list_->end());
+        if (listed_.contains(character)) return true;
+    }
     if (list_->size() >= mostCharactersPerGlyph) {
         *error = "the Unicode table gives glyph " + std::to_string(glyph_) + " more than " +
                  std::to_string(mostCharactersPerGlyph) + " characters, the most a glyph may have";
@@ -47,7 +55,7 @@ bool TableReader::add(std::u32string character, std::string* error) {
         return false;
     }
     ++total_;
-    listed_.insert(character);
+    if (!listed_.empty()) listed_.insert(character);
     list_->push_back(std::move(character));
     return true;
 }
