@@ -256,7 +256,10 @@ ReadResult readPng(std::span<const uint8_t> bytes, int glyphCountAsked) {
     ChunkFacts facts;
     std::string text;
     const bool chunk = findChunkText(bytes, &text) && parseChunk(text, &facts, &result.error);
-    if (!result.error.empty()) return result;
+    if (!result.error.empty()) {
+        png_image_free(&image);
+        return result;
+    }
     const unsigned width = image.width, height = image.height;
     // The glyph count: the chunk's, the one asked for, else 256 (or 512 when
     // the sheet is too tall for 256).
