@@ -15,6 +15,8 @@
 #include "fontfile/font_file.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
+#include "platform/host/files/foreign_font.h"
+#include "platform/host/files/terminal_text.h"
 #include "platform/host/files/whole_file.h"
 
 #ifndef GLYM_VERSION
@@ -48,7 +50,7 @@ constexpr char helpText[] =
     "  .c, .h            C source, as the editor exports it; written only (c)\n"
     "  .fNN, .bin, .raw  raw rows, 256 or 512 x H bytes; H is NN or from the size (raw)\n"
     "  .com              a DOS program that installs the font when run, holding what a\n"
-    "                    .fnt holds; written only\n"
+    "                    .fnt holds (--to fnt only); written only\n"
     "\n"
     "Options:\n"
     "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw)\n"
@@ -68,6 +70,13 @@ constexpr char helpText[] =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 wrong usage.\n";
 
+// What goes to the terminal of a name or a message with names in it: its
+// control bytes as \xHH. The text lives until the end of the statement.
+const char* shown(const std::string& text, std::string&& kept = {}) {
+    kept = host::terminalText(text);
+    return kept.c_str();
+}
+
 struct Options {
     std::optional<Format> from, to;
     int height = 0;
@@ -79,12 +88,12 @@ struct Options {
 };
 
 int usageError(const std::string& what) {
-    std::fprintf(stderr, "glymconv: %s\nTry 'glymconv --help' for more.\n", what.c_str());
+    std::fprintf(stderr, "glymconv: %s\nTry 'glymconv --help' for more.\n", shown(what));
     return exitUsage;
 }
 
 int fileError(const std::string& name, const std::string& what) {
-    std::fprintf(stderr, "glymconv: %s: %s\n", name.c_str(), what.c_str());
+    std::fprintf(stderr, "glymconv: %s: %s\n", shown(name), shown(what));
     return exitFailure;
 }
 
@@ -205,7 +214,7 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
-        error = target.foreignLink ? "a link of another user in a shared folder; not followed"
+        error = target.foreignLink ? host::lastFileProblem()
                 : target.exists
                     ? "cannot be replaced (not a writable regular file)"
                     : "cannot create a file in its folder: no such folder, or a name too long";
@@ -281,7 +290,11 @@ std::string makeFontProgram(const std::vector<uint8_t>& fontFile, std::vector<ui
     constexpr size_t imageHeadBytes = 16;
     if (image == end || static_cast<size_t>(end - image) < imageHeadBytes + 256 * 32)
         return "the font program carried here has no font image";
-    const size_t rows = fontFile.size() - fontFileHeaderBytes;
+    // Only a font file of 256 glyphs of 1 to 32 rows fits the image.
+    const size_t header = fontFileHeaderBytes;
+    const size_t rows = fontFile.size() > header ? fontFile.size() - header : 0;
+    if (rows == 0 || rows % 256 != 0 || rows / 256 > 32)
+        return "not a font file of 1 to 32 rows a glyph; no program holds it";
     out.assign(begin, image + imageHeadBytes);
     out[static_cast<size_t>(image - begin) + 8] = static_cast<uint8_t>(rows / 256);
     out.insert(out.end(), fontFile.begin() + fontFileHeaderBytes, fontFile.end());
@@ -299,8 +312,12 @@ int run(const Options& o) {
         bool nameGzip = false;
         std::optional<Format> byName =
             output == "-" ? std::nullopt : fontformats::formatFromName(output, &unused, &nameGzip);
-        // A DOS program holds the font as a font file does.
+        // A DOS program holds the font as a font file does, and nothing else.
         if (dosProgram) byName = Format::fontFile;
+        if (dosProgram && o.to && *o.to != Format::fontFile)
+            return usageError(output +
+                              " is a DOS program, which holds the font as a font file does; "
+                              "--to can only be fnt");
         to = o.to ? o.to : byName;
         if (!to)
             return usageError(output == "-" ? "writing standard output needs --to"
@@ -345,20 +362,20 @@ int run(const Options& o) {
 
     if (o.info) {
         const fontformats::FontInfo& i = read.info;
-        std::printf("%s: %s\nglyph size: %ld x %ld\nglyphs: %ld\nUnicode table: %s\n",
-                    input.c_str(), i.format.c_str(), i.width, i.height, i.glyphCount,
+        std::printf("%s: %s\nglyph size: %ld x %ld\nglyphs: %ld\nUnicode table: %s\n", shown(input),
+                    i.format.c_str(), i.width, i.height, i.glyphCount,
                     i.unicodeTable ? "yes" : "no");
         if (read.error.empty() && i.unicodeTable)
             std::printf("characters: %zu\n", fontformats::characterCount(font));
         if (read.error.empty())
             std::printf("code page 437 characters: %d of 256\n", i.cp437Provided);
         else
-            std::printf("cannot be converted: %s\n", read.error.c_str());
+            std::printf("cannot be converted: %s\n", shown(read.error));
         return 0;
     }
     const std::string& output = o.files[1];
     for (const std::string& warning : read.warnings)
-        std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), warning.c_str());
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(input), shown(warning));
 
     fontformats::WriteOptions writeOptions;
     writeOptions.psf1 = o.psf1;
@@ -392,13 +409,13 @@ int run(const Options& o) {
         if (whole && loss.charactersLost)
             std::fprintf(
                 stderr, "glymconv: %s: warning: %s without a code page 437 code left out\n",
-                output.c_str(), plural(loss.charactersLost, "character", "characters").c_str());
+                shown(output), plural(loss.charactersLost, "character", "characters").c_str());
         if (!whole) {
-            std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", output.c_str(),
-                         lossText(loss).c_str(), input.c_str());
+            std::fprintf(stderr, "glymconv: %s: warning: %s of %s left out\n", shown(output),
+                         lossText(loss).c_str(), shown(input));
             const std::string missing = fontformats::missingWarning(view);
             if (placed && !missing.empty())
-                std::fprintf(stderr, "glymconv: %s: warning: %s\n", input.c_str(), missing.c_str());
+                std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(input), shown(missing));
         }
     }
     std::vector<uint8_t> out;
@@ -412,7 +429,7 @@ int run(const Options& o) {
         out.swap(program);
     }
     for (const std::string& warning : warnings)
-        std::fprintf(stderr, "glymconv: %s: warning: %s\n", output.c_str(), warning.c_str());
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(output), shown(warning));
     if (!writeOutput(output, out, error)) return fileError(output, error);
     return 0;
 }

@@ -1,11 +1,15 @@
 // The readers of other tools' font formats. The first byte picks the format,
 // the rest is the file. A file is refused with a reason or read into 1 to 32
-// rows a glyph with nothing below them; a font read is written in the same
-// format and read back unchanged.
+// rows a glyph with nothing below them and a table within its bounds (no
+// glyph with more characters than a glyph may have or one listed twice, no
+// longer sequence, no more characters in all); a font read is written in
+// the same format and read back unchanged.
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fontfile/formats/font.h"
@@ -22,9 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.error.empty()) return 0;
     const fontformats::Font& font = read.font;
     if (font.height < 1 || font.height > fontformats::maxHeight) abort();
-    for (const fontformats::Glyph& glyph : font.glyphs)
+    size_t characters = 0;
+    for (const fontformats::Glyph& glyph : font.glyphs) {
         for (int r = font.height; r < fontformats::maxHeight; ++r)
             if (glyph.rows[r] != 0) abort();
+        const auto& list = glyph.characters;
+        if (list.size() > fontformats::mostCharactersPerGlyph) abort();
+        characters += list.size();
+        for (const std::u32string& c : list)
+            if (c.empty() || c.size() > fontformats::longestSequence) abort();
+        if (list.size() > 1) {
+            std::vector<std::u32string> sorted = list;
+            std::sort(sorted.begin(), sorted.end());
+            if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) abort();
+        }
+    }
+    if (characters > fontformats::mostTableCharacters) abort();
     // Written in the same format and read again: the same font, glyphs,
     // order and table (the formats of 256 slots through their view).
     std::vector<uint8_t> written;

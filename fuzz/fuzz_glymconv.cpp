@@ -1,7 +1,9 @@
 // glymconv's command line and its reading of what a file holds: any options,
 // an input of any content under a name of any format (or none, so that the
-// content decides), an output of any format. It ends with 0, 1 or 2; on 0
-// the output is there, and nothing else is ever left in the folder.
+// content decides), an output of any format, a DOS font program included. It
+// ends with 0, 1 or 2; on 0 the output is there (a font program holding a
+// whole font image: its height, then 256 glyphs of that many rows, and
+// nothing after them), and nothing else is ever left in the folder.
 //
 // Input: byte 0 picks the options, byte 1 the input's name and the output,
 // byte 2 the --height; the rest is the input file (held in memory).
@@ -9,6 +11,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,18 @@ namespace {
 const char* const inputs[] = {"font.fnt", "font.psf", "font.bdf", "font.png",
                               "font.f08", "font.raw", "font"};
 const char* const outputs[] = {"out.fnt", "out.psf", "out.psf.gz", "out.bdf", "out.png",
-                               "out.c",   "out.f14", "out.raw",    "-"};
+                               "out.c",   "out.f14", "out.raw",    "-",       "OUT.COM"};
+
+// A font program as glymconv writes it: the program up to its font image's
+// head, the height (1 to 32) in the head, then 256 glyphs of that many rows.
+bool wellFormedFontProgram(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const size_t image = bytes.find("GLYMFONT");
+    if (image == std::string::npos || image + 16 > bytes.size()) return false;
+    const size_t height = static_cast<uint8_t>(bytes[image + 8]);
+    return height >= 1 && height <= 32 && bytes.size() == image + 16 + 256 * height;
+}
 const char* const formats[] = {"fnt", "psf", "bdf", "png", "raw", "c", "tga"};
 
 }  // namespace
@@ -62,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool written = std::filesystem::exists(output, ec);
     if (status == 0 && toFile && !written) abort();
     if (status != 0 && written) abort();
+    if (status == 0 && toFile && std::string(output) == "OUT.COM" && !wellFormedFontProgram(output))
+        abort();
     // Nothing but the output: no temporary file stays.
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         if (entry.path().filename() != output) abort();

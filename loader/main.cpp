@@ -123,6 +123,10 @@ int removeResidentCopy() {
     }
 }
 
+constexpr char shorterGlyphsText[] =
+    "Error: the resident GLYMLOAD keeps shorter glyphs; remove it (GLYMLOAD /U) "
+    "and load this font again\n";
+
 // After the font is in: it stays, in the resident copy there is or in this
 // program, which then ends resident.
 int keepResident(const uint8_t* table, int16_t height) {
@@ -135,9 +139,7 @@ int keepResident(const uint8_t* table, int16_t height) {
         consoleWrite("The resident GLYMLOAD keeps this font now\n");
         return 0;
     }
-    consoleWrite(
-        "Error: the resident GLYMLOAD keeps shorter glyphs; remove it (GLYMLOAD /U) "
-        "and load this font again\n");
+    consoleWrite("%s", shorterGlyphsText);
     return 1;
 }
 
@@ -146,7 +148,8 @@ int keepResident(const uint8_t* table, int16_t height) {
 int programMain(int argc, char** argv) {
     if (argc == 2 && isOption(argv[1], 'U')) return removeResidentCopy();
     const bool resident = argc == 3 && isOption(argv[1], 'R');
-    if (argc != 2 && !resident) {
+    // "GLYMLOAD /R" names no file; "/R" is no file name then.
+    if ((argc != 2 && !resident) || (argc == 2 && isOption(argv[1], 'R'))) {
         writeBanner();
         consoleWrite("Error: Usage is GLYMLOAD <file>\n");
         return 1;
@@ -186,6 +189,14 @@ int programMain(int argc, char** argv) {
         return refuseUnreadable(name);
     }
 
+    // A resident copy without room for these glyphs refuses them before the
+    // font is loaded: the screen stays as it was.
+    if (resident && !residentHasRoom(static_cast<uint8_t>(height))) {
+        free(table);
+        writeBanner();
+        consoleWrite("%s", shorterGlyphsText);
+        return 1;
+    }
     status = install(name, table, height);
     if (status == 0 && resident) status = keepResident(table, height);
     free(table);

@@ -99,9 +99,15 @@ enum ResidentStay : uint8_t {
 // resident copy there is, or in this program, which then writes `staying`
 // to the console, ends resident with status 0 and does not return.
 ResidentStay stayResident(const uint8_t* rows, uint8_t height, const char* staying);
+// Whether stayResident can keep glyphs of `height` rows: no resident copy is
+// there yet, or the one there has room for them. Asked before the font is
+// loaded, so that a refused font leaves the screen as it was.
+bool residentHasRoom(uint8_t height);
 enum ResidentRemoval : uint8_t {
     residentRemoved,
     residentNotThere,
     residentHookedAfter,  // another program took INT 10h after it: it stays
 };
+// Removes the resident copy; in a text mode the adapter's ROM font for it
+// (8x16 on a VGA, 8x14 on an EGA) is back on the screen at once.
 ResidentRemoval removeResident();

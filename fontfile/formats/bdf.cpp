@@ -286,6 +286,8 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
 
     Font& font = result.font;
     font.table = unicode ? Table::unicode : Table::none;
+    font.glyphs.reserve(glyphList.size());
+    TableReader table;
     if (!unicode && !registry.empty()) font.registry = registry + "-" + encoding;
     // The file's lines are kept with the glyph each entry went into.
     FontSource& source = font.source;
@@ -304,15 +306,18 @@ ReadResult readBdf(std::span<const uint8_t> bytes) {
                              std::string(bytes.begin() + g.bitmapAt, bytes.begin() + g.end)};
         entryStart = g.end;
         if (unicode) {
-            const std::u32string character = entryCharacter(g);
-            if (!character.empty()) taken.characters.push_back(character);
+            std::u32string character = entryCharacter(g);
             // One bitmap listed for several characters in a row is one glyph.
-            if (!font.glyphs.empty() && !taken.characters.empty() &&
-                !font.glyphs.back().characters.empty() && font.glyphs.back().rows == taken.rows) {
-                font.glyphs.back().characters.push_back(taken.characters[0]);
+            if (font.glyphs.empty() || character.empty() || font.glyphs.back().characters.empty() ||
+                font.glyphs.back().rows != taken.rows) {
+                font.glyphs.push_back(std::move(taken));
+                source.bdfEntries.push_back({entry});
+                table.startGlyph(font.glyphs.size() - 1, &font.glyphs.back().characters);
+            } else {
                 source.bdfEntries.back().push_back(entry);
-                continue;
             }
+            if (!table.add(std::move(character), &result.error)) return result;
+            continue;
         } else {
             taken.code = g.encoding;
         }

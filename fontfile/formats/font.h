@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace fontformats {
@@ -26,6 +27,14 @@ constexpr int maxHeight = 32;
 constexpr size_t maxInputBytes = 4 * 1024 * 1024;
 // More glyphs than any font has; a file that says more is refused.
 constexpr size_t mostGlyphs = 65536;
+
+// What a font's Unicode table may hold: no real font comes near these, and a
+// file beyond them (a table naming one character millions of times) would
+// take memory and output out of all proportion to its size. A character or
+// sequence listed twice for one glyph counts once.
+constexpr size_t mostCharactersPerGlyph = 256;          // single characters and sequences
+constexpr size_t mostTableCharacters = 2 * mostGlyphs;  // the whole font's
+constexpr size_t longestSequence = 16;                  // characters of one sequence
 
 using GlyphRows = std::array<uint8_t, maxHeight>;
 
@@ -183,6 +192,27 @@ struct ReadResult {
     std::string error;          // empty when the font was read
     bool shapeRefused = false;  // the error is the glyphs' width or height; `info` holds them
     std::vector<std::string> warnings;
+};
+
+// A font's table gathered as a reader meets it, glyph by glyph, within the
+// bounds above: what a glyph already lists is dropped, and a table past a
+// bound is refused with an error that names the bound.
+class TableReader {
+  public:
+    // The characters that follow are glyph `glyph`'s and go to `list`.
+    void startGlyph(size_t glyph, std::vector<std::u32string>* list);
+    // Adds a character or sequence (an empty one names nothing and is
+    // passed over); false, with `error` set, past a bound.
+    bool add(std::u32string character, std::string* error);
+    // False, with `error` set, when `sequence` (being read) is already
+    // longer than a sequence may be.
+    static bool sequenceFits(const std::u32string& sequence, std::string* error);
+
+  private:
+    size_t glyph_ = 0;
+    std::vector<std::u32string>* list_ = nullptr;
+    std::unordered_set<std::u32string> listed_;  // what `list_` holds, once it is long
+    size_t total_ = 0;
 };
 
 // The format a file name asks for (case-insensitive): .fnt, .psf, .psf.gz,

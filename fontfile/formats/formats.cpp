@@ -1,4 +1,5 @@
 // Format names, recognition by content, and the one entry point per direction.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,47 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 }
 
 }  // namespace
+
+void TableReader::startGlyph(size_t glyph, std::vector<std::u32string>* list) {
+    glyph_ = glyph;
+    list_ = list;
+    listed_.clear();
+}
+
+bool TableReader::add(std::u32string character, std::string* error) {
+    if (character.empty()) return true;
+    if (!sequenceFits(character, error)) return false;
+    // A glyph's few characters are looked through; a long list is looked
+    // up in a set of them, made once it grows long.
+    constexpr size_t shortList = 16;
+    if (list_->size() < shortList) {
+        if (std::find(list_->begin(), list_->end(), character) != list_->end()) return true;
+    } else {
+        if (listed_.empty()) listed_.insert(list_->begin(), list_->end());
+        if (listed_.contains(character)) return true;
+    }
+    if (list_->size() >= mostCharactersPerGlyph) {
+        *error = "the Unicode table gives glyph " + std::to_string(glyph_) + " more than " +
+                 std::to_string(mostCharactersPerGlyph) + " characters, the most a glyph may have";
+        return false;
+    }
+    if (total_ >= mostTableCharacters) {
+        *error = "the Unicode table names more than " + std::to_string(mostTableCharacters) +
+                 " characters, the most a font may have";
+        return false;
+    }
+    ++total_;
+    if (!listed_.empty()) listed_.insert(character);
+    list_->push_back(std::move(character));
+    return true;
+}
+
+bool TableReader::sequenceFits(const std::u32string& sequence, std::string* error) {
+    if (sequence.size() <= longestSequence) return true;
+    *error = "the Unicode table has a sequence of more than " + std::to_string(longestSequence) +
+             " characters, the longest a sequence may be";
+    return false;
+}
 
 std::optional<Format> formatFromWord(std::string_view word) {
     std::string lower;

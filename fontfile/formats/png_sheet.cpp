@@ -83,8 +83,10 @@ bool hexNumber(std::string_view word, unsigned long* value) {
     return error == std::errc() && end == word.data() + word.size() && *value <= 0x10FFFF;
 }
 
-// False when the text is not this program's chunk.
-bool parseChunk(std::string_view text, ChunkFacts* facts) {
+// False when the text is not this program's chunk, or (with `tableError` set)
+// when its table is past a bound.
+bool parseChunk(std::string_view text, ChunkFacts* facts, std::string* tableError) {
+    TableReader table;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -106,6 +108,7 @@ bool parseChunk(std::string_view text, ChunkFacts* facts) {
                 std::from_chars(line.data(), line.data() + std::min(space, line.size()), glyph);
             if (error != std::errc() || glyph >= mostGlyphs) return false;
             std::vector<std::u32string> list;
+            table.startGlyph(glyph, &list);
             while (space != std::string_view::npos) {
                 line = line.substr(space + 1);
                 space = line.find(' ');
@@ -118,10 +121,11 @@ bool parseChunk(std::string_view text, ChunkFacts* facts) {
                     unsigned long value = 0;
                     if (!hexNumber(word.substr(0, plus), &value)) return false;
                     character += static_cast<char32_t>(value);
+                    if (!TableReader::sequenceFits(character, tableError)) return false;
                     if (plus == std::string_view::npos) break;
                     word.remove_prefix(plus + 1);
                 }
-                list.push_back(character);
+                if (!table.add(std::move(character), tableError)) return false;
             }
             facts->characters.emplace_back(glyph, std::move(list));
         }
@@ -251,7 +255,11 @@ ReadResult readPng(std::span<const uint8_t> bytes, int glyphCountAsked) {
     }
     ChunkFacts facts;
     std::string text;
-    const bool chunk = findChunkText(bytes, &text) && parseChunk(text, &facts);
+    const bool chunk = findChunkText(bytes, &text) && parseChunk(text, &facts, &result.error);
+    if (!result.error.empty()) {
+        png_image_free(&image);
+        return result;
+    }
     const unsigned width = image.width, height = image.height;
     // The glyph count: the chunk's, the one asked for, else 256 (or 512 when
     // the sheet is too tall for 256).

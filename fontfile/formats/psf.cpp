@@ -98,10 +98,13 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
     g.rows = b.subspan(4, glyphBytes);
     if (result.info.unicodeTable) {
         g.characters.resize(g.count);
+        TableReader table;
         size_t at = 4 + glyphBytes;
         for (uint32_t glyph = 0; glyph < g.count; ++glyph) {
             std::vector<std::u32string>& list = g.characters[glyph];
+            table.startGlyph(glyph, &list);
             bool inSequence = false;
+            std::u32string sequence;
             for (;;) {
                 if (at + 2 > b.size()) {
                     result.error = "PSF Unicode table ends early";
@@ -111,16 +114,19 @@ void readPsf1(std::span<const uint8_t> b, ReadResult& result) {
                 at += 2;
                 if (v == psf1Separator) break;
                 if (v == psf1SequenceStart) {
+                    if (!table.add(std::move(sequence), &result.error)) return;
+                    sequence.clear();
                     inSequence = true;
-                    list.emplace_back();
                 } else if (v >= 0xD800 && v <= 0xDFFF) {
                     // Half of a UTF-16 pair is no character; it is passed over.
                 } else if (inSequence) {
-                    list.back() += static_cast<char32_t>(v);
-                } else {
-                    list.emplace_back(1, static_cast<char32_t>(v));
+                    sequence += static_cast<char32_t>(v);
+                    if (!TableReader::sequenceFits(sequence, &result.error)) return;
+                } else if (!table.add(std::u32string(1, static_cast<char32_t>(v)), &result.error)) {
+                    return;
                 }
             }
+            if (!table.add(std::move(sequence), &result.error)) return;
             dropEmptySequences(list);
         }
     }
@@ -159,10 +165,13 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
     g.rows = b.subspan(headerBytes, allGlyphBytes);
     if (result.info.unicodeTable) {
         g.characters.resize(count);
+        TableReader table;
         size_t at = headerBytes + allGlyphBytes;
         for (uint32_t glyph = 0; glyph < count; ++glyph) {
             std::vector<std::u32string>& list = g.characters[glyph];
+            table.startGlyph(glyph, &list);
             bool inSequence = false;
+            std::u32string sequence;
             for (;;) {
                 if (at >= b.size()) {
                     result.error = "PSF Unicode table ends early";
@@ -173,8 +182,9 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                     break;
                 }
                 if (b[at] == psf2SequenceStart) {
+                    if (!table.add(std::move(sequence), &result.error)) return;
+                    sequence.clear();
                     inSequence = true;
-                    list.emplace_back();
                     ++at;
                     continue;
                 }
@@ -184,11 +194,14 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                     ++at;
                     continue;
                 }
-                if (inSequence)
-                    list.back() += c;
-                else
-                    list.emplace_back(1, c);
+                if (inSequence) {
+                    sequence += c;
+                    if (!TableReader::sequenceFits(sequence, &result.error)) return;
+                } else if (!table.add(std::u32string(1, c), &result.error)) {
+                    return;
+                }
             }
+            if (!table.add(std::move(sequence), &result.error)) return;
             dropEmptySequences(list);
         }
     }
@@ -257,7 +270,13 @@ std::vector<std::u32string> entryCharacters(std::span<const uint8_t> entry, bool
             list.emplace_back(1, c);
     }
     dropEmptySequences(list);
-    return list;
+    // A character listed twice is read once: the entry still names what the
+    // glyph holds.
+    std::vector<std::u32string> once;
+    for (std::u32string& character : list)
+        if (std::find(once.begin(), once.end(), character) == once.end())
+            once.push_back(std::move(character));
+    return once;
 }
 
 // The facts of a PSF that was read that its font does not hold: the header

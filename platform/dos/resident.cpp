@@ -9,6 +9,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
@@ -187,6 +188,28 @@ ResidentStay stayResident(const uint8_t* rows, uint8_t height, const char* stayi
     return residentReplaced;  // not reached
 }
 
+bool residentHasRoom(uint8_t height) {
+    const uint16_t there = residentSegment();
+    return there == 0 || 256u * height <= dos::peekFarWord(there, offsetOf(residentCapacity));
+}
+
+namespace {
+
+// The ROM font that a mode set would load, in a text mode: what the resident
+// copy's handler kept replacing until now.
+void putRomFontBack() {
+    const uint8_t mode = dos::peekFar(dos::biosDataSegment, dos::biosVideoMode);
+    if (mode > 3 && mode != 7) return;
+    const bool vga = queryDisplayCombination().al == displayCombinationSupported;
+    dos::Registers r;
+    r.ax = dos::function(dos::videoCharacterGenerator,
+                         vga ? dos::romFont8x16Function : dos::romFont8x14Function);
+    r.bx = 0;  // block 0
+    dos::int10(r);
+}
+
+}  // namespace
+
 ResidentRemoval removeResident() {
     const uint16_t there = residentSegment();
     if (there == 0) return residentNotThere;
@@ -204,6 +227,7 @@ ResidentRemoval removeResident() {
                  : "+a"(ax)
                  : "r"(there)
                  : "memory", "cc");
+    putRomFontBack();
     return residentRemoved;
 }
 

@@ -624,7 +624,8 @@ TEST(DosResidentLoader, KeepsTheFontReplacesItAndIsRemoved) {
              run("ROM", "MODESET", "3 F"), run("R2", "GLYMLOAD", "/r G.FNT"),
              run("M3C", "MODESET", "3"), run("U1", "GLYMLOAD", "/U"), run("M3D", "MODESET", "3"),
              run("U2", "GLYMLOAD", "/U"), run("R3", "GLYMLOAD", "/R H.FNT"),
-             run("HOOK", "HOOK10", ""), run("U3", "GLYMLOAD", "/U"), run("M3E", "MODESET", "3")});
+             run("HOOK", "HOOK10", ""), run("U3", "GLYMLOAD", "/U"), run("M3E", "MODESET", "3"),
+             run("R4", "GLYMLOAD", "/R F.FNT"), run("R5", "GLYMLOAD", "/R")});
         auto glyphsOf = [](const DosResult& result, DosScreen* screen) {
             return readDosScreen(result.folder / "SCREEN.SCR", screen);
         };
@@ -654,9 +655,16 @@ TEST(DosResidentLoader, KeepsTheFontReplacesItAndIsRemoved) {
         EXPECT_TRUE(holds(replaced, g, 14));
         EXPECT_EQ(r[8].exitStatus, 0);
         EXPECT_NE(r[8].out.find("GLYMLOAD is no longer resident"), std::string::npos) << r[8].out;
-        DosScreen removed;
+        DosScreen removed, removedAtOnce;
         ASSERT_TRUE(glyphsOf(r[9], &removed));
         EXPECT_FALSE(holds(removed, g, 14)) << "the font stayed after /U";
+        // /U itself puts the ROM font back, the one a mode set loads.
+        ASSERT_TRUE(glyphsOf(r[8], &removedAtOnce));
+        EXPECT_EQ(removedAtOnce.charHeight, removed.charHeight);
+        for (int c = 0; c < 256; ++c)
+            for (int row = 0; row < removed.charHeight; ++row)
+                ASSERT_EQ(removedAtOnce.font[c * 32 + row], removed.font[c * 32 + row])
+                    << "glyph " << c << " row " << row << ": not the ROM font right after /U";
         EXPECT_EQ(r[10].exitStatus, 1);
         EXPECT_NE(r[10].out.find("GLYMLOAD is not resident"), std::string::npos) << r[10].out;
         EXPECT_EQ(r[13].exitStatus, 1);
@@ -665,6 +673,22 @@ TEST(DosResidentLoader, KeepsTheFontReplacesItAndIsRemoved) {
         DosScreen stays;
         ASSERT_TRUE(glyphsOf(r[14], &stays));
         EXPECT_TRUE(holds(stays, h, 8)) << "the font went with the refused /U";
+        // A taller font than the resident copy holds is refused before it is
+        // loaded: the screen keeps the resident font, nothing says "in effect".
+        EXPECT_EQ(r[15].exitStatus, 1);
+        EXPECT_EQ(r[15].out,
+                  "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers\n"
+                  "Error: the resident GLYMLOAD keeps shorter glyphs; remove it (GLYMLOAD /U) "
+                  "and load this font again\n");
+        DosScreen refused;
+        ASSERT_TRUE(glyphsOf(r[15], &refused));
+        EXPECT_EQ(refused.charHeight, 8);
+        EXPECT_TRUE(holds(refused, h, 8)) << "the refused font reached the screen";
+        // /R alone names no file.
+        EXPECT_EQ(r[16].exitStatus, 1);
+        EXPECT_EQ(r[16].out,
+                  "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers\n"
+                  "Error: Usage is GLYMLOAD <file>\n");
     }
 }
 
@@ -715,6 +739,16 @@ TEST(DosFontProgram, LoadsWhatGlymloadLoadsAndIsShippedAsBuilt) {
                      {},
                      false,
                      {{"MYFONT.COM", readFile(dir.path() / "FONT8.COM")}}});
+    // With the 8-row font resident: a 16-row program's /R, and arguments that
+    // are no usage, load nothing and end with status 1.
+    for (const auto& [folder, arguments] : {std::pair{"TALL", "/R"}, std::pair{"TWICE", "/R /R"},
+                                            std::pair{"XYZ", "X Y Z"}, std::pair{"WORD", "X"}})
+        cases.push_back({folder,
+                         std::string(folder) + "\\MYFONT",
+                         arguments,
+                         {},
+                         false,
+                         {{"MYFONT.COM", readFile(dir.path() / "FONT16.COM")}}});
     cases.push_back({"MODE", "MODESET", "3", {}, false, {}});
     cases.push_back({"UNLOAD", "GLYMLOAD", "/U", {}, false, {}});
     const std::vector<DosResult> results = runInDosBox(dir.path() / "drive", "vgaonly", cases);
@@ -738,12 +772,27 @@ TEST(DosFontProgram, LoadsWhatGlymloadLoadsAndIsShippedAsBuilt) {
     const DosResult& resident = results[2 * heights.size() + 1];
     EXPECT_EQ(resident.exitStatus, 0);
     EXPECT_NE(resident.out.find("It stays resident in "), std::string::npos) << resident.out;
-    DosScreen kept;
-    ASSERT_TRUE(readDosScreen(results[2 * heights.size() + 2].folder / "SCREEN.SCR", &kept));
     const std::string eight = fontFile(8);
-    EXPECT_EQ(kept.charHeight, 8);
-    for (int c = 0; c < 256; ++c)
-        ASSERT_EQ(kept.font[c * 32], static_cast<uint8_t>(eight[49 + c * 8])) << c;
+    auto holdsEight = [&eight](const DosScreen& screen) {
+        for (int c = 0; c < 256; ++c)
+            if (screen.font[c * 32] != static_cast<uint8_t>(eight[49 + c * 8])) return false;
+        return screen.charHeight == 8;
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const DosResult& refused = results[2 * heights.size() + 2 + i];
+        SCOPED_TRACE(refused.folder.filename().string());
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.out,
+                  i == 0 ? "Error: the resident font loader keeps shorter glyphs; remove it (/U) "
+                           "first\n"
+                         : "Error: Usage is this program alone, or with /R or /U\n");
+        DosScreen screen;
+        ASSERT_TRUE(readDosScreen(refused.folder / "SCREEN.SCR", &screen));
+        EXPECT_TRUE(holdsEight(screen)) << "the screen changed";
+    }
+    DosScreen kept;
+    ASSERT_TRUE(readDosScreen(results[2 * heights.size() + 6].folder / "SCREEN.SCR", &kept));
+    EXPECT_TRUE(holdsEight(kept));
     EXPECT_EQ(results.back().exitStatus, 0) << results.back().out;
 }
 

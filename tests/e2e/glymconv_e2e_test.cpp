@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -361,6 +362,54 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
     EXPECT_EQ(version.out.rfind("glymconv (Glymora) 3.0\n", 0), 0u) << version.out;
 }
 
+// Names reach the terminal with their control bytes as \xHH, in errors,
+// warnings and --info alike.
+TEST(GlymconvCommandLine, NamesReachTheTerminalWithoutControlBytes) {
+    TempDir dir;
+    const std::string bad = "\x1B[2J\x1B]0;pwned\x07\x9B";
+    const std::string shown = "\\x1B[2J\\x1B]0;pwned\\x07\\x9B";
+    writeFile(dir / (bad + ".fnt"), romFontFile());
+    ProgramRun missing = conv(dir, {"no" + bad + ".fnt", "out.psf"});
+    EXPECT_EQ(missing.err, "glymconv: no" + shown + ".fnt: No such file or directory\n");
+    ProgramRun info = conv(dir, {"--info", bad + ".fnt"});
+    EXPECT_EQ(info.out.rfind(shown + ".fnt: ", 0), 0u) << info.out;
+    // A raw output says on standard error that it keeps no table.
+    ProgramRun raw = conv(dir, {vgaFont, bad + ".f16"});
+    EXPECT_EQ(raw.exitStatus, 0) << raw.err;
+    EXPECT_EQ(raw.err.find('\x1B'), std::string::npos) << raw.err;
+    EXPECT_NE(raw.err.find("glymconv: " + shown + ".f16: warning: "), std::string::npos) << raw.err;
+    ProgramRun usage = conv(dir, {"-" + bad});
+    EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
+}
+
+// A .com output is a DOS program holding the font as a font file holds it:
+// any other --to is a usage error and writes nothing, and a font of one glyph
+// becomes the same program as its font file does.
+TEST(GlymconvCommandLine, AFontProgramHoldsAFontFileOrIsRefused) {
+    TempDir dir;
+    std::string onePsf = "\x72\xB5\x4A\x86";
+    for (uint32_t v : {0u, 32u, 0u, 1u, 16u, 16u, 8u})
+        for (int i = 0; i < 4; ++i) onePsf += static_cast<char>(v >> (8 * i));
+    onePsf += std::string(16, '\xFF');
+    writeFile(dir / "one.psf", onePsf);
+    for (const char* to : {"bdf", "png", "raw", "psf", "c"}) {
+        SCOPED_TRACE(to);
+        ProgramRun run = conv(dir, {"--to", to, "one.psf", "P8.COM"});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err.rfind("glymconv: P8.COM is a DOS program, which holds the font as a font "
+                                "file does; --to can only be fnt\n",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "P8.COM"));
+    }
+    ASSERT_EQ(conv(dir, {"--to", "fnt", "one.psf", "P8.COM"}).exitStatus, 0);
+    ASSERT_EQ(conv(dir, {"one.psf", "one.fnt"}).exitStatus, 0);
+    ASSERT_EQ(conv(dir, {"one.fnt", "FROMFNT.COM"}).exitStatus, 0);
+    EXPECT_EQ(readFile(dir / "P8.COM"), readFile(dir / "FROMFNT.COM"));
+    EXPECT_EQ(readFile(dir / "one.fnt").size(), static_cast<size_t>(fontFileBytes(16)));
+}
+
 TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     TempDir dir;
     writeFile(dir / "rom.fnt", romFontFile());
@@ -376,6 +425,26 @@ TEST(GlymconvCommandLine, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
         ++entries;
     }
     EXPECT_EQ(entries, 2) << "no temporary file is left";
+}
+
+// Another user's link as a folder of the output's path, in a folder that
+// anyone may write, leads nowhere: the file it would reach is left alone.
+TEST(GlymconvCommandLine, AnotherUsersFolderLinkIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give the link to another user";
+    TempDir dir;
+    writeFile(dir / "rom.fnt", romFontFile());
+    std::filesystem::create_directories(dir / "home");
+    std::filesystem::create_directories(dir / "shared");
+    writeFile(dir / "home/work.fnt", "mine");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    ASSERT_EQ(symlink((dir / "home").c_str(), (dir / "shared/fonts").c_str()), 0);
+    ASSERT_EQ(lchown((dir / "shared/fonts").c_str(), 65534, 65534), 0);
+    ProgramRun run = conv(dir, {"rom.fnt", "shared/fonts/work.fnt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err,
+              "glymconv: shared/fonts/work.fnt: shared/fonts is a link of another user in a folder "
+              "others may write; not followed\n");
+    EXPECT_EQ(readFile(dir / "home/work.fnt"), "mine");
 }
 
 }  // namespace

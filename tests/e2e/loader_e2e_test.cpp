@@ -173,6 +173,24 @@ TEST(LoaderErrors, UnreadableFileIsNamedAsTypedOnALineOfItsOwn) {
     }
 }
 
+// A name's control bytes (an ESC sequence that would clear the terminal, a
+// bell, C1 controls in UTF-8 and stray bytes) reach the terminal as \xHH;
+// its characters, UTF-8 ones too, stay as they are.
+TEST(LoaderErrors, ANamesControlBytesReachTheTerminalWritten) {
+    TempDir dir;
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"\x1B[2J\x1B]0;pwned\x07.fnt", "\\x1B[2J\\x1B]0;pwned\\x07.fnt"},
+        {"caf\xC3\xA9\xC2\x9B\x9B\x7F\n.fnt", "caf\xC3\xA9\\xC2\\x9B\\x9B\\x7F\n.fnt"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = runLoader(dir, {c.name});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(splitBanner(run.out).rest, "Error: Unable to read " + c.shown + "\n");
+    }
+}
+
 TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
     // Heights 0 (below 305 bytes) and above 32; 65,585 bytes and more would
     // wrap a 16-bit table size.

@@ -1,6 +1,8 @@
 // The host platform as users meet it: the real programs with their GLYM_
 // settings, key scripts and screen dumps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -113,6 +115,42 @@ TEST(PlatformE2e, AKeyScriptDrivesTheEditorToItsEnd) {
     host::IndexedImage screen = readScreen(dir / "end.png");
     EXPECT_EQ(screen.width, 720);
     EXPECT_EQ(screen.height, 400) << "back in VGA text mode";
+}
+
+// The screen dump is saved as a font is: an old dump keeps its mode, and
+// another user's link at the name in a shared folder is not followed (the
+// file it points to keeps its contents), with a message that says so.
+TEST(PlatformE2e, TheScreenDumpGoesThroughTheSafeSave) {
+    TempDir dir;
+    writeFile(dir / "old.png", "old");
+    ASSERT_EQ(chmod((dir / "old.png").c_str(), 0640), 0);
+    const Env headless = {{"GLYM_VIDEO", "headless"}, {"GLYM_SCREEN", "old.png"}};
+    ProgramRun run = runProgram(programPath("glymload"), {"missing.fnt"}, headless, dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(readScreen(dir / "old.png").height, 400);
+    struct stat info;
+    ASSERT_EQ(stat((dir / "old.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give the link to another user";
+    std::filesystem::create_directory(dir / "shared");
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    writeFile(dir / "victim", "mine");
+    ASSERT_EQ(chmod((dir / "victim").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "shared/s.png").c_str()), 0);
+    ASSERT_EQ(lchown((dir / "shared/s.png").c_str(), 65534, 65534), 0);
+    for (const char* program : {"glymora", "glymload"}) {
+        SCOPED_TRACE(program);
+        ProgramRun linked =
+            runProgram(programPath(program), {"missing.fnt"},
+                       {{"GLYM_VIDEO", "headless"}, {"GLYM_SCREEN", "shared/s.png"}}, dir.path());
+        EXPECT_EQ(readFile(dir / "victim"), "mine");
+        EXPECT_NE(linked.err.find(std::string(program) +
+                                  ": cannot write the screen to shared/s.png: shared/s.png is a "
+                                  "link of another user in a folder others may write; not "
+                                  "followed\n"),
+                  std::string::npos)
+            << linked.err;
+    }
 }
 
 // Without any EGA or VGA the editor's message stands on the emulated text screen.

@@ -559,6 +559,88 @@ TEST(FontFormatReaders, RefuseBadInputWithAReason) {
     }
 }
 
+// A table past a bound is refused by every reader with a message naming the
+// bound; the bounds hold however the table's characters are spread. The
+// fonts are made by the writers, so each format's own way of listing a
+// glyph's characters (a BDF glyph once for each) is the one read.
+TEST(FontFormatReaders, RefuseATablePastItsBounds) {
+    struct Bound {
+        const char* what;
+        size_t glyphs, perGlyph, sequenceLength;
+        const char* says;
+    } bounds[] = {
+        {"a glyph's characters", 256, fontformats::mostCharactersPerGlyph + 1, 1,
+         "the Unicode table gives glyph 3 more than 256 characters, the most a glyph may have"},
+        {"the font's characters", 1024, 129, 1,
+         "the Unicode table names more than 131072 characters, the most a font may have"},
+        {"a sequence's length", 256, 1, fontformats::longestSequence + 1,
+         "the Unicode table has a sequence of more than 16 characters, the longest a sequence "
+         "may be"},
+    };
+    for (const Bound& b : bounds) {
+        // Just within the bound, the same font is taken.
+        for (bool past : {true, false}) {
+            Font font = patternFont(8);
+            font.glyphs.resize(b.glyphs);
+            font.table = fontformats::Table::unicode;
+            char32_t next = 0x10000;
+            for (size_t g = 3; g < b.glyphs; ++g) {
+                const size_t count = g == 3 || b.glyphs > 256 ? b.perGlyph - (past ? 0 : 1) : 1;
+                for (size_t i = 0; i < count; ++i) {
+                    std::u32string character;
+                    for (size_t k = 0; k < b.sequenceLength - (past ? 0 : 1) || k == 0; ++k)
+                        character += next++;
+                    font.glyphs[g].characters.push_back(character);
+                }
+            }
+            struct Written {
+                const char* format;
+                Format as;
+                std::vector<uint8_t> bytes;
+            } written[3] = {{"PSF2", Format::psf, {}},
+                            {"BDF", Format::bdf, {}},
+                            {"PNG sheet", Format::png, {}}};
+            ASSERT_EQ(fontformats::writePsf(font, false, written[0].bytes), "");
+            fontformats::writeBdf(font, "x", written[1].bytes);
+            ASSERT_EQ(fontformats::writePng(font, written[2].bytes), "");
+            for (const Written& w : written) {
+                // A BDF lists each character as a glyph of its own: its count
+                // of glyphs is bounded first.
+                if (w.as == Format::bdf && b.glyphs > 256) continue;
+                SCOPED_TRACE(testing::Message()
+                             << b.what << ", " << w.format << (past ? ", past it" : ", within it"));
+                const ReadResult read = fontformats::readFont(w.as, w.bytes, {});
+                EXPECT_EQ(read.error, past ? b.says : "");
+            }
+        }
+    }
+}
+
+// A character named again for the same glyph counts once: the 4 MB console
+// font that names one character four million times is one character, and
+// its BDF holds that glyph once.
+TEST(FontFormatReaders, DropACharacterListedTwiceForAGlyph) {
+    std::vector<std::string> table(256);
+    table[65] = std::string(fontformats::maxInputBytes - 2000, 'A') +
+                "\xFE"
+                "A\xCC\x8A\xFE"
+                "A\xCC\x8A";
+    const ReadResult read = fontformats::readPsf(psf2(256, table));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.font.glyphs[65].characters, (std::vector<std::u32string>{U"A", U"A\u030A"}));
+    std::vector<uint8_t> bdf;
+    fontformats::writeBdf(read.font, "x", bdf);
+    EXPECT_LT(bdf.size(), 100000u);
+    // A BDF that lists the same glyph twice under one code.
+    const ReadResult twice = fontformats::readBdf(bytesOf(
+        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nCHARSET_REGISTRY \"ISO10646\"\n"
+        "CHARSET_ENCODING \"1\"\nCHARS 2\nSTARTCHAR a\nENCODING 97\nBBX 8 1 0 0\nBITMAP\nFF\n"
+        "ENDCHAR\nSTARTCHAR a\nENCODING 97\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n"));
+    ASSERT_EQ(twice.error, "");
+    ASSERT_EQ(twice.font.glyphs.size(), 1u);
+    EXPECT_EQ(twice.font.glyphs[0].characters, std::vector<std::u32string>{U"a"});
+}
+
 // The direct look-ups give each code's own character back, each equivalent
 // its code, and nothing for characters code page 437 does not have.
 TEST(Cp437Characters, LookUpBothWays) {

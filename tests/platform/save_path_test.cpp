@@ -1,8 +1,8 @@
 // The steps of a save against another user of the same machine: the new
 // file is private until it is complete, every step stays in the folder found
-// at the start, and another user's link in a shared sticky folder is not
-// followed. The cases with a second user run as root (a child process takes
-// the unprivileged "nobody" id) and are skipped elsewhere.
+// at the start, and another user's link, at the name or as a folder of the
+// path, is not followed in a folder that others may write. The cases with a second user run as root
+// (a child process takes the unprivileged "nobody" id) and are skipped elsewhere.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -198,6 +198,110 @@ TEST_F(SavePathTest, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
     ASSERT_EQ(lchown(path("own/out.psf").c_str(), otherUser, otherUser), 0);
     findSaveTarget(path("own/out.psf").c_str(), &target);
     EXPECT_TRUE(target.usable);
+}
+
+// Every link on the path is looked at, a folder's as much as the file's: in
+// a folder that others than its owner may write (sticky or not), a link is
+// followed only when this user or the folder's owner made it.
+TEST_F(SavePathTest, LinksOfOthersAreNotFollowedAnywhereOnThePath) {
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give a link to another user";
+    struct Case {
+        const char* what;
+        mode_t folderMode;    // the folder the link stands in
+        bool folderIsOthers;  // that folder belongs to the other user
+        bool linkIsOthers;    // the link belongs to the other user
+        bool asFolder;        // the link stands for a folder of the path, not the file
+        bool followed;
+    } cases[] = {
+        {"sticky, anyone writes; a folder link", 01777, false, true, true, false},
+        {"sticky, anyone writes; the file's link", 01777, false, true, false, false},
+        {"the group writes, not sticky; a folder link", 0775, false, true, true, false},
+        {"the group writes, not sticky; the file's link", 0775, false, true, false, false},
+        {"anyone writes, not sticky; a folder link", 0777, false, true, true, false},
+        {"only its owner writes; a folder link", 0755, false, true, true, true},
+        {"sticky; this user's own folder link", 01777, false, false, true, true},
+        {"sticky; a folder link of the folder's owner", 01777, true, true, true, true},
+    };
+    const std::string home = path("home");
+    fs::create_directories(home);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shared = dir_ / "shared";
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        if (c.folderIsOthers) {
+            ASSERT_EQ(chown(shared.c_str(), otherUser, otherUser), 0);
+        }
+        write(home + "/work.fnt", "mine");
+        const std::string link = (shared / (c.asFolder ? "fonts" : "work.fnt")).string();
+        ASSERT_EQ(symlink(c.asFolder ? home.c_str() : (home + "/work.fnt").c_str(), link.c_str()),
+                  0);
+        if (c.linkIsOthers) {
+            ASSERT_EQ(lchown(link.c_str(), otherUser, otherUser), 0);
+        }
+        const std::string name = (shared / (c.asFolder ? "fonts/work.fnt" : "work.fnt")).string();
+        SaveTarget target;
+        findSaveTarget(name.c_str(), &target);
+        EXPECT_EQ(target.usable, c.followed);
+        EXPECT_EQ(target.foreignLink, !c.followed);
+        if (!c.followed) {
+            EXPECT_EQ(
+                host::lastFileProblem(),
+                link + " is a link of another user in a folder others may write; not followed");
+            continue;
+        }
+        EXPECT_EQ(target.path, home + "/work.fnt") << "the save goes where the link points";
+        EXPECT_TRUE(saveThroughTempFile(
+                        &target, [](FILE* f) { return std::fputs("new", f) >= 0; }) == saveDone);
+        EXPECT_EQ(read(home + "/work.fnt"), "new");
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link stays";
+    }
+}
+
+// A link to a link is walked as any path: the second link's folder decides
+// about it, and a link that a folder link leads to is looked at as well.
+TEST_F(SavePathTest, TheRuleHoldsAlongChainsOfLinks) {
+    const std::string home = path("home");
+    fs::create_directories(home);
+    fs::create_directories(dir_ / "own");
+    fs::create_directories(dir_ / "shared");
+    ASSERT_EQ(chmod(path("shared").c_str(), 01777), 0);
+    write(home + "/work.fnt", "mine");
+    // own/out -> shared/fonts/work.fnt, shared/fonts -> home; then own/dir ->
+    // shared, so that own/dir/fonts/work.fnt reaches shared/fonts too.
+    ASSERT_EQ(symlink(home.c_str(), path("shared/fonts").c_str()), 0);
+    ASSERT_EQ(symlink("../shared/fonts/work.fnt", path("own/out").c_str()), 0);
+    ASSERT_EQ(symlink("../shared", path("own/dir").c_str()), 0);
+    SaveTarget target;
+    for (const char* name : {"own/out", "own/dir/fonts/work.fnt"}) {
+        SCOPED_TRACE(name);
+        findSaveTarget(path(name).c_str(), &target);
+        ASSERT_TRUE(target.usable) << "this user's own links are followed";
+        EXPECT_EQ(target.path, home + "/work.fnt");
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "not root: cannot give a link to another user";
+    ASSERT_EQ(lchown(path("shared/fonts").c_str(), otherUser, otherUser), 0);
+    for (const char* name : {"own/out", "own/dir/fonts/work.fnt"}) {
+        SCOPED_TRACE(name);
+        findSaveTarget(path(name).c_str(), &target);
+        EXPECT_FALSE(target.usable);
+        EXPECT_NE(host::lastFileProblem().find("/shared/fonts is a link of another user"),
+                  std::string::npos)
+            << host::lastFileProblem();
+    }
+    // Put in place between the look and the save: the save makes nothing.
+    fs::remove(path("shared/fonts"));
+    fs::create_directory(path("shared/fonts"));
+    findSaveTarget(path("shared/fonts/new.fnt").c_str(), &target);
+    ASSERT_TRUE(target.usable);
+    fs::rename(path("shared/fonts"), path("shared/gone"));
+    ASSERT_EQ(symlink(home.c_str(), path("shared/fonts").c_str()), 0);
+    ASSERT_EQ(lchown(path("shared/fonts").c_str(), otherUser, otherUser), 0);
+    char tempName[tempNameBytes];
+    EXPECT_EQ(createTempFile(&target, tempName), nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), {}), 1) << "only work.fnt";
+    EXPECT_EQ(read(home + "/work.fnt"), "mine");
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ bool isOption(const char* argument, char letter) {
 }  // namespace
 
 int programMain(int argc, char** argv) {
+    // Nothing, /R or /U; anything else loads nothing.
+    const bool resident = argc == 2 && isOption(argv[1], 'R');
+    if (argc > 2 || (argc == 2 && !resident && !isOption(argv[1], 'U'))) {
+        consoleWrite("Error: Usage is this program alone, or with /R or /U\n");
+        return 1;
+    }
     if (argc == 2 && isOption(argv[1], 'U')) {
         switch (removeResident()) {
             case residentRemoved:
@@ -65,10 +71,17 @@ int programMain(int argc, char** argv) {
         consoleWrite("Error: this program holds no font\n");
         return 1;
     }
+    constexpr char shorterGlyphsText[] =
+        "Error: the resident font loader keeps shorter glyphs; remove it (/U) first\n";
+    // Refused before the font is loaded, so that the screen stays as it was.
+    if (resident && !residentHasRoom(height)) {
+        consoleWrite("%s", shorterGlyphsText);
+        return 1;
+    }
     setVideoMode(videoModeText80x25);
     loadUserFont(fontImage.rows, 256, 0, 0, height);
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
-    if (argc == 2 && isOption(argv[1], 'R')) {
+    if (resident) {
         char staying[100];
         snprintf(staying, sizeof staying,
                  "It stays resident in %u paragraphs and keeps the font through mode sets\n",
@@ -77,8 +90,7 @@ int programMain(int argc, char** argv) {
             consoleWrite("The resident font loader keeps this font now\n");
             return 0;
         }
-        consoleWrite(
-            "Error: the resident font loader keeps shorter glyphs; remove it (/U) first\n");
+        consoleWrite("%s", shorterGlyphsText);
         return 1;
     }
     return 0;

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -128,16 +130,6 @@ host::TempFileCalls host::setTempFileCalls(const TempFileCalls& calls) {
 
 namespace {
 
-// The folder part of `path` ("." for none) into `folder`.
-bool folderOf(const char* path, char* folder, size_t bytes) {
-    const size_t length = folderLength(path);
-    if (length == 0) return copyPath(".", folder, bytes);
-    if (length + 1 > bytes) return false;
-    memcpy(folder, path, length);
-    folder[length] = 0;
-    return true;
-}
-
 // The permission bits a new file gets here: 0666 less the umask.
 unsigned newFileMode() {
     const mode_t mask = umask(0);
@@ -148,6 +140,154 @@ unsigned newFileMode() {
 void closeFolder(SaveTarget* target) {
     if (target->folder >= 0) close(target->folder);
     target->folder = -1;
+}
+
+// Links followed in one walk before it is taken for a loop (the kernel's own
+// limit).
+constexpr int maxLinksFollowed = 40;
+
+std::deque<std::string> pathParts(const std::string& path) {
+    std::deque<std::string> parts;
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        if (slash > from) parts.push_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return parts;
+}
+
+// A walk down a path a folder at a time, each step opened from the folder
+// before it without the system following any link: a link met on the way is
+// read and followed here, unless another user put it in a folder that users
+// other than its owner may write. The path walked is kept with every link
+// resolved, for the messages and for the later steps of a save.
+class PathWalk {
+  public:
+    PathWalk() = default;
+    PathWalk(const PathWalk&) = delete;
+    PathWalk& operator=(const PathWalk&) = delete;
+    ~PathWalk() {
+        if (folder_ >= 0) close(folder_);
+    }
+
+    // Starts at the root or the current folder, as `path` is absolute or not.
+    bool start(const std::string& path) { return startAt(!path.empty() && path[0] == '/'); }
+
+    // Goes into each of `parts` in turn, each of which must be a folder.
+    bool enterFolders(std::deque<std::string> parts) {
+        while (!parts.empty()) {
+            const std::string part = parts.front();
+            parts.pop_front();
+            if (part == ".") continue;
+            if (part == "..") {
+                if (!moveTo(openat(folder_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC))) return false;
+                if (!walked_.empty() && walked_.back() != "..")
+                    walked_.pop_back();
+                else if (!absolute_)
+                    walked_.push_back("..");
+                continue;
+            }
+            const int next =
+                openat(folder_, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next >= 0) {
+                moveTo(next);
+                walked_.push_back(part);
+                continue;
+            }
+            if (errno != ENOTDIR && errno != ELOOP) return fail(errno);
+            // A link or no folder at all.
+            std::string target;
+            if (!readLink(part, &target)) return false;
+            std::deque<std::string> linked = pathParts(target);
+            parts.insert(parts.begin(), linked.begin(), linked.end());
+            if (target[0] == '/' && !startAt(true)) return false;
+        }
+        return true;
+    }
+
+    // Reads the link `name` in the current folder into `target` when it may
+    // be followed; false (with the reason) when it is no link or may not be.
+    bool readLink(const std::string& name, std::string* target) {
+        const int link = openat(folder_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0) return fail(errno);
+        struct stat linkInfo, folderInfo;
+        bool ok = fstat(link, &linkInfo) == 0 && fstat(folder_, &folderInfo) == 0;
+        if (ok && !S_ISLNK(linkInfo.st_mode)) {
+            close(link);
+            return fail(ENOTDIR);
+        }
+        // Where others than the folder's owner may put names, a link is
+        // taken only from this user or the folder's owner: anyone else's
+        // could point the save at any of this user's files. The kernel has
+        // the same rule for sticky folders that anyone may write, when its
+        // protection of links is on; here it holds whatever that is set to.
+        if (ok && (folderInfo.st_mode & (S_IWGRP | S_IWOTH)) && linkInfo.st_uid != geteuid() &&
+            linkInfo.st_uid != folderInfo.st_uid) {
+            close(link);
+            foreignLink_ = true;
+            why_ = walkedPath(name) +
+                   " is a link of another user in a folder others may write; not followed";
+            return false;
+        }
+        char text[PATH_MAX];
+        const ssize_t length = ok ? readlinkat(link, "", text, sizeof text) : -1;
+        const int failure = errno;
+        close(link);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof text) return fail(failure);
+        if (++linksFollowed_ > maxLinksFollowed) return fail(ELOOP);
+        target->assign(text, static_cast<size_t>(length));
+        return true;
+    }
+
+    // The path of `name` in the current folder, as walked.
+    std::string walkedPath(const std::string& name) const {
+        std::string path = absolute_ ? "/" : "";
+        for (const std::string& part : walked_) path += part + "/";
+        return path + name;
+    }
+
+    int folder() const { return folder_; }
+    // Hands the current folder's descriptor over.
+    int takeFolder() {
+        const int fd = folder_;
+        folder_ = -1;
+        return fd;
+    }
+    int linksFollowed() const { return linksFollowed_; }
+    bool foreignLink() const { return foreignLink_; }
+    const std::string& why() const { return why_; }
+    bool fail(int error) {
+        why_ = error == ENOENT || error == ENOTDIR ? "no such folder" : strerror(error);
+        return false;
+    }
+
+  private:
+    bool startAt(bool root) {
+        absolute_ = root;
+        walked_.clear();
+        return moveTo(open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    bool moveTo(int fd) {
+        if (fd < 0) return fail(errno);
+        if (folder_ >= 0) close(folder_);
+        folder_ = fd;
+        return true;
+    }
+
+    int folder_ = -1;
+    bool absolute_ = false;
+    std::vector<std::string> walked_;
+    int linksFollowed_ = 0;
+    bool foreignLink_ = false;
+    std::string why_;
+};
+
+// The folder part of `path` as parts to walk.
+std::deque<std::string> folderParts(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash ? pathParts(std::string(path, static_cast<size_t>(slash - path)))
+                 : std::deque<std::string>{};
 }
 
 }  // namespace
@@ -161,44 +301,78 @@ void findSaveTarget(const char* name, SaveTarget* target) {
         host::noteFileProblem("the name is too long");
         return;
     }
+    // The path is walked a folder at a time, every link on it (a folder's
+    // or the file's) read and followed by the rule for links of others.
+    PathWalk walk;
+    std::deque<std::string> parts = pathParts(name);
+    const bool endsInSlash = name[strlen(name) - 1] == '/';
+    std::string last = parts.empty() ? "." : parts.back();
+    if (!parts.empty()) parts.pop_back();
+    bool throughLink = false;  // the file's own name was a link
     struct stat info;
-    const bool exists = lstat(name, &info) == 0;
-    target->exists = exists;
-    if (exists && S_ISLNK(info.st_mode)) {
-        // A link in a sticky folder that anyone may write (/tmp) is followed
-        // only when its owner is this user or the folder's, as the kernel's
-        // own rule for protected links has it, whatever it is set to here.
-        char folder[savePathBytes];
-        struct stat folderInfo;
-        if (!folderOf(name, folder, sizeof folder) || stat(folder, &folderInfo) != 0) return;
-        if ((folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH) &&
-            info.st_uid != geteuid() && info.st_uid != folderInfo.st_uid) {
-            target->foreignLink = true;
-            host::noteFileProblem("a link of another user in a shared folder; not followed");
-            return;
+    bool exists = false;
+    for (bool walking = walk.start(name) && walk.enterFolders(parts); walking;) {
+        if (last == "." || last == "..") {
+            walking = walk.enterFolders({last});
+            last = ".";
+            if (walking) exists = fstat(walk.folder(), &info) == 0;
+            break;
         }
-        // Saving through a link updates the file it points to and keeps the
-        // link; the file is found now, once.
-        char resolved[PATH_MAX];
-        if (realpath(name, resolved) == nullptr || stat(resolved, &info) != 0) return;
-        if (!copyPath(resolved, target->path, sizeof target->path)) return;
+        if (fstatat(walk.folder(), last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) walking = walk.fail(errno);
+            break;
+        }
+        exists = true;
+        if (!S_ISLNK(info.st_mode)) break;
+        // Saving under a link's name updates the file it points to and
+        // keeps the link; that file is found now, once.
+        std::string linked;
+        walking = walk.readLink(last, &linked);
+        throughLink = true;
+        exists = false;
+        if (!walking) break;
+        std::deque<std::string> linkedParts = pathParts(linked);
+        last = linkedParts.empty() ? "." : linkedParts.back();
+        if (!linkedParts.empty()) linkedParts.pop_back();
+        walking = (linked[0] != '/' || walk.start(linked)) && walk.enterFolders(linkedParts);
+        if (!walking) break;
+    }
+    // A link at the name puts it in use, whatever the link leads to.
+    target->exists = exists || throughLink;
+    if (walk.folder() < 0 || !walk.why().empty()) {
+        target->foreignLink = walk.foreignLink();
+        host::noteFileProblem(walk.why().empty() ? "no such folder" : walk.why());
+        return;
+    }
+    if (throughLink && !exists) {
+        host::noteFileProblem("a link to a file that does not exist; not followed");
+        return;
     }
     // A device, a pipe or a folder is never replaced by a plain file, and a
     // file that may not be written is not replaced either.
-    if (exists && !S_ISREG(info.st_mode)) {
-        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
-        target->notAFile = true;
+    if (exists && (!S_ISREG(info.st_mode) || endsInSlash)) {
+        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "no such folder");
+        target->notAFile = S_ISDIR(info.st_mode);
         return;
     }
-    if (exists && access(target->path, W_OK) != 0) {
+    if (endsInSlash) {
+        host::noteFileProblem("no such folder");
+        return;
+    }
+    if (walk.linksFollowed() > 0) {
+        // Later steps go by the path as walked, with no link left on it.
+        if (!copyPath(walk.walkedPath(last).c_str(), target->path, sizeof target->path)) {
+            host::noteFileProblem("the name is too long");
+            return;
+        }
+    }
+    if (exists && faccessat(walk.folder(), last.c_str(), W_OK, 0) != 0) {
         host::noteFileProblem(strerror(errno));
         return;
     }
-    char folder[savePathBytes];
     struct stat folderInfo;
-    if (!folderOf(target->path, folder, sizeof folder) || stat(folder, &folderInfo) != 0 ||
-        !S_ISDIR(folderInfo.st_mode)) {
-        host::noteFileProblem("no such folder");
+    if (fstat(walk.folder(), &folderInfo) != 0) {
+        host::noteFileProblem(strerror(errno));
         return;
     }
     target->folderDevice = folderInfo.st_dev;
@@ -209,19 +383,24 @@ void findSaveTarget(const char* name, SaveTarget* target) {
 
 FILE* createTempFile(SaveTarget* target, char* tempName) {
     if (!target->usable) return nullptr;
-    char folder[savePathBytes];
-    if (!folderOf(target->path, folder, sizeof folder)) return nullptr;
-    // The folder is opened once; it must still be the one found.
+    // The folder is walked to again by the same rules and opened once; it
+    // must still be the one found.
     closeFolder(target);
-    target->folder = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    PathWalk walk;
     struct stat info;
-    if (target->folder < 0 || fstat(target->folder, &info) != 0 ||
-        info.st_dev != target->folderDevice || info.st_ino != target->folderInode) {
-        closeFolder(target);
+    if (!walk.start(target->path) || !walk.enterFolders(folderParts(target->path)) ||
+        fstat(walk.folder(), &info) != 0 || info.st_dev != target->folderDevice ||
+        info.st_ino != target->folderInode) {
         errno = ENOENT;
-        host::noteFileProblem("its folder is gone or was replaced");
+        host::noteFileProblem(walk.foreignLink() ? walk.why()
+                                                 : "its folder is gone or was replaced");
         return nullptr;
     }
+    // Opened for reading, the folder can be put on the disk after the
+    // rename; a folder this user may write but not list still takes the
+    // save, without that sync.
+    target->folder = openat(walk.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (target->folder < 0) target->folder = walk.takeFolder();
     const size_t folderBytes = folderLength(target->path);
     memcpy(tempName, target->path, folderBytes);
     const unsigned long pid = static_cast<unsigned long>(getpid());

@@ -1,10 +1,12 @@
 // DOS console output and the interrupt key.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_state.h"
+#include "platform/host/files/terminal_text.h"
 #include "platform/host/session/services.h"
 #include "platform/host/session/session.h"
 
@@ -49,8 +51,10 @@ void consoleWrite(const char* format, ...) {
     host::serviceSignals();
     bool graphics = host::inGraphicsMode();
     // The loader's texts always reach standard output as well.
+    // A name's control bytes reach the terminal as \xHH, the screen as they are.
     if (!graphics || host::sessionConfig().loader) {
-        std::fwrite(text, 1, size, stdout);
+        const std::string shown = host::terminalText({text, size}, true);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
         std::fflush(stdout);
         lastWritten = text[size - 1];
     }

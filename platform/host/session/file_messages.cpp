@@ -8,12 +8,13 @@
 
 #include "platform/files.h"
 #include "platform/host/files/foreign_font.h"
+#include "platform/host/files/terminal_text.h"
 #include "platform/host/session/session.h"
 
 namespace host {
 
 void tellUser(const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n", sessionConfig().programName, line.c_str());
+    std::fprintf(stderr, "%s: %s\n", sessionConfig().programName, terminalText(line).c_str());
     setTitleNote(line);
 }
 

@@ -13,6 +13,10 @@ ResidentStay stayResident(const uint8_t*, uint8_t, const char*) {
     return residentTooSmall;
 }
 
+bool residentHasRoom(uint8_t) {
+    return false;
+}
+
 ResidentRemoval removeResident() {
     return residentNotThere;
 }

@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace host {
 
 namespace {
@@ -93,12 +95,16 @@ bool writeScreenPng(const IndexedImage& image, const char* path) {
         palette[i].green = static_cast<png_byte>(egaPalette[i] >> 8);
         palette[i].blue = static_cast<png_byte>(egaPalette[i]);
     }
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool written = writePng(file, image, rows.data(), palette);
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(path);
-    return written;
+    // Through the one save sequence, as a font is saved: the dump's name may
+    // be a link that another user put in a shared folder, or an old dump
+    // that a failed write must not leave half overwritten.
+    SaveTarget target;
+    findSaveTarget(path, &target);
+    if (!target.usable) return false;
+    return saveThroughTempFile(&target, [&](FILE* file) {
+               return writePng(file, image, rows.data(), palette) && std::fflush(file) == 0 &&
+                      !std::ferror(file);
+           }) == saveDone;
 }
 
 bool readScreenPng(const char* path, IndexedImage* image) {

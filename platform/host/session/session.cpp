@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/files/foreign_font.h"
+#include "platform/host/files/terminal_text.h"
 #include "platform/host/session/screen_dump.h"
 #include "platform/host/session/services.h"
 #include "platform/host/session/session_testing.h"
@@ -344,9 +345,12 @@ void writeScreenDumpOnce() {
     Session& s = session();
     if (s.dumped || s.config.screenPath.empty()) return;
     s.dumped = true;
-    if (!writeScreenPng(renderDisplayedScreen(), s.config.screenPath.c_str()))
-        std::fprintf(stderr, "%s: cannot write the screen to %s\n", s.config.programName,
-                     s.config.screenPath.c_str());
+    if (!writeScreenPng(renderDisplayedScreen(), s.config.screenPath.c_str())) {
+        const std::string why = lastFileProblem();
+        std::fprintf(stderr, "%s: cannot write the screen to %s%s%s\n", s.config.programName,
+                     terminalText(s.config.screenPath).c_str(), why.empty() ? "" : ": ",
+                     terminalText(why).c_str());
+    }
 }
 
 void serviceSignals() {

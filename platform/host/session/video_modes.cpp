@@ -25,7 +25,10 @@ void enterMode(uint8_t mode) {
     a.displayedPage = 0;
     for (auto& cursor : a.cursors) cursor = {};
     for (auto& page : a.pages) page.assign(static_cast<size_t>(graphicsWidth) * graphicsHeight, 0);
-    a.text.assign(static_cast<size_t>(maxTextRows) * textColumns, TextCell{});
+    // Copied whole from a blank screen: one block move rather than a loop
+    // over the cells.
+    static const std::vector<TextCell> blankText(static_cast<size_t>(maxTextRows) * textColumns);
+    a.text = blankText;
     std::memset(a.textFont, 0, sizeof a.textFont);
     if (isEga(a.kind)) {
         a.charHeight = egaRomCharHeight;
