@@ -103,8 +103,12 @@ bool saveFontFile() {
         const ForeignFontSave foreign =
             foreignFontBytes(systemName, workspace.glyphStore, workspace.charHeight, &foreignBytes,
                              &foreignByteCount);
-        saved = writeFileSafely(&target,
-                                foreign == foreignSaveNone ? writeFontFileBody : writeForeignBody);
+        // A format that cannot be made here is refused before any file is.
+        if (foreign == foreignSaveFailed)
+            refuseSave(&target);
+        else
+            saved = writeFileSafely(
+                &target, foreign == foreignSaveNone ? writeFontFileBody : writeForeignBody);
         if (saved)
             reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight,
                             foreign == foreignSaveNone ? savedFontFile : savedForeign);

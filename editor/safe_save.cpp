@@ -30,6 +30,11 @@ void saveText(SafeSave* save, const char* text) {
     saveBytes(save, text, strlen(text));
 }
 
+void refuseSave(SaveTarget* target) {
+    reportFileError(true, target->path, fromPlatform);
+    reportError(creationError);
+}
+
 bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save)) {
     SafeSave save = {nullptr, false};
     const SaveOutcome outcome = saveThroughTempFile(target, [&save, writeBody](FILE* file) {

@@ -26,3 +26,6 @@ void saveText(SafeSave* save, const char* text);
 // writing error; either waits for one key. On every failure the temporary
 // file is removed and the target keeps its old contents. True when saved.
 bool writeFileSafely(SaveTarget* target, void (*writeBody)(SafeSave* save));
+// A save that cannot be made at all (a format the platform cannot write):
+// the creation error, as for a file that cannot be created, and one key.
+void refuseSave(SaveTarget* target);

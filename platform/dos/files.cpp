@@ -117,13 +117,50 @@ void discardTempFile(SaveTarget*, const char* tempName) {
     dosio::remove(tempName);
 }
 
-// DOS programs read and write only their own font files.
-ForeignFontRead readForeignFont(const char*, GlyphStore*, int16_t*) {
+// DOS programs read and write only their own font files. A font of another
+// tool's format (a PSF, gzipped or not, a BDF, a PNG sheet) is recognised by
+// its first bytes and refused rather than read as a font file, and a save to
+// such a name is refused rather than made a font file under it.
+namespace {
+
+struct Signature {
+    uint8_t length;
+    char bytes[10];
+};
+constexpr Signature foreignSignatures[] = {
+    {2, "\x36\x04"}, {4, "\x72\xB5\x4A\x86"}, {2, "\x1F\x8B"}, {4, "\x89PNG"}, {9, "STARTFONT"},
+};
+constexpr const char* foreignEndings[] = {".PSF", ".GZ", ".BDF", ".PNG"};
+
+bool endsWithIgnoringCase(const char* name, const char* ending) {
+    const size_t length = strlen(name), endLength = strlen(ending);
+    if (length < endLength) return false;
+    for (size_t i = 0; i < endLength; ++i) {
+        char c = name[length - endLength + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ForeignFontRead readForeignFont(const char* name, GlyphStore*, int16_t* height) {
+    *height = 0;
+    FILE* file = openFileForReading(name);
+    if (file == nullptr) return foreignFontNone;
+    uint8_t start[9] = {};
+    const size_t got = fread(start, 1, sizeof start, file);
+    fclose(file);
+    for (const Signature& s : foreignSignatures)
+        if (got >= s.length && memcmp(start, s.bytes, s.length) == 0) return foreignFontUnusable;
     return foreignFontNone;
 }
 
-ForeignFontSave foreignFontBytes(const char*, const GlyphStore*, int16_t, const uint8_t**,
+ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore*, int16_t, const uint8_t**,
                                  size_t*) {
+    for (const char* ending : foreignEndings)
+        if (endsWithIgnoringCase(saveName, ending)) return foreignSaveFailed;
     return foreignSaveNone;
 }
 

@@ -287,4 +287,32 @@ TEST_F(DosStreams, AFailingStepOfASaveLeavesTheOldFileInItsPlace) {
     }
 }
 
+// DOS reads and writes only the editor's font file: a font of another
+// tool's format is recognised by its first bytes and refused (not read as a
+// font file of some height), and a save to such a name is refused (not a
+// font file under that name).
+TEST_F(DosStreams, FontsOfOtherFormatsAreRefusedNotTakenForFontFiles) {
+    const struct {
+        const char* name;
+        std::string start;
+        bool refused;
+    } reads[] = {
+        {"A.PSF", std::string("\x36\x04\x02\x10", 4), true},
+        {"B.PSF", "\x72\xB5\x4A\x86", true},
+        {"C.GZ", "\x1F\x8B\x08", true},
+        {"D.PNG", "\x89PNG\r\n", true},
+        {"E.BDF", "STARTFONT 2.1\r\n", true},
+        {"F.FNT", "GLYMORA definition file Made by the Glymora team\x1A", false},
+        {"G.PSF", "STARTFON", false},  // a font file's size may start any way
+    };
+    for (const auto& r : reads) {
+        std::ofstream(r.name, std::ios::binary) << r.start << std::string(3584, '\x55');
+        EXPECT_EQ(dosRefusesToRead(r.name), r.refused) << r.name;
+    }
+    for (const char* name : {"X.PSF", "x.psf", "X.PSF.GZ", "X.BDF", "X.PNG", "DIR\\X.bdf"})
+        EXPECT_TRUE(dosRefusesToSave(name)) << name;
+    for (const char* name : {"X.FNT", "X.F16", "X.C", "PSF", "X.PSFX"})
+        EXPECT_FALSE(dosRefusesToSave(name)) << name;
+}
+
 }  // namespace

@@ -8,6 +8,12 @@
 
 extern "C" {
 
+DosFile* glym_dos_fopen(const char* name, const char* mode) {
+    return dosc::fopen(name, mode);
+}
+size_t glym_dos_fread(void* data, size_t size, size_t count, DosFile* file) {
+    return dosc::fread(data, size, count, file);
+}
 int glym_dos_fflush(DosFile* file) {
     return dosc::fflush(file);
 }

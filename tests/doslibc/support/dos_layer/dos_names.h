@@ -4,6 +4,8 @@
 // stream calls go to the DOS library (tests/doslibc/support/c_names.cpp).
 #pragma once
 
+#define fopen glym_dos_fopen
+#define fread glym_dos_fread
 #define fflush glym_dos_fflush
 #define fclose glym_dos_fclose
 #define fileno glym_dos_fileno

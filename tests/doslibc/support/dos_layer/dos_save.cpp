@@ -7,6 +7,17 @@
 
 #include "platform/files.h"
 
+bool dosRefusesToRead(const char* name) {
+    int16_t height = 0;
+    return readForeignFont(name, nullptr, &height) == foreignFontUnusable;
+}
+
+bool dosRefusesToSave(const char* name) {
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    return foreignFontBytes(name, nullptr, 14, &bytes, &count) == foreignSaveFailed;
+}
+
 bool dosSaveFile(const char* name, const char* contents) {
     SaveTarget target;
     findSaveTarget(name, &target);
