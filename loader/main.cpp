@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -53,6 +54,22 @@ int refuseHeight(const char* name, long height) {
     return 1;
 }
 
+// The font's test page, in a window that stays up. A font of more than 256
+// glyphs that the platform holds whole shows its first 512 (the second 256
+// from block 1) and its own characters in the sample.
+void showTestPage(const char* name, const uint8_t* table, int16_t height) {
+    const bool vga = queryDisplayCombination().al == displayCombinationSupported;
+    const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
+    GlyphStore whole;
+    initGlyphStore(&whole);
+    const bool held = readWholeForeignFont(table, height, &whole);
+    const TestPage page = {name, height, 80, rows, vga, 0x07, "", held ? &whole : nullptr};
+    loadTestPageFont(page, fontGlyphCount);
+    selectTestPageMaps(page);
+    drawTestPage(page);
+    freeGlyphStore(&whole);
+}
+
 // Loads `height`-row glyphs from `table` (256 x height bytes) and says so;
 // in a window that stays up, the font's test page shows it too.
 int install(const char* name, const uint8_t* table, int16_t height) {
@@ -60,11 +77,7 @@ int install(const char* name, const uint8_t* table, int16_t height) {
     loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
     writeBanner();
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
-    if (textScreenStaysInWindow()) {
-        const bool vga = queryDisplayCombination().al == displayCombinationSupported;
-        const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
-        drawTestPage({name, height, 80, rows, vga, 0x07, ""});
-    }
+    if (textScreenStaysInWindow()) showTestPage(name, table, height);
     return 0;
 }
 

@@ -108,6 +108,15 @@ enum ForeignFontRead {
 // font's name, for a later save.
 ForeignFontRead readForeignFont(const char* name, uint8_t* rows, int rowsPerGlyph, int maxHeight,
                                 int16_t* height);
+// The font that the last readForeignFont read, whole, where the platform
+// keeps it (the host does; DOS keeps nothing): when `slots` (256 glyphs of
+// `height` rows, glyph after glyph) are its first glyphs in the file's
+// order, its first 512 glyphs go into `store` (an empty one) with their
+// Unicode characters (a font without a table of its own gets code page
+// 437's for the first 256), and the answer is true. False leaves the store
+// empty.
+struct GlyphStore;
+bool readWholeForeignFont(const uint8_t* slots, int16_t height, GlyphStore* store);
 
 // Saving in the format that a name asks for (.psf, .psf.gz, .bdf, .png,
 // .fNN, .raw, .bin), where the platform can; any other name is the editor's

@@ -17,6 +17,7 @@ SECTIONS {
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) }
 }
 /* The heap needs room for the glyph stores and the stack its 8 KB, in the
-   same 64 KB as the program. */
-ASSERT(__bss_end + 0x3800 + 0x2000 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the heap (14 KB) and the stack (8 KB)")
+   same 64 KB as the program; the history takes what the heap has beyond the
+   stores (the DOS cases hold five whole-font steps of 16-row fonts in 13 KB). */
+ASSERT(__bss_end + 0x3400 + 0x2000 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the heap (13 KB) and the stack (8 KB)")

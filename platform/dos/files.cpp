@@ -122,6 +122,10 @@ ForeignFontRead readForeignFont(const char*, uint8_t*, int, int, int16_t*) {
     return foreignFontNone;
 }
 
+bool readWholeForeignFont(const uint8_t*, int16_t, GlyphStore*) {
+    return false;
+}
+
 ForeignFontSave foreignFontBytes(const char*, const char*, const uint8_t*, int, int16_t,
                                  const uint8_t**, size_t*) {
     return foreignSaveNone;

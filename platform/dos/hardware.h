@@ -23,10 +23,11 @@ enum VideoFunction : uint8_t {
     videoDisplayCombination = 0x1A,
 };
 // AL of the character generator's functions.
-constexpr uint8_t loadUserFontFunction = 0x10;  // AX=1110h
-constexpr uint8_t fontInfoFunction = 0x30;      // AX=1130h, BH the table
-constexpr uint8_t romFont8x8HighSelector = 4;   // the INT 1Fh table: characters 128 to 255
-constexpr uint8_t modeNumberMask = 0x7F;        // AL bit 7 of a mode asks to keep memory
+constexpr uint8_t loadUserFontFunction = 0x10;         // AX=1110h
+constexpr uint8_t selectCharacterMapsFunction = 0x03;  // AX=1103h, BL the map select value
+constexpr uint8_t fontInfoFunction = 0x30;             // AX=1130h, BH the table
+constexpr uint8_t romFont8x8HighSelector = 4;          // the INT 1Fh table: characters 128 to 255
+constexpr uint8_t modeNumberMask = 0x7F;               // AL bit 7 of a mode asks to keep memory
 constexpr uint8_t graphicsMode10h = 0x10;
 
 // --- INT 21h, DOS ------------------------------------------------------------
@@ -45,7 +46,7 @@ enum DosFunction : uint8_t {
     dosSeek = 0x42,
     dosRename = 0x56,
     dosCreateNew = 0x5B,
-    dosEnd = 0x4C,  // AL the status
+    dosEnd = 0x4C,           // AL the status
     dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
     dosFreeMemory = 0x49,    // ES the block
     dosGetVector = 0x35,     // AL the vector: ES:BX
