@@ -120,7 +120,7 @@ void textModePixels(uint8_t* pixels) {
         for (int column = 0; column < host::textColumns; ++column) {
             ink[column] = host::everyByte(cells[column].attribute & 0x0F);
             paper[column] = host::everyByte((cells[column].attribute >> 4) & 0x07);
-            glyphs[column] = a.textFont + cells[column].character * host::maxCharHeight;
+            glyphs[column] = a.textFont[0] + cells[column].character * host::maxCharHeight;
             lineGraphics[column] = (cells[column].character & 0xE0) == 0xC0;
         }
         for (int line = 0; line < height; ++line)

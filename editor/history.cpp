@@ -54,11 +54,16 @@ struct StepHeader {
 };
 static_assert(sizeof(StepHeader) == 32, "a step header keeps its steps 4-byte aligned");
 constexpr size_t stepAlignment = 4;
-// A glyph entry: the glyph's number (16 bits, low byte first), a mask of the
-// rows that differ (bit r for row r; 16 bits, or 32 in a step of a font held
-// at 32 rows, stepTallRows), then one byte for each of those rows.
+// A glyph entry: the glyph's number, a mask of the rows that differ (bit r
+// for row r; 16 bits, or 32 in a step of a font held at 32 rows,
+// stepTallRows), then one byte for each of those rows. The number is one
+// byte, how far it lies past the entry's before plus one (the glyphs of a
+// whole-font step follow each other), or glyphNumberFollows and the number
+// in 16 bits, low byte first. A glyph noted and not yet packed waits with
+// its number in 16 bits and all its rows.
+constexpr uint8_t glyphNumberFollows = 0xFF;
 constexpr size_t glyphNumberBytes = 2;
-constexpr size_t mostEntryHeadBytes = glyphNumberBytes + 4;
+constexpr size_t mostEntryHeadBytes = 1 + glyphNumberBytes + 4;
 constexpr size_t unpackedEntryBytes = mostEntryHeadBytes + mostGlyphRows;
 static_assert(mostFontGlyphs - 1 <= 0xFFFF, "a glyph's number fits 16 bits");
 
@@ -89,6 +94,7 @@ bool building = false;
 size_t buildAt = 0;
 size_t buildBytes = 0;  // what the step being built takes so far
 bool notePending = false;
+int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
 char shownName[nameBytes];
 char nameBefore[nameBytes];
 
@@ -222,6 +228,7 @@ void packPendingGlyph() {
     const int32_t glyph = entry[0] | entry[1] << 8;
     const size_t maskBytes = maskBytesOf(step);
     const int rows = static_cast<int>(maskBytes * 8);
+    const int32_t gap = glyph - builtLastGlyph - 1;
     uint8_t changed[mostGlyphRows];
     uint32_t mask = 0;
     int count = 0;
@@ -233,9 +240,16 @@ void packPendingGlyph() {
         }
     }
     if (mask == 0) return;  // the glyph came out as it was
-    for (size_t b = 0; b < maskBytes; ++b)
-        entry[glyphNumberBytes + b] = static_cast<uint8_t>(mask >> (8 * b));
-    const size_t head = glyphNumberBytes + maskBytes;
+    size_t head = 0;
+    if (gap >= 0 && gap < glyphNumberFollows) {
+        entry[head++] = static_cast<uint8_t>(gap);
+    } else {
+        entry[head++] = glyphNumberFollows;
+        entry[head++] = static_cast<uint8_t>(glyph);
+        entry[head++] = static_cast<uint8_t>(glyph >> 8);
+    }
+    builtLastGlyph = glyph;
+    for (size_t b = 0; b < maskBytes; ++b) entry[head++] = static_cast<uint8_t>(mask >> (8 * b));
     memcpy(entry + head, changed, static_cast<size_t>(count));
     step->entryBytes += static_cast<uint32_t>(head + count);
     buildBytes += head + static_cast<size_t>(count);
@@ -248,12 +262,17 @@ void forEachEntry(StepHeader* step, Visit visit) {
     const uint8_t* entry = entriesOf(step);
     const uint8_t* end = entry + step->entryBytes;
     const size_t maskBytes = maskBytesOf(step);
+    int32_t glyph = -1;
     while (entry < end) {
-        const int32_t glyph = entry[0] | entry[1] << 8;
+        if (entry[0] == glyphNumberFollows) {
+            glyph = entry[1] | entry[2] << 8;
+            entry += 1 + glyphNumberBytes;
+        } else {
+            glyph += 1 + *entry++;
+        }
         uint32_t mask = 0;
-        for (size_t b = 0; b < maskBytes; ++b)
-            mask |= static_cast<uint32_t>(entry[glyphNumberBytes + b]) << (8 * b);
-        const uint8_t* rows = entry + glyphNumberBytes + maskBytes;
+        for (size_t b = 0; b < maskBytes; ++b) mask |= static_cast<uint32_t>(entry[b]) << (8 * b);
+        const uint8_t* rows = entry + maskBytes;
         for (int r = 0; mask != 0; ++r, mask >>= 1)
             if (mask & 1) visit(glyph, r, *rows++);
         visit(glyph, -1, 0);
@@ -368,6 +387,7 @@ void beginStep(bool wholeFont) {
     step->flags = wholeFont ? stepWholeFont : 0;
     step->heightBefore = static_cast<int8_t>(workspace.charHeight);
     step->editGlyph = -1;
+    builtLastGlyph = -1;
     buildBytes = sizeof(StepHeader);
     copyName(nameBefore, shownName);
 }

@@ -1,5 +1,6 @@
 // F10: the font as text, in the adapter's own text mode. The font being
-// edited is loaded as the text font at its height, a test page shows every
+// edited is loaded as the text font at its height (its first 512 glyphs in
+// the 512-character mode where it has more than 256), a test page shows every
 // character, a sample, box drawing and a line to type into; Tab, F9 and F8
 // change the columns, the character width and the colours; Esc or F10 goes
 // back to the working screen, drawn again as it was.
@@ -50,21 +51,15 @@ uint8_t attribute() {
     return colourPairs[preview.pair];
 }
 
-// The font being edited as the text font: 16 glyphs at a time, each of its
-// rows at the character height.
-void loadEditedFont() {
-    const int16_t height = workspace.charHeight;
-    uint8_t packed[16 * mostGlyphRows];
-    for (int first = 0; first < glyphCount; first += 16) {
-        for (int c = 0; c < 16; ++c)
-            memcpy(packed + c * height, glyphRow(first + c, 0), static_cast<size_t>(height));
-        loadUserFont(packed, 16, static_cast<uint16_t>(first), 0, static_cast<uint8_t>(height));
-    }
-}
-
 TestPage page() {
     return {shownFontName(), workspace.charHeight, columns(), preview.rows,
-            preview.nineDot, attribute(),          typed};
+            preview.nineDot, attribute(),          typed,     workspace.glyphStore};
+}
+
+// The colours, and for 512 glyphs the blocks they pick.
+void setColours() {
+    setBlinking((attribute() & brightBackground) == 0);
+    selectTestPageMaps(page());
 }
 
 void drawPage() {
@@ -78,11 +73,11 @@ void drawTypedLine() {
 // The mode, the font, the character width and the colours, then the page.
 void enterTextMode() {
     setVideoMode(preview.wide ? static_cast<uint8_t>(videoModeText80x25) : videoModeText40x25);
-    loadEditedFont();
+    loadTestPageFont(page(), 0);
     preview.rows = static_cast<uint8_t>((isVga() ? textScanLinesVga : textScanLinesEga) /
                                         workspace.charHeight);
     if (isVga() && !preview.nineDot) setNineDotCharacters(false);
-    setBlinking((attribute() & brightBackground) == 0);
+    setColours();
     drawPage();
 }
 
@@ -102,7 +97,7 @@ void showPreview(bool editing) {
                 drawPage();
             } else if (scan == scanF8) {
                 preview.pair = (preview.pair + 1) % colourPairCount;
-                setBlinking((attribute() & brightBackground) == 0);
+                setColours();
                 drawPage();
             }
             continue;

@@ -9,22 +9,112 @@
 namespace {
 
 constexpr uint8_t widestPage = 80;
+constexpr int16_t halfGlyphs = 256;
+constexpr int16_t mostPageGlyphs = 512;
+// The 512-character table: each row's two halves from these columns.
+constexpr uint8_t firstHalfColumn = 3;
+constexpr uint8_t secondHalfColumn = 20;
 
-// Text from (row, column), cut at the last column; `at` keeps the last row
-// for the typed line.
-void write(const TestPage& page, uint8_t row, uint8_t column, const char* text) {
-    char line[widestPage + 1];
-    snprintf(line, sizeof line, "%.*s", page.columns - column, text);
-    setCursor(row, column, 0);
-    writeTextAttr(line, page.attribute, 0);
+// The glyph that shows code page 437's character `code`: the one the font's
+// table gives it, else the font's "?"; in a font without a table, glyph
+// `code`.
+int16_t glyphFor(const TestPage& page, uint8_t code) {
+    const GlyphStore* font = page.font;
+    if (font == nullptr || font->table != tableUnicode) return code;
+    uint32_t character = cp437Characters[code];
+    for (int tries = 0; tries < 2; ++tries, character = '?') {
+        const int32_t glyph = glyphForCharacter(font, character);
+        if (glyph >= 0 && glyph < testPageGlyphs(page)) return static_cast<int16_t>(glyph);
+    }
+    return code;
 }
 
+// Glyphs of the second half take the intensity bit the other way.
+uint8_t attributeOf(const TestPage& page, int16_t glyph) {
+    return glyph >= halfGlyphs ? static_cast<uint8_t>(page.attribute ^ attributeIntensity)
+                               : page.attribute;
+}
+
+// Glyph `glyph` itself in cell (row, column).
+void cell(const TestPage& page, uint8_t row, uint8_t column, int16_t glyph) {
+    setCursor(row, column, 0);
+    writeCharAttr(static_cast<uint8_t>(glyph), attributeOf(page, glyph), 0);
+}
+
+// The same kept off the last row, which is the typed line's.
+void put(const TestPage& page, uint8_t row, uint8_t column, int16_t glyph) {
+    if (row + 1 >= page.rows || column >= page.columns) return;
+    cell(page, row, column, glyph);
+}
+
+// Text from (row, column), cut at the last column, each character by its
+// glyph.
+void write(const TestPage& page, uint8_t row, uint8_t column, const char* text) {
+    for (int k = 0; k < page.columns - column && text[k] != 0; ++k)
+        cell(page, row, static_cast<uint8_t>(column + k),
+             glyphFor(page, static_cast<uint8_t>(text[k])));
+}
+
+// `at` keeps the last row for the typed line.
 void at(const TestPage& page, uint8_t row, uint8_t column, const char* text) {
     if (row + 1 >= page.rows || column >= page.columns) return;
     write(page, row, column, text);
 }
 
+// The glyph table: 16 rows of 16, their codes in hexadecimal; with 512
+// glyphs both halves in each row.
+void drawTable(const TestPage& page) {
+    const bool both = testPageGlyphs(page) > halfGlyphs;
+    if (both) {
+        at(page, 1, 0, "   000-0FF          100-1FF");
+        at(page, 2, 0, "   0123456789ABCDEF 0123456789ABCDEF");
+    } else {
+        at(page, 2, 0, "   0 1 2 3 4 5 6 7 8 9 A B C D E F");
+    }
+    for (int high = 0; high < 16; ++high) {
+        const uint8_t row = static_cast<uint8_t>(3 + high);
+        char label[3];
+        snprintf(label, sizeof label, "%X0", high);
+        at(page, row, 0, label);
+        for (int low = 0; low < 16; ++low) {
+            const int16_t glyph = static_cast<int16_t>(high << 4 | low);
+            if (!both) {
+                put(page, row, static_cast<uint8_t>(3 + 2 * low), glyph);
+                continue;
+            }
+            put(page, row, static_cast<uint8_t>(firstHalfColumn + low), glyph);
+            put(page, row, static_cast<uint8_t>(secondHalfColumn + low),
+                static_cast<int16_t>(halfGlyphs + glyph));
+        }
+    }
+}
+
 }  // namespace
+
+int16_t testPageGlyphs(const TestPage& page) {
+    return page.font != nullptr && page.font->glyphCount > halfGlyphs ? mostPageGlyphs : halfGlyphs;
+}
+
+void loadTestPageFont(const TestPage& page, int16_t first) {
+    constexpr int16_t glyphsACall = 16;
+    if (page.font == nullptr) return;
+    const size_t rows = static_cast<size_t>(page.height);
+    // A store has room for whole banks of 256, blank past its glyphs.
+    uint8_t packed[glyphsACall * mostGlyphRows];
+    for (int16_t glyph = first; glyph < testPageGlyphs(page); ++glyph) {
+        const int16_t place = glyph % glyphsACall;
+        memcpy(packed + place * rows, glyphRows(page.font, glyph), rows);
+        if (place == glyphsACall - 1)
+            loadUserFont(packed, glyphsACall, static_cast<uint16_t>((glyph - place) % halfGlyphs),
+                         static_cast<uint8_t>(glyph / halfGlyphs), static_cast<uint8_t>(rows));
+    }
+}
+
+void selectTestPageMaps(const TestPage& page) {
+    if (testPageGlyphs(page) <= halfGlyphs) return;
+    setCharacterMaps(page.attribute & attributeIntensity ? characterMapsBlock1Dim
+                                                         : characterMapsBlock1Bright);
+}
 
 void drawTestPageTypedLine(const TestPage& page) {
     char line[widestPage + 1];
@@ -44,22 +134,7 @@ void drawTestPage(const TestPage& page) {
     snprintf(line, sizeof line, "%s  8x%d  %dx%d text, %d-dot", page.fontName, page.height,
              page.columns, page.rows, page.nineDot ? 9 : 8);
     at(page, 0, 0, line);
-    at(page, 2, 0, "   0 1 2 3 4 5 6 7 8 9 A B C D E F");
-    for (int high = 0; high < 16; ++high) {
-        char cells[40];
-        int n = snprintf(cells, sizeof cells, "%X0", high);
-        for (int low = 0; low < 16; ++low) {
-            cells[n++] = ' ';
-            cells[n++] = static_cast<char>(high << 4 | low);
-        }
-        cells[n] = 0;
-        // Character 0 ends a text: the cells go one by one.
-        if (3 + high + 1 >= page.rows) continue;
-        for (int k = 0; k < n; ++k) {
-            setCursor(static_cast<uint8_t>(3 + high), static_cast<uint8_t>(k), 0);
-            writeCharAttr(static_cast<uint8_t>(cells[k]), page.attribute, 0);
-        }
-    }
+    drawTable(page);
     // Beside the table in 80 columns, below it in 40.
     const bool wide = page.columns >= widestPage;
     const uint8_t left = wide ? 40 : 0;

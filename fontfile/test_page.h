@@ -5,9 +5,19 @@
 // single and double box drawing with the shading blocks; and on the last
 // row "> " and a typed line. Drawn on display page 0 of the text mode in
 // effect, with the font already loaded.
+//
+// The page's texts are code page 437 characters, each shown by the glyph
+// that the font's own Unicode table gives it (a font without one is taken
+// as code page 437 order). A font of more than 256 glyphs is shown in the
+// adapter's 512-character mode: its first 512 glyphs, glyphs 256 to 511 in
+// character generator block 1, picked by the attribute's intensity bit (see
+// selectTestPageMaps); the table then holds both halves side by side,
+// each 16 glyphs a row, without the blanks between them.
 #pragma once
 
 #include <stdint.h>
+
+#include "fontfile/font_model.h"
 
 struct TestPage {
     const char* fontName;
@@ -17,7 +27,23 @@ struct TestPage {
     bool nineDot;     // characters 9 dots wide, else 8
     uint8_t attribute;
     const char* typed;
+    // The font shown, for its glyph count and its table; null for 256
+    // glyphs in code page 437 order.
+    const GlyphStore* font;
 };
+
+// Glyphs the page shows in the 512-character mode: 256, or 512 for a font
+// of more than 256.
+int16_t testPageGlyphs(const TestPage& page);
+// Loads glyphs `first` to testPageGlyphs - 1 of the page's font (blank past
+// its glyph count) into the adapter at the page's height, 16 a call: glyphs
+// 256 to 511 into block 1.
+void loadTestPageFont(const TestPage& page, int16_t first);
+// For 512 glyphs, the character map select (AX=1103h) that shows them:
+// block 1 on the cells whose intensity bit differs from the attribute's, so
+// that the first 256 keep the attribute's colours and the second 256 show
+// with the intensity bit the other way. Nothing for 256.
+void selectTestPageMaps(const TestPage& page);
 
 void drawTestPage(const TestPage& page);
 // The last row alone: "> ", the typed line, blanks, the cursor after the text.

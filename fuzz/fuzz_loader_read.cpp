@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const host::AdapterState& a = host::adapter();
         for (int c = 0; c < 256; ++c)
             for (int r = 0; r < height; ++r)
-                if (a.textFont[c * host::maxCharHeight + r] !=
+                if (a.textFont[0][c * host::maxCharHeight + r] !=
                     (foreign != foreignFontRead   ? content[fontFileHeaderBytes + c * height + r]
                      : c < foreignFont.glyphCount ? glyphRows(&foreignFont, c)[r]
                                                   : 0))

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -53,18 +54,28 @@ int refuseHeight(const char* name, long height) {
     return 1;
 }
 
+// The font's test page, in a window that stays up. A whole font read (null
+// for a font file) shows its first 512 glyphs (the second 256 from block 1)
+// and its own characters in the sample.
+void showTestPage(const char* name, int16_t height, const GlyphStore* whole) {
+    const bool vga = queryDisplayCombination().al == displayCombinationSupported;
+    const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
+    const TestPage page = {name, height, 80, rows, vga, 0x07, "", whole};
+    loadTestPageFont(page, fontGlyphCount);
+    selectTestPageMaps(page);
+    drawTestPage(page);
+}
+
 // Loads `height`-row glyphs from `table` (256 x height bytes) and says so;
-// in a window that stays up, the font's test page shows it too.
-int install(const char* name, const uint8_t* table, int16_t height) {
+// in a window that stays up, the font's test page shows it too (`whole`: the
+// whole font they come from, or null).
+int install(const char* name, const uint8_t* table, int16_t height,
+            const GlyphStore* whole = nullptr) {
     setVideoMode(videoModeText80x25);
     loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
     writeBanner();
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
-    if (textScreenStaysInWindow()) {
-        const bool vga = queryDisplayCombination().al == displayCombinationSupported;
-        const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
-        drawTestPage({name, height, 80, rows, vga, 0x07, ""});
-    }
+    if (textScreenStaysInWindow()) showTestPage(name, height, whole);
     return 0;
 }
 
@@ -95,8 +106,8 @@ bool installForeignFont(const char* name, int* status) {
     for (int c = 0; c < fontGlyphCount && c < font.glyphCount; ++c)
         memcpy(table + c * height, glyphRows(&font, c), static_cast<size_t>(height));
     offerWholeFont(&font, height);
+    *status = install(name, table, height, &font);
     freeGlyphStore(&font);
-    *status = install(name, table, height);
     free(table);
     return true;
 }

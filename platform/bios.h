@@ -105,6 +105,24 @@ DisplayCombination queryDisplayCombination();
 // AH=12h, BL=10h: EGA information.
 EgaInfo queryEgaInfo();
 // AX=1110h, ES:BP=table, CX=count, DX=first, BL=block, BH=bytes a glyph:
-// loads a user text font and reprograms the character height.
+// loads a user text font into character generator block `block` (0 to 3 on
+// an EGA, 0 to 7 on a VGA; a mode set fills block 0 with the ROM font) and
+// reprograms the character height.
 void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
                   uint8_t height);
+
+// The character map select value (INT 10h AX=1103h, BL): which block a text
+// cell's character comes from. Bits 0 and 1 (and on a VGA bit 4 as the high
+// bit) give the block for cells whose attribute has bit 3, the intensity
+// bit, clear; bits 2 and 3 (and bit 5) the block for bit 3 set. A mode set
+// leaves 0: block 0 for every cell, 256 characters.
+enum CharacterMaps : uint8_t {
+    characterMapsOneBlock = 0x00,
+    // 512 characters: block 0 where bit 3 is clear, block 1 where it is set.
+    characterMapsBlock1Bright = 0x04,
+    // 512 characters the other way round: block 1 where bit 3 is clear.
+    characterMapsBlock1Dim = 0x01,
+};
+constexpr uint8_t attributeIntensity = 0x08;
+// AX=1103h, BL=maps: selects the blocks text mode shows.
+void setCharacterMaps(uint8_t maps);

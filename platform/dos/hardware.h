@@ -23,12 +23,13 @@ enum VideoFunction : uint8_t {
     videoDisplayCombination = 0x1A,
 };
 // AL of the character generator's functions.
-constexpr uint8_t loadUserFontFunction = 0x10;  // AX=1110h
-constexpr uint8_t fontInfoFunction = 0x30;      // AX=1130h, BH the table
-constexpr uint8_t romFont8x14Function = 0x11;   // AX=1111h: the 8x14 ROM set, rows recounted
-constexpr uint8_t romFont8x16Function = 0x14;   // AX=1114h: the 8x16 ROM set (VGA)
-constexpr uint8_t romFont8x8HighSelector = 4;   // the INT 1Fh table: characters 128 to 255
-constexpr uint8_t modeNumberMask = 0x7F;        // AL bit 7 of a mode asks to keep memory
+constexpr uint8_t loadUserFontFunction = 0x10;         // AX=1110h
+constexpr uint8_t selectCharacterMapsFunction = 0x03;  // AX=1103h, BL the map select value
+constexpr uint8_t fontInfoFunction = 0x30;             // AX=1130h, BH the table
+constexpr uint8_t romFont8x14Function = 0x11;          // AX=1111h: the 8x14 ROM set, rows recounted
+constexpr uint8_t romFont8x16Function = 0x14;          // AX=1114h: the 8x16 ROM set (VGA)
+constexpr uint8_t romFont8x8HighSelector = 4;          // the INT 1Fh table: characters 128 to 255
+constexpr uint8_t modeNumberMask = 0x7F;               // AL bit 7 of a mode asks to keep memory
 constexpr uint8_t graphicsMode10h = 0x10;
 
 // --- INT 21h, DOS ------------------------------------------------------------

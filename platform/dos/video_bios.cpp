@@ -192,3 +192,10 @@ void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t 
         : "memory", "cc", "edi");
     dos::forgetGraphicsController();
 }
+
+void setCharacterMaps(uint8_t maps) {
+    dos::Registers r;
+    r.ax = dos::function(dos::videoCharacterGenerator, dos::selectCharacterMapsFunction);
+    r.bx = maps;
+    dos::int10(r);
+}

@@ -164,10 +164,9 @@ TEST_F(HistoryRing, AFullBlockKeepsItsNewestSteps) {
         *glyphRow(i % 256, i % 16) ^= 1;
         endStep(nullptr);
     }
-    // A one-pixel step takes its 32-byte header and 5 bytes of entry, 40
-    // bytes with its alignment.
-    EXPECT_GE(historySteps(), 4096 / 40 - 2);
-    EXPECT_LE(historySteps(), 4096 / 40);
+    // A one-pixel step takes its 32-byte header and 4 bytes of entry.
+    EXPECT_GE(historySteps(), 4096 / 36 - 2);
+    EXPECT_LE(historySteps(), 4096 / 36);
 }
 
 }  // namespace

@@ -279,6 +279,8 @@ TEST_F(BiosTest, LoadUserFontSetsHeightRowsAndGlyphs) {
     } cases[] = {
         {AdapterKind::vga, 16, 25}, {AdapterKind::vga, 14, 28}, {AdapterKind::vga, 8, 50},
         {AdapterKind::vga, 9, 44},  {AdapterKind::ega, 14, 25}, {AdapterKind::ega, 8, 43},
+        {AdapterKind::vga, 17, 23}, {AdapterKind::vga, 24, 16}, {AdapterKind::vga, 32, 12},
+        {AdapterKind::ega, 32, 10},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << "height " << int(c.height));
@@ -324,6 +326,61 @@ TEST_F(BiosTest, TextModeSetRestoresTheRomFont) {
     for (int r = 0; r < 16; ++r)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(screen.at(x, r), (host::romFont8x16['M' * 16 + r] & (0x80 >> x)) ? 7 : 0);
+}
+
+// Each block loaded with its own 'A' (every row 11h times the block's number
+// plus one): the character map select value picks the block of a cell by
+// its attribute's bit 3, bits 0, 1 and 4 for bit 3 clear and bits 2, 3 and
+// 5 for bit 3 set; an EGA has four blocks and no third bit. A mode set
+// shows block 0 with the ROM font again and keeps the other blocks.
+TEST_F(BiosTest, CharacterMapSelectPicksTheBlockByTheIntensityBit) {
+    const struct {
+        AdapterKind kind;
+        uint8_t maps;
+        int dimBlock, brightBlock;
+    } cases[] = {
+        {AdapterKind::vga, 0x00, 0, 0}, {AdapterKind::vga, 0x04, 0, 1},
+        {AdapterKind::vga, 0x01, 1, 0}, {AdapterKind::vga, 0x12, 6, 0},
+        {AdapterKind::vga, 0x2C, 0, 7}, {AdapterKind::ega, 0x2C, 0, 3},
+        {AdapterKind::ega, 0x09, 1, 2},
+    };
+    constexpr int height = 16;
+    auto pattern = [](int block) { return static_cast<uint8_t>(0x11 * (block + 1)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "maps " << int(c.maps));
+        host::resetAdapter(c.kind);
+        setVideoMode(videoModeText80x25);
+        for (int block = 0; block < 8; ++block) {
+            std::vector<uint8_t> glyph(height, pattern(block));
+            loadUserFont(glyph.data(), 1, 'A', static_cast<uint8_t>(block), height);
+        }
+        setCharacterMaps(c.maps);
+        setCursor(0, 0, 0);
+        writeCharAttr('A', 0x07, 0);
+        setCursor(0, 1, 0);
+        writeCharAttr('A', 0x0F, 0);
+        const host::IndexedImage screen = host::renderDisplayedScreen();
+        const int dots = screen.width / 80;
+        for (int cell = 0; cell < 2; ++cell) {
+            const uint8_t bits = pattern(cell == 0 ? c.dimBlock : c.brightBlock);
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(screen.at(cell * dots + x, 5), (bits & (0x80 >> x)) ? 7 + 8 * cell : 0)
+                    << "cell " << cell << " x " << x;
+        }
+    }
+    setVideoMode(videoModeText80x25);
+    setCursor(0, 0, 0);
+    writeCharAttr('A', 0x0F, 0);
+    auto row5 = [] {
+        const host::IndexedImage screen = host::renderDisplayedScreen();
+        uint8_t bits = 0;
+        for (int x = 0; x < 8; ++x)
+            if (screen.at(x, 5) != 0) bits |= static_cast<uint8_t>(0x80 >> x);
+        return bits;
+    };
+    EXPECT_EQ(row5(), host::romFont8x14['A' * 14 + 5]) << "the EGA's ROM 'A' in block 0";
+    setCharacterMaps(0x04);
+    EXPECT_EQ(row5(), pattern(1)) << "block 1 kept through the mode set";
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // page in the loaded file's own glyphs, held until a key is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fontfile/formats/cp437.h"
+#include "fontfile/formats/font.h"
 #include "tests/e2e/support/run_program.h"
 #include "tests/window/support/program_window.h"
 #include "tests/window/support/x_display.h"
@@ -105,5 +109,112 @@ TEST_P(LoaderWindow, ShowsTheTextScreenInTheFilesGlyphsUntilAKey) {
 
 // A common height, and one that leaves part of the 400 lines unused.
 INSTANTIATE_TEST_SUITE_P(Heights, LoaderWindow, testing::Values(16, 11));
+
+// The glyph that the loader's test page shows for code page 437's `code`:
+// the first of the font's first 512 glyphs that its table gives the
+// character, else the font's "?", else glyph `code`.
+int pageGlyph(const fontformats::Font& font, uint8_t code) {
+    const size_t shown = std::min<size_t>(font.glyphs.size(), 512);
+    for (char32_t wanted : {static_cast<char32_t>(fontformats::cp437ToUnicode[code]), U'?'})
+        for (size_t g = 0; g < shown; ++g)
+            for (const std::u32string& c : font.glyphs[g].characters)
+                if (c == std::u32string(1, wanted)) return static_cast<int>(g);
+    return code;
+}
+
+// The test page of a console font in the window, as the host renders it
+// (the screen dump at the end): a font of 512 glyphs shows both halves (the
+// second 256 from block 1, bright through the intensity bit), and a font not
+// in code page 437 order shows its own letters and box characters.
+TEST(LoaderWindowWholeFont, ShowsBothHalvesAndTheFontsOwnCharacters) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    // 256 glyphs in the reverse of code page 437's order, with their table.
+    fontformats::Font reversed;
+    reversed.height = 16;
+    reversed.table = fontformats::Table::unicode;
+    reversed.glyphs.resize(glyphCount);
+    const std::vector<uint8_t> rows = distinctiveGlyphs(16);
+    for (int g = 0; g < glyphCount; ++g) {
+        std::copy_n(rows.begin() + g * 16, 16, reversed.glyphs[g].rows.begin());
+        reversed.glyphs[g].characters = {
+            std::u32string(1, static_cast<char32_t>(fontformats::cp437ToUnicode[255 - g]))};
+    }
+    std::vector<uint8_t> psf;
+    ASSERT_EQ(fontformats::writePsf(reversed, false, psf), "");
+    writeFile(dir / "reversed.psf", std::string(psf.begin(), psf.end()));
+
+    // A Debian console font of 512 glyphs (console-data), where installed.
+    std::vector<std::filesystem::path> paths = {dir / "reversed.psf"};
+    const std::filesystem::path consoleFont = "/usr/share/consolefonts/LatArCyrHeb-16.psf.gz";
+    if (std::filesystem::exists(consoleFont)) paths.push_back(consoleFont);
+    for (const std::filesystem::path& path : paths) {
+        SCOPED_TRACE(path.string());
+        std::string bytes = readFile(path);
+        std::vector<uint8_t> plain(bytes.begin(), bytes.end());
+        if (fontformats::isGzip(plain)) {
+            std::vector<uint8_t> packed = plain;
+            ASSERT_EQ(fontformats::gunzip(packed, plain), "");
+        }
+        const fontformats::ReadResult read = fontformats::readPsf(plain);
+        ASSERT_EQ(read.error, "");
+        const fontformats::Font& font = read.font;
+        const bool both = font.glyphs.size() > 256;
+
+        ProgramWindow window;
+        const std::filesystem::path dump = dir / "screen.png";
+        std::filesystem::remove(dump);
+        ASSERT_TRUE(window.start(dir, "glymload", {path.string()}, "GLYMLOAD",
+                                 {"GLYM_SCREEN=" + dump.string()}));
+        // The last row's "> " in the font's own glyphs, and the page is up.
+        std::vector<uint8_t> glyphRows;
+        for (const fontformats::Glyph& glyph : font.glyphs)
+            glyphRows.insert(glyphRows.end(), glyph.rows.begin(), glyph.rows.begin() + 16);
+        std::string prompt;
+        for (uint8_t c : {'>', ' '}) prompt += static_cast<char>(pageGlyph(font, c));
+        EXPECT_TRUE(window.waitForScreen(
+            {columns * 9, scanLines},
+            interiorPixels(textPixels(prompt, 24, 0, glyphRows.data(), 16, lightGrey, 0, 9)),
+            "loader-whole"));
+        ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+        ASSERT_EQ(window.xdotool({"key", "space"}), 0);
+        ASSERT_TRUE(window.program().wait(10000).has_value());
+        const host::IndexedImage screen = readScreen(dump);
+        ASSERT_EQ(screen.width, columns * 9);
+
+        struct Cell {
+            int row, column, glyph;
+        };
+        std::vector<Cell> cells;
+        for (int g = 0; g < 256; ++g) {
+            if (!both) {
+                cells.push_back({3 + g / 16, 3 + 2 * (g % 16), g});
+                continue;
+            }
+            cells.push_back({3 + g / 16, 3 + g % 16, g});
+            cells.push_back({3 + g / 16, 20 + g % 16, 256 + g});
+        }
+        const char* texts[] = {"The quick brown fox jumps over the lazy",
+                               "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB",
+                               "\xB3\xB0\xB1\xB2\xB3\xDB\xDC\xDF\xB3  \xBA\xB0\xB1\xB2\xBA"};
+        const int textRows[] = {3, 8, 9};
+        for (int t = 0; t < 3; ++t)
+            for (int k = 0; texts[t][k]; ++k)
+                cells.push_back({textRows[t], 40 + k, pageGlyph(font, texts[t][k])});
+        int wrong = 0;
+        for (const Cell& c : cells) {
+            const int ink = c.glyph >= 256 ? 15 : lightGrey;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool lit = (font.glyphs[c.glyph].rows[y] >> (7 - x)) & 1;
+                    if (screen.at(c.column * 9 + x, c.row * 16 + y) != (lit ? ink : 0) &&
+                        wrong++ < 5)
+                        ADD_FAILURE() << "cell " << c.row << "," << c.column << " glyph " << c.glyph
+                                      << " pixel " << x << "," << y;
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr uint8_t blankCharacter = 0x20;
 constexpr uint8_t defaultAttribute = 0x07;  // light grey on black
 constexpr uint8_t consoleColour = 7;        // DOS console output in mode 10h
 constexpr uint8_t xorColourBit = 0x80;      // AL bit 7: combine by XOR
+constexpr int textFontBlocks = 8;           // a VGA's; an EGA has the first 4
 
 struct CursorPosition {
     uint8_t row = 0;
@@ -35,9 +36,12 @@ struct AdapterState {
     uint8_t mode = 0x03;
     uint8_t displayedPage = 0;
     CursorPosition cursors[cursorPages];
-    std::vector<uint8_t> pages[graphicsPages];   // mode 10h: colour number a pixel
-    std::vector<TextCell> text;                  // mode 3: maxTextRows x textColumns
-    uint8_t textFont[256 * maxCharHeight] = {};  // character generator block 0
+    std::vector<uint8_t> pages[graphicsPages];  // mode 10h: colour number a pixel
+    std::vector<TextCell> text;                 // mode 3: maxTextRows x textColumns
+    // The character generator's blocks (an EGA has 4), and the character map
+    // select value (AX=1103h) that picks a block by the attribute's bit 3.
+    uint8_t textFont[textFontBlocks][256 * maxCharHeight] = {};
+    uint8_t characterMaps = 0;
     int charHeight = 16;
     int rows = 25;
     // Text modes: 40 or 80 columns (modes 0 and 1, or 2, 3 and 7); 9-dot
@@ -84,6 +88,19 @@ inline bool isEga(AdapterKind kind) {
 // Scan lines of the text screen: 400 on a VGA, 350 on an EGA.
 inline int textScanLines(AdapterKind kind) {
     return isEga(kind) ? 350 : 400;
+}
+inline int textFontBlocksOf(AdapterKind kind) {
+    return isEga(kind) ? textFontBlocks / 2 : textFontBlocks;
+}
+// The glyphs that a text cell of `attribute` takes its character from: the
+// block the character map select gives for the attribute's bit 3 (bits 0, 1
+// and 4 of the select for bit 3 clear, bits 2, 3 and 5 for bit 3 set; an
+// EGA has no third bit).
+inline const uint8_t* textFontFor(const AdapterState& a, uint8_t attribute) {
+    const bool bright = (attribute & attributeIntensity) != 0;
+    unsigned block = (a.characterMaps >> (bright ? 2 : 0)) & 3;
+    if (!isEga(a.kind) && (a.characterMaps & (bright ? 0x20 : 0x10))) block |= 4;
+    return a.textFont[block];
 }
 inline bool inGraphicsMode() {
     return adapter().mode == videoModeEga640x350;

@@ -35,18 +35,20 @@ IndexedImage renderDisplayedScreen() {
         if (scale == 1) {
             // Eight pixels of a cell a word, and a VGA's ninth after them.
             uint64_t foreground[textColumns], background[textColumns];
+            const uint8_t* glyphs[textColumns];
             bool lineGraphics[textColumns];
             for (int column = 0; column < a.columns; ++column) {
                 foreground[column] = everyByte(cells[column].attribute & 0x0F);
                 background[column] = everyByte((cells[column].attribute >> 4) & backgroundMask);
+                glyphs[column] = textFontFor(a, cells[column].attribute) +
+                                 cells[column].character * maxCharHeight;
                 // The line-drawing characters C0h to DFh repeat their eighth
                 // column in the ninth, so that their lines join.
                 lineGraphics[column] = (cells[column].character & 0xE0) == 0xC0;
             }
             for (int line = 0; line < height; ++line) {
-                const uint8_t* font = a.textFont + line;
                 for (int column = 0; column < a.columns; ++column, out += dots) {
-                    const uint8_t bits = font[cells[column].character * maxCharHeight];
+                    const uint8_t bits = glyphs[column][line];
                     const uint64_t mask = rowMasks.mask[bits];
                     const uint64_t pixels =
                         (foreground[column] & mask) | (background[column] & ~mask);
@@ -65,7 +67,8 @@ IndexedImage renderDisplayedScreen() {
                 const TextCell cell = cells[column];
                 const uint8_t ink = cell.attribute & 0x0F;
                 const uint8_t paper = (cell.attribute >> 4) & backgroundMask;
-                const uint8_t bits = a.textFont[cell.character * maxCharHeight + line];
+                const uint8_t bits =
+                    textFontFor(a, cell.attribute)[cell.character * maxCharHeight + line];
                 for (int i = 0; i < 8; ++i) {
                     const uint8_t colour = (bits & (0x80 >> i)) ? ink : paper;
                     for (int k = 0; k < scale; ++k) *out++ = colour;

@@ -1,5 +1,5 @@
 // ROM font addresses, the adapter queries and the user font load
-// (INT 10h AX=1130h, AX=1A00h, AH=12h BL=10h, AX=1110h).
+// (INT 10h AX=1130h, AX=1A00h, AH=12h BL=10h, AX=1110h, AX=1103h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -127,18 +127,27 @@ EgaInfo queryEgaInfo() {
 void loadUserFont(const uint8_t* table, uint16_t count, uint16_t first, uint8_t block,
                   uint8_t height) {
     host::ensureDisplay();
+    // The console takes the whole font at the load into block 0.
     if (host::displayRoute() == host::DisplayRoute::virtualConsole &&
-        host::sessionConfig().loadConsoleFont)
+        host::sessionConfig().loadConsoleFont && block == 0)
         host::loadIntoConsole(table, count, height);
     host::AdapterState& a = host::adapter();
-    // A cell has 1 to 32 scan lines; the emulated screen shows block 0 only.
-    if (a.mode == videoModeEga640x350 || block != 0 || height == 0 ||
+    // A cell has 1 to 32 scan lines.
+    if (a.mode == videoModeEga640x350 || block >= host::textFontBlocksOf(a.kind) || height == 0 ||
         height > host::maxCharHeight || !table)
         return;
     for (unsigned i = 0; i < count && first + i < 256; ++i)
-        std::memcpy(a.textFont + (first + i) * host::maxCharHeight, table + i * height, height);
+        std::memcpy(a.textFont[block] + (first + i) * host::maxCharHeight, table + i * height,
+                    height);
     a.charHeight = height;
     a.rows = host::textScanLines(a.kind) / height;
+    host::markScreenChanged();
+    host::adapterTick();
+}
+
+void setCharacterMaps(uint8_t maps) {
+    host::ensureDisplay();
+    host::adapter().characterMaps = maps;
     host::markScreenChanged();
     host::adapterTick();
 }

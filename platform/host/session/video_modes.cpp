@@ -29,16 +29,20 @@ void enterMode(uint8_t mode) {
     // over the cells.
     static const std::vector<TextCell> blankText(static_cast<size_t>(maxTextRows) * textColumns);
     a.text = blankText;
-    std::memset(a.textFont, 0, sizeof a.textFont);
+    // Block 0 gets the ROM font and shows for every cell; the other blocks
+    // keep what was loaded into them.
+    uint8_t* block0 = a.textFont[0];
+    std::memset(block0, 0, sizeof a.textFont[0]);
+    a.characterMaps = characterMapsOneBlock;
     if (isEga(a.kind)) {
         a.charHeight = egaRomCharHeight;
         for (int c = 0; c < 256; ++c)
-            std::memcpy(a.textFont + c * maxCharHeight, romFonts().font8x14 + c * egaRomCharHeight,
+            std::memcpy(block0 + c * maxCharHeight, romFonts().font8x14 + c * egaRomCharHeight,
                         egaRomCharHeight);
     } else {
         a.charHeight = vgaRomCharHeight;
         for (int c = 0; c < 256; ++c)
-            std::memcpy(a.textFont + c * maxCharHeight, romFonts().font8x16 + c * vgaRomCharHeight,
+            std::memcpy(block0 + c * maxCharHeight, romFonts().font8x16 + c * vgaRomCharHeight,
                         vgaRomCharHeight);
     }
     a.rows = mode == videoModeEga640x350 ? graphicsTextRows : textScanLines(a.kind) / a.charHeight;
