@@ -4,15 +4,18 @@
 
 extern const char programHelp[] =
     "Usage: glymora\n"
-    "Edits the 256 glyphs of an 8 x 1..16 EGA/VGA text-mode character set, shown\n"
-    "in a window as an EGA/VGA screen in mode 10h. Arguments are ignored.\n"
+    "Edits the glyphs of an 8 x 1..32 EGA/VGA text-mode character set (any number,\n"
+    "with their Unicode characters), shown in a window as an EGA/VGA screen in mode\n"
+    "10h. Arguments are ignored.\n"
     "\n"
     "Browser:  arrows select a glyph, Enter edits it, Esc quits\n"
     "          F1 F2 F3 load the 8x8, 8x14, 8x16 ROM sets; F4 loads a font file\n"
     "          F5 saves as C source, F6 as a font file, F7 sets the height,\n"
-    "          F8 F9 move every glyph up or down\n"
+    "          F8 F9 move every glyph up or down, PgDn PgUp show the next or\n"
+    "          previous 256 glyphs (past a 256-glyph font's end, add 256)\n"
     "Editor:   arrows move, Space toggles, I U D C V H invert, up, down, clear, flip\n"
     "Both:     Ctrl+Z undo, Ctrl+Y redo, Ctrl+C copy, Ctrl+V paste a glyph,\n"
+    "          Ctrl+U the glyph's Unicode characters,\n"
     "          F10 previews the font as text (Tab 80/40 columns, F9 9/8 dots,\n"
     "          F8 colours, Esc back)\n"
     "\n"
@@ -25,7 +28,7 @@ extern const char programHelp[] =
     "See glymora(1).\n";
 
 extern const char programShortHelp[] =
-    "GLYMORA edits the 256 glyphs of an EGA/VGA text-mode character set.\n"
+    "GLYMORA edits the glyphs of an EGA/VGA text-mode character set.\n"
     "Usage: GLYMORA\n"
     "  Browser: arrows select, Enter edits, F1 F2 F3 load the ROM fonts, F4 a file,\n"
     "  F5 saves as C, F6 as a font file, F7 sets the height, F8 F9 shift the font,\n"
