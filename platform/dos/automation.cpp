@@ -83,7 +83,8 @@ uint8_t peekScriptedKey() {
 // The dump: "GLYMSCR1", the mode, the displayed page, then in mode 10h the
 // four planes of that page; in text mode the rows, the character height, the
 // columns, the character width (9 or 8 dots) and whether attribute bit 7
-// blinks (1) or brightens the background (0), the cells (character,
+// blinks (1) or brightens the background (0), the cursor's first and last
+// scan line and its place (CRT controller registers 0Ah, 0Bh, 0Eh, 0Fh), the cells (character,
 // attribute) and the character generator's plane 2.
 void writeScreenDump() {
     if (screenPath[0] == 0) return;
@@ -117,7 +118,14 @@ void writeScreenDump() {
             dots = (inByte(sequencerPort + 1) & 0x01) ? 8 : 9;
         }
         const uint8_t blinks = (peekFar(biosDataSegment, biosModeSelect) & modeSelectBlink) ? 1 : 0;
-        const uint8_t geometry[5] = {rows, height, columns, dots, blinks};
+        // The CRT controller's cursor: its first and last scan line, then
+        // where it stands (high byte first).
+        uint8_t geometry[9] = {rows, height, columns, dots, blinks};
+        for (uint8_t i = 0; i < 4; ++i) {
+            outByte(crtcPort,
+                    static_cast<uint8_t>(i < 2 ? crtcCursorStart + i : crtcCursorHigh - 2 + i));
+            geometry[5 + i] = inByte(crtcPort + 1);
+        }
         fwrite(geometry, 1, sizeof geometry, file);
         dumpFar(file, textSegment, 0, static_cast<uint16_t>(rows * columns * 2));
         // Plane 2 holds the character generator: make it readable at A000h,

@@ -133,6 +133,11 @@ constexpr uint8_t attributeDisplayOn = 0x20;
 constexpr uint8_t attrHorizontalPanning = 0x13;
 constexpr uint8_t videoToggleBlinking = 0x03;  // AX=1003h
 constexpr uint16_t graphicsPort = 0x3CE;
+// The CRT controller (colour): the text cursor's first and last scan line
+// and its place in display memory, in characters (high byte first).
+constexpr uint16_t crtcPort = 0x3D4;
+constexpr uint8_t crtcCursorStart = 0x0A;
+constexpr uint8_t crtcCursorHigh = 0x0E;
 enum GraphicsRegister : uint8_t {
     gcSetReset = 0,
     gcEnableSetReset = 1,

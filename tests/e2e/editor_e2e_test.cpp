@@ -70,11 +70,13 @@ TEST(EditorEndToEnd, YesEndsInTextModeWithStatusZero) {
         EditorRun r = runEditor(script);
         EXPECT_EQ(r.run.exitStatus, 0) << script << ": " << r.run.err;
         EXPECT_EQ(r.run.out, "");
-        // Mode 3 has 16-pixel cells, and setting it cleared the screen.
+        // Mode 3 has 16-pixel cells, and setting it cleared the screen: all
+        // black but the cursor at home, lines 13 and 14 of the first cell.
         EXPECT_EQ(r.screen.height, 400) << script;
-        EXPECT_TRUE(std::all_of(r.screen.pixels.begin(), r.screen.pixels.end(), [](uint8_t p) {
-            return p == 0;
-        })) << script;
+        for (int y = 0; y < r.screen.height; ++y)
+            for (int x = 0; x < r.screen.width; ++x)
+                ASSERT_EQ(r.screen.at(x, y), x < 9 && (y == 13 || y == 14) ? 7 : 0)
+                    << script << " at " << x << "," << y;
     }
 }
 

@@ -93,7 +93,13 @@ TEST(Preview, F8ChangesTheColours) {
 // next preview.
 TEST(Preview, TheTypedLineIsKeptForTheNextPreview) {
     const EditorRun r = run("x F10 a b c d Backspace Esc Right F10");
-    EXPECT_EQ(previewText(r.screen, 27, 0, 6), "> abc ");
+    EXPECT_EQ(previewText(r.screen, 27, 0, 5), "> abc");
+    // The text cursor after it, as the adapter shows it: lines 13 and 14 of
+    // the cell (the mode set's; a 14-line cell has the first), every dot in
+    // the ink.
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(r.screen.at(5 * 9 + x, 27 * 14 + y), y == 13 ? 7 : 0) << x << "," << y;
 }
 
 // Back from the preview the working screen is byte for byte what it was,

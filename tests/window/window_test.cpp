@@ -140,6 +140,14 @@ TEST_F(GlymoraWindow, F10ShowsTheTestPageAndEscGoesBack) {
         textPixels("   0 1 2 3 4 5 6 7 8 9 A B C D E F", 2, 0, host::romFont8x14, 14, 7, 0, 9);
     page.insert(page.end(), heading.begin(), heading.end());
     EXPECT_TRUE(window_.waitForScreen({720, 400}, interiorPixels(page), "preview"));
+    // The text cursor blinks after "> " on the last row (27): line 13 of
+    // the cell, lit in light grey, then dark.
+    for (int colour : {7, 0}) {
+        std::vector<Expectation> cursor;
+        for (int x = 2 * 9 + 1; x < 3 * 9 - 1; ++x) cursor.push_back({x, 27 * 14 + 13, colour});
+        EXPECT_TRUE(window_.waitForScreen({720, 400}, cursor, "preview-cursor"))
+            << "colour " << colour;
+    }
     ASSERT_EQ(xdotool({"key", "Escape"}), 0);
     waitForScreen(workingScreenFrames(), "after-preview");
 }

@@ -44,8 +44,10 @@ struct TextCell {
 };
 
 // The displayed screen as the window and the screen dump show it: 640 x 350
-// in mode 10h, 80 x rows cells of 8 x height pixels in text mode.
-IndexedImage renderDisplayedScreen();
+// in mode 10h, 80 x rows cells of 8 x height pixels in text mode, there
+// with the cursor (which blinks) lit or not: the window shows it blinking,
+// the screen dump lit.
+IndexedImage renderDisplayedScreen(bool cursorLit = false);
 
 // Key queue: codes as readKey gives them (0 then the scan code for extended keys).
 void pushKey(uint8_t code);

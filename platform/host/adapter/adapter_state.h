@@ -50,6 +50,11 @@ struct AdapterState {
     int columns = 80;
     bool nineDot = true;
     bool blinking = true;
+    // The CRT controller's text cursor: its first and last scan line in the
+    // cell, as the mode set leaves them (a font load keeps them, so that a
+    // cell of fewer lines may show none).
+    uint8_t cursorStart = 13;
+    uint8_t cursorEnd = 14;
     std::deque<uint8_t> keys;
     // Another BIOS's answer to AX=1A00h (AL=1Ah, BL this code), or -1.
     int displayCodeAnswer = -1;
@@ -104,6 +109,14 @@ inline const uint8_t* textFontFor(const AdapterState& a, uint8_t attribute) {
 }
 inline bool inGraphicsMode() {
     return adapter().mode == videoModeEga640x350;
+}
+// Whether text mode shows its cursor: on the screen, with lines in the cell.
+inline bool textCursorShown() {
+    const AdapterState& a = adapter();
+    const CursorPosition& at = a.cursors[0];
+    return a.mode != videoModeEga640x350 && at.row < a.rows && at.column < a.columns &&
+           (at.row + 1) * a.charHeight <= textScanLines(a.kind) && a.cursorStart <= a.cursorEnd &&
+           a.cursorStart < a.charHeight;
 }
 
 }  // namespace host

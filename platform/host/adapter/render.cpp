@@ -1,4 +1,5 @@
 // The displayed screen as the window and the screen dump show it.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bios.h"
@@ -11,7 +12,26 @@ const uint32_t egaPalette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-IndexedImage renderDisplayedScreen() {
+namespace {
+
+// The text cursor: the cell's ink on its lines, across every dot.
+void drawTextCursor(const AdapterState& a, IndexedImage& image) {
+    if (!textCursorShown()) return;
+    const CursorPosition at = a.cursors[0];
+    const uint8_t ink =
+        a.text[static_cast<size_t>(at.row) * textColumns + at.column].attribute & 0x0F;
+    const int cellWidth = image.width / a.columns;
+    const int last = std::min<int>(a.cursorEnd, a.charHeight - 1);
+    for (int line = a.cursorStart; line <= last; ++line)
+        std::memset(image.pixels.data() +
+                        static_cast<size_t>(at.row * a.charHeight + line) * image.width +
+                        at.column * cellWidth,
+                    ink, static_cast<size_t>(cellWidth));
+}
+
+}  // namespace
+
+IndexedImage renderDisplayedScreen(bool cursorLit) {
     const AdapterState& a = adapter();
     IndexedImage image;
     if (a.mode == videoModeEga640x350) {
@@ -81,6 +101,7 @@ IndexedImage renderDisplayedScreen() {
             }
         }
     }
+    if (cursorLit) drawTextCursor(a, image);
     return image;
 }
 

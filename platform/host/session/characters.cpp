@@ -145,6 +145,8 @@ TextCell textCell(int row, int column) {
 void setCursor(uint8_t row, uint8_t column, uint8_t page) {
     host::ensureDisplay();
     host::cursorOf(page) = {row, column};
+    // Text mode shows its cursor.
+    if (page == 0 && !host::inGraphicsMode()) host::markScreenChanged();
 }
 
 void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {

@@ -59,7 +59,10 @@ bool waitForQueue() {
     }
     if (host::frontend()) {
         host::presentScreen();
-        while (keys.empty()) host::pumpWindow(host::keyWaitingPollMs);
+        while (keys.empty()) {
+            host::pumpWindow(host::untilCursorBlinks(host::keyWaitingPollMs));
+            host::presentScreen();
+        }
         return true;
     }
     host::keysExhaustedHandler()();
@@ -110,7 +113,7 @@ bool keyWaiting() {
     }
     if (host::frontend()) {
         host::presentScreen();
-        host::pumpWindow(host::keyWaitingPollMs);
+        host::pumpWindow(host::untilCursorBlinks(host::keyWaitingPollMs));
     } else {
         host::keysExhaustedHandler()();
     }

@@ -52,7 +52,19 @@ struct Session {
     // state changes; fresh until the line is first shown with it.
     std::string titleNote;
     bool titleNoteFresh = false;
+    // Whether the window's picture has the text cursor lit.
+    bool cursorLit = false;
 };
+
+// The text cursor blinks every 8 frames, lit and dark in turn: 70 frames a
+// second in a VGA's text modes, 60 in an EGA's.
+Clock::duration cursorBlinkPeriod() {
+    return std::chrono::microseconds(isEga(adapter().kind) ? 8'000'000 / 60 : 8'000'000 / 70);
+}
+
+bool cursorLitNow(Clock::time_point now) {
+    return (now.time_since_epoch() / cursorBlinkPeriod()) % 2 == 0;
+}
 
 void showTitle(Session& s) {
     const std::string program = s.titleLine.substr(0, s.titleLine.find(" - "));
@@ -291,10 +303,22 @@ void setDrawingObserver(std::function<void()> observer) {
     session().drawingObserver = std::move(observer);
 }
 
+int untilCursorBlinks(int timeoutMs) {
+    if (!session().window || !textCursorShown()) return timeoutMs;
+    const Clock::duration period = cursorBlinkPeriod();
+    const Clock::duration left = period - Clock::now().time_since_epoch() % period;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, timeoutMs));
+}
+
 void presentScreen() {
     Session& s = session();
-    if (!s.window || !screenChanged) return;
-    s.window->present(renderDisplayedScreen());
+    if (!s.window) return;
+    const bool lit = cursorLitNow(Clock::now());
+    if (textCursorShown() && lit != s.cursorLit) screenChanged = true;
+    if (!screenChanged) return;
+    s.cursorLit = lit;
+    s.window->present(renderDisplayedScreen(lit));
     screenChanged = false;
     s.lastPresent = Clock::now();
 }
@@ -318,8 +342,9 @@ bool waitForKeyOrClose() {
     if (!s.window) return false;
     presentScreen();
     while (keys.empty()) {
-        bool open = s.window->pump(s.incoming, waitSliceMs);
+        bool open = s.window->pump(s.incoming, untilCursorBlinks(waitSliceMs));
         takeIncomingKeys(s);
+        presentScreen();
         if (!open) return false;
         serviceSignals();
     }
@@ -345,7 +370,7 @@ void writeScreenDumpOnce() {
     Session& s = session();
     if (s.dumped || s.config.screenPath.empty()) return;
     s.dumped = true;
-    if (!writeScreenPng(renderDisplayedScreen(), s.config.screenPath.c_str())) {
+    if (!writeScreenPng(renderDisplayedScreen(true), s.config.screenPath.c_str())) {
         const std::string why = lastFileProblem();
         std::fprintf(stderr, "%s: cannot write the screen to %s%s%s\n", s.config.programName,
                      terminalText(s.config.screenPath).c_str(), why.empty() ? "" : ": ",

@@ -68,8 +68,11 @@ extern bool screenChanged;
 inline void markScreenChanged() {
     screenChanged = true;
 }
-// Shows the displayed screen now when it changed.
+// Shows the displayed screen now when it changed, or when text mode's
+// cursor has blinked since.
 void presentScreen();
+// `timeoutMs`, or less: the time until the window's text cursor next blinks.
+int untilCursorBlinks(int timeoutMs);
 // Pumps window events for up to timeoutMs into the key queue. When the
 // window is closed, the loader ends (exit status 0); the editor in mode 10h
 // asks its exit question first and ends only on yes or a second close.

@@ -49,6 +49,9 @@ void enterMode(uint8_t mode) {
     a.columns = mode <= 1 ? textColumns / 2 : textColumns;
     a.nineDot = !isEga(a.kind);
     a.blinking = true;
+    // Lines 11 and 12 of the EGA's 14, 13 and 14 of the VGA's 16.
+    a.cursorStart = isEga(a.kind) ? 11 : 13;
+    a.cursorEnd = static_cast<uint8_t>(a.cursorStart + 1);
     markScreenChanged();
     refreshDrawTarget();
 }

@@ -78,16 +78,19 @@ bool readDosScreen(const std::filesystem::path& path, DosScreen* screen) {
             }
         return true;
     }
-    if (d.size() < 15) return false;
+    if (d.size() < 19) return false;
     screen->rows = byte(10);
     screen->charHeight = byte(11);
     screen->columns = byte(12);
     screen->dots = byte(13);
     screen->blinks = byte(14) != 0;
+    screen->cursorStart = byte(15);
+    screen->cursorEnd = byte(16);
+    screen->cursorAt = byte(17) << 8 | byte(18);
     const size_t cells = static_cast<size_t>(screen->rows) * screen->columns * 2;
-    if (d.size() != 15 + cells + 8192) return false;
-    screen->cells.assign(d.begin() + 15, d.begin() + 15 + static_cast<long>(cells));
-    screen->font.assign(d.begin() + 15 + static_cast<long>(cells), d.end());
+    if (d.size() != 19 + cells + 8192) return false;
+    screen->cells.assign(d.begin() + 19, d.begin() + 19 + static_cast<long>(cells));
+    screen->font.assign(d.begin() + 19 + static_cast<long>(cells), d.end());
     return true;
 }
 
@@ -104,10 +107,14 @@ host::IndexedImage dosTextPixels(const DosScreen& s, int scanLines) {
                 const uint8_t character = s.cells[at], attribute = s.cells[at + 1];
                 const uint8_t ink = attribute & 0x0F;
                 const uint8_t paper = (attribute >> 4) & (s.blinks ? 0x07 : 0x0F);
+                const bool cursor = (s.cursorStart & 0x20) == 0 &&
+                                    row * s.columns + column == s.cursorAt &&
+                                    line >= (s.cursorStart & 0x1F) && line <= (s.cursorEnd & 0x1F);
                 const uint8_t bits = s.font[character * 32 + line];
                 for (int x = 0; x < s.dots; ++x) {
-                    const bool lit = x < 8 ? (bits & (0x80 >> x)) != 0
-                                           : character >= 0xC0 && character <= 0xDF && (bits & 1);
+                    const bool lit =
+                        cursor || (x < 8 ? (bits & (0x80 >> x)) != 0
+                                         : character >= 0xC0 && character <= 0xDF && (bits & 1));
                     for (int k = 0; k < scale; ++k)
                         image.pixels[static_cast<size_t>(row * s.charHeight + line) * image.width +
                                      (column * s.dots + x) * scale + k] = lit ? ink : paper;

@@ -42,12 +42,17 @@ struct DosScreen {
     int rows = 0, charHeight = 0;  // text mode
     int columns = 80, dots = 9;    // 80 or 40 cells a row, 9 or 8 dots wide
     bool blinks = true;            // attribute bit 7 blinks, else a bright background
-    std::vector<uint8_t> cells;    // character, attribute, row after row
-    std::vector<uint8_t> font;     // 256 glyphs of 32 bytes (plane 2)
+    // The CRT controller's text cursor: first and last scan line of the
+    // cell, and the cell it stands on (row * columns + column).
+    int cursorStart = 0, cursorEnd = 0, cursorAt = 0;
+    std::vector<uint8_t> cells;  // character, attribute, row after row
+    std::vector<uint8_t> font;   // 256 glyphs of 32 bytes (plane 2)
 };
 bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
 // A text-mode dump in pixels as the adapter shows it on `scanLines` lines
-// (400 on a VGA, 350 on an EGA).
+// (400 on a VGA, 350 on an EGA), the cursor in its lit phase: the cell's
+// ink on its lines from the first to the last (none when the first is past
+// the last or past the cell's lines; bit 5 of the first switches it off).
 host::IndexedImage dosTextPixels(const DosScreen& screen, int scanLines);
 
 // Runs every case in one DOSBox session on `machine` (vgaonly, ega) in a
