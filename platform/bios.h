@@ -48,7 +48,10 @@ void setDisplayPage(uint8_t page);
 // characters are 8 dots wide.
 void setNineDotCharacters(bool nine);
 // AX=1003h, BL=1 or 0: bit 7 of a text attribute blinks its character (as
-// a mode set leaves it), or gives a bright background.
+// a mode set leaves it), or gives a bright background. An EGA's BIOS has no
+// such function: there the attribute controller's mode control register
+// (index 10h, bit 3) is written directly. The BIOS data area's copy of the
+// mode select register (40h:65h, bit 5) follows.
 void setBlinking(bool blink);
 // AH=02h, DH=row, DL=column, BH=page: moves that page's own cursor.
 void setCursor(uint8_t row, uint8_t column, uint8_t page);

@@ -131,6 +131,10 @@ constexpr uint16_t attributePort = 0x3C0;
 constexpr uint16_t inputStatusPort = 0x3DA;
 constexpr uint8_t attributeDisplayOn = 0x20;
 constexpr uint8_t attrHorizontalPanning = 0x13;
+// Its mode control register: in the colour text modes 08h, bit 3 making
+// attribute bit 7 blink (else a bright background).
+constexpr uint8_t attrModeControl = 0x10;
+constexpr uint8_t attrModeBlink = 0x08;
 constexpr uint8_t videoToggleBlinking = 0x03;  // AX=1003h
 constexpr uint16_t graphicsPort = 0x3CE;
 // The CRT controller (colour): the text cursor's first and last scan line

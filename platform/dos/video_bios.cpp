@@ -97,10 +97,19 @@ void setNineDotCharacters(bool nine) {
 }
 
 void setBlinking(bool blink) {
-    dos::Registers r;
-    r.ax = dos::function(dos::videoPalette, dos::videoToggleBlinking);
-    r.bx = blink ? 1 : 0;
-    dos::int10(r);
+    if (queryDisplayCombination().al == displayCombinationSupported) {
+        dos::Registers r;
+        r.ax = dos::function(dos::videoPalette, dos::videoToggleBlinking);
+        r.bx = blink ? 1 : 0;
+        dos::int10(r);
+    } else {
+        // An EGA's BIOS has no AX=1003h: its attribute controller's mode
+        // control register, which cannot be read back, gets the colour text
+        // modes' value with the blink bit or without it.
+        dos::inByte(dos::inputStatusPort);
+        dos::outByte(dos::attributePort, dos::attributeDisplayOn | dos::attrModeControl);
+        dos::outByte(dos::attributePort, blink ? dos::attrModeBlink : 0);
+    }
     // The BIOS data area's copy of the mode select register keeps the
     // setting too (bit 5), where an EGA's BIOS may leave it as it was.
     const uint8_t select = dos::peekFar(dos::biosDataSegment, dos::biosModeSelect);

@@ -275,6 +275,37 @@ TEST(DosMouseDriver, ThePointerIsOnlyShownWhileWaitingAndKeysStillWork) {
     }
 }
 
+// DOSBox on `machine` in its own window on the X server, the screen at its
+// own size (no scaler, no aspect correction) and the host pointer used
+// without being captured, `dir` mounted as C: and `commands` run there;
+// the window's id, or empty.
+std::string startDosBoxWindow(const XServer& x, const TempDir& dir, const std::string& machine,
+                              const std::string& commands, Child* dosbox) {
+    writeFile(dir / "dosbox.conf",
+              "[sdl]\noutput=surface\nautolock=false\n[render]\naspect=false\nscaler=none\n"
+              "[dosbox]\nmachine=" +
+                  machine +
+                  "\nmemsize=4\n[cpu]\ncore=dynamic\ncycles=fixed 200000\n"
+                  "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n[autoexec]\n"
+                  "mount c \"" +
+                  dir.path().string() + "\"\nc:\n" + commands + "exit\n");
+    if (!dosbox->start({findOnPath("dosbox"), "-conf", (dir / "dosbox.conf").string(), "-exit"},
+                       cleanEnvironment({"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                                         "HOME=" + dir.path().string()}),
+                       dir / "dosbox.out", dir / "dosbox.err"))
+        return {};
+    const CommandResult found =
+        runXClient(x.display(), {"xdotool", "search", "--sync", "--name", "DOSBox"}, 30);
+    if (found.status != 0) return {};
+    return found.out.substr(0, found.out.find('\n'));
+}
+
+// Colours as DOSBox shows them: the DAC's 6 bits a component (AAh as A8h).
+bool nearColour(Rgb a, Rgb b) {
+    auto close = [](int p, int q) { return p - q < 8 && q - p < 8; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
 // GLYMORA.COM in DOSBox's own window under a private X server, the X
 // pointer moved and clicked with xdotool as a user's mouse: DOSBox's mouse
 // driver takes it, the editor picks a glyph with a double click, paints a
@@ -289,24 +320,10 @@ TEST(DosMouseWindow, TheXPointerThroughDosBoxsDriverPaintsAGlyph) {
     TempDir dir;
     for (const char* program : {"GLYMORA.COM", "ROMDUMP.COM"})
         std::filesystem::copy_file(dosBuildDir() / program, dir / program);
-    // The screen at its own size (no scaler, no aspect correction), and the
-    // host pointer used without being captured.
-    writeFile(dir / "dosbox.conf",
-              "[sdl]\noutput=surface\nautolock=false\n[render]\naspect=false\nscaler=none\n"
-              "[dosbox]\nmachine=vgaonly\nmemsize=4\n[cpu]\ncore=dynamic\ncycles=fixed 200000\n"
-              "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n[autoexec]\n"
-              "mount c \"" +
-                  dir.path().string() + "\"\nc:\nROMDUMP ROMFONTS.BIN\nGLYMORA\nexit\n");
     Child dosbox;
-    ASSERT_TRUE(
-        dosbox.start({findOnPath("dosbox"), "-conf", (dir / "dosbox.conf").string(), "-exit"},
-                     cleanEnvironment({"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
-                                       "HOME=" + dir.path().string()}),
-                     dir / "dosbox.out", dir / "dosbox.err"));
-    const CommandResult found =
-        runXClient(x.display(), {"xdotool", "search", "--sync", "--name", "DOSBox"}, 30);
-    ASSERT_EQ(found.status, 0) << "no DOSBox window";
-    const std::string window = found.out.substr(0, found.out.find('\n'));
+    const std::string window =
+        startDosBoxWindow(x, dir, "vgaonly", "ROMDUMP ROMFONTS.BIN\nGLYMORA\n", &dosbox);
+    ASSERT_FALSE(window.empty()) << "no DOSBox window";
     auto xdotool = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         EXPECT_EQ(runXClient(x.display(), args).status, 0) << args[1];
@@ -316,19 +333,14 @@ TEST(DosMouseWindow, TheXPointerThroughDosBoxsDriverPaintsAGlyph) {
         xdotool({"mousemove", "--window", window, std::to_string(px), std::to_string(py)});
     };
     // Waits until the window shows `colour` somewhere in the legend's first
-    // row (green in the browser, cyan in the glyph editor), as DOSBox shows
-    // the DAC's 6 bits a component (AAh as A8h).
-    auto near = [](Rgb a, Rgb b) {
-        auto close = [](int p, int q) { return p - q < 8 && q - p < 8; };
-        return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-    };
+    // row (green in the browser, cyan in the glyph editor).
     auto waitForLegend = [&](Rgb colour, const char* what) {
         for (int tries = 0; tries < 100; ++tries) {
             RgbImage shot;
             if (screenshot(x.display(), window, &shot) && shot.width == 640 && shot.height == 350)
                 for (int py = 280; py < 294; ++py)
                     for (int px = 16; px < 200; ++px)
-                        if (near(shot.at(px, py), colour)) return true;
+                        if (nearColour(shot.at(px, py), colour)) return true;
             usleep(200 * 1000);
         }
         RgbImage shot;
@@ -376,6 +388,64 @@ TEST(DosMouseWindow, TheXPointerThroughDosBoxsDriverPaintsAGlyph) {
                            std::to_string(static_cast<uint8_t>(expected[i]));
     EXPECT_TRUE(saved == expected) << "the font saved on DOS differs (" << saved.size() << " and "
                                    << expected.size() << " bytes)" << differences;
+}
+
+// The preview's bright-background pair on DOSBox's EGA, whose BIOS has no
+// AX=1003h: the mode control register written directly gives a bright
+// white background (not light grey) under black text that stays, shot after
+// shot over more than one blink period, rather than blinking.
+TEST(DosEgaWindow, TheBrightBackgroundPairIsBrightAndStill) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    XServer x;
+    ASSERT_TRUE(x.start());
+    TempDir dir;
+    std::filesystem::copy_file(dosBuildDir() / "GLYMORA.COM", dir / "GLYMORA.COM");
+    Child dosbox;
+    const std::string window = startDosBoxWindow(x, dir, "ega", "GLYMORA\n", &dosbox);
+    ASSERT_FALSE(window.empty()) << "no DOSBox window";
+    auto key = [&](const char* name) {
+        EXPECT_EQ(runXClient(x.display(), {"xdotool", "key", name}).status, 0) << name;
+        usleep(300 * 1000);
+    };
+    const auto png = std::filesystem::path(GLYM_BUILD_DIR) / "dosbox-ega-window.png";
+    // Cell (1, 0) is blank; the first row holds the font's name.
+    auto shoot = [&](RgbImage* shot) {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (screenshot(x.display(), window, shot) && shot->width == 640 &&
+                shot->height == 350 && nearColour(shot->at(4, 21), {0xFF, 0xFF, 0xFF}))
+                return true;
+            usleep(200 * 1000);
+        }
+        writePng(*shot, png);
+        return false;
+    };
+    // The working screen's legend (green) after the title, then the keys.
+    bool working = false;
+    for (int tries = 0; tries < 100 && !working; ++tries) {
+        RgbImage shot;
+        if (screenshot(x.display(), window, &shot) && shot.width == 640 && shot.height == 350)
+            for (int px = 16; px < 60 && !working; ++px)
+                working = nearColour(shot.at(px, 287), {0x00, 0xAA, 0x00});
+        if (!working) usleep(200 * 1000);
+    }
+    ASSERT_TRUE(working) << "no working screen";
+    EXPECT_EQ(runXClient(x.display(), {"xdotool", "windowfocus", "--sync", window}).status, 0);
+    for (const char* name : {"F10", "F8", "F8", "F8", "F8"}) key(name);
+    int firstInk = -1;
+    for (int shotNumber = 0; shotNumber < 8; ++shotNumber) {
+        RgbImage shot;
+        ASSERT_TRUE(shoot(&shot)) << "no bright white background (see " << png << ")";
+        int ink = 0;
+        for (int py = 0; py < 14; ++py)
+            for (int px = 0; px < 640; ++px) ink += nearColour(shot.at(px, py), {0, 0, 0});
+        if (firstInk < 0) firstInk = ink;
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(ink, firstInk) << "the text blinks (shot " << shotNumber << ")";
+        usleep(150 * 1000);
+    }
+    for (const char* name : {"Escape", "Escape", "y"}) key(name);
+    EXPECT_TRUE(dosbox.wait(60 * 1000).has_value()) << "DOSBox did not end";
 }
 
 // make dos-run gives DOSBox its settings file, which DOSBox reads with the
