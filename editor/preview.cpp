@@ -2,7 +2,8 @@
 // edited is loaded as the text font at its height (its first 512 glyphs in
 // the 512-character mode where it has more than 256), a test page shows every
 // character, a sample, box drawing and a line to type into; Tab, F9 and F8
-// change the columns, the character width and the colours; Esc or F10 goes
+// change the columns, the character width and the colours (PgDn and PgUp
+// turn the halves of the 40-column page); Esc or F10 goes
 // back to the working screen, drawn again as it was.
 #include <stdio.h>
 #include <string.h>
@@ -36,8 +37,9 @@ struct Preview {
     bool nineDot;  // a VGA's 9-dot characters, else 8
     int pair;      // of colourPairs
     uint8_t rows;
+    uint8_t half;  // at 40 columns, the half of the page shown
 };
-Preview preview = {true, true, 0, 25};
+Preview preview = {true, true, 0, 25, 0};
 
 bool isVga() {
     return workspace.adapterClass > adapterEgaColour;
@@ -52,8 +54,9 @@ uint8_t attribute() {
 }
 
 TestPage page() {
-    return {shownFontName(), workspace.charHeight, columns(), preview.rows,
-            preview.nineDot, attribute(),          typed,     workspace.glyphStore};
+    return {shownFontName(), workspace.charHeight, columns(),
+            preview.rows,    preview.nineDot,      attribute(),
+            typed,           workspace.glyphStore, preview.half};
 }
 
 // The colours, and for 512 glyphs the blocks they pick.
@@ -98,6 +101,9 @@ void showPreview(bool editing) {
             } else if (scan == scanF8) {
                 preview.pair = (preview.pair + 1) % colourPairCount;
                 setColours();
+                drawPage();
+            } else if ((scan == scanPgDn || scan == scanPgUp) && !preview.wide) {
+                preview.half = scan == scanPgDn;
                 drawPage();
             }
             continue;

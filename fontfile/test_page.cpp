@@ -89,6 +89,23 @@ void drawTable(const TestPage& page) {
     }
 }
 
+// The sample of text from (top, left), and the box drawing under it.
+void drawSample(const TestPage& page, uint8_t left, uint8_t top) {
+    at(page, top, left, "The quick brown fox jumps over the lazy");
+    at(page, static_cast<uint8_t>(top + 1), left, "dog. THE QUICK BROWN FOX JUMPS OVER THE");
+    at(page, static_cast<uint8_t>(top + 2), left, "LAZY DOG. 0123456789 !\"#$%&'()*+,-./:;");
+    at(page, static_cast<uint8_t>(top + 3), left, "<=>?@[\\]^_`{|}~");
+    const uint8_t box = static_cast<uint8_t>(top + 5);
+    at(page, box, left,
+       "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB");
+    at(page, static_cast<uint8_t>(box + 1), left,
+       "\xB3\xB0\xB1\xB2\xB3\xDB\xDC\xDF\xB3  \xBA\xB0\xB1\xB2\xBA\xDB\xDD\xDE\xBA");
+    at(page, static_cast<uint8_t>(box + 2), left,
+       "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4  \xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9");
+    at(page, static_cast<uint8_t>(box + 3), left,
+       "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC");
+}
+
 }  // namespace
 
 int16_t testPageGlyphs(const TestPage& page) {
@@ -134,25 +151,11 @@ void drawTestPage(const TestPage& page) {
     snprintf(line, sizeof line, "%s  8x%d  %dx%d text, %d-dot", page.fontName, page.height,
              page.columns, page.rows, page.nineDot ? 9 : 8);
     at(page, 0, 0, line);
-    drawTable(page);
-    // Beside the table in 80 columns, below it in 40.
+    // In 80 columns the sample and the box drawing stand beside the table;
+    // in 40 each half has the page's rows under the first.
     const bool wide = page.columns >= widestPage;
-    const uint8_t left = wide ? 40 : 0;
-    const uint8_t top = wide ? 3 : 19;
-    at(page, top, left, "The quick brown fox jumps over the lazy");
-    at(page, static_cast<uint8_t>(top + 1), left, "dog. THE QUICK BROWN FOX JUMPS OVER THE");
-    if (wide) {
-        at(page, static_cast<uint8_t>(top + 2), left, "LAZY DOG. 0123456789 !\"#$%&'()*+,-./:;");
-        at(page, static_cast<uint8_t>(top + 3), left, "<=>?@[\\]^_`{|}~");
-    }
-    const uint8_t box = static_cast<uint8_t>(top + (wide ? 5 : 2));
-    at(page, box, left,
-       "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB");
-    at(page, static_cast<uint8_t>(box + 1), left,
-       "\xB3\xB0\xB1\xB2\xB3\xDB\xDC\xDF\xB3  \xBA\xB0\xB1\xB2\xBA\xDB\xDD\xDE\xBA");
-    at(page, static_cast<uint8_t>(box + 2), left,
-       "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4  \xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9");
-    at(page, static_cast<uint8_t>(box + 3), left,
-       "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC");
+    if (!wide) at(page, 0, 36, page.half ? " 2/2" : " 1/2");
+    if (wide || page.half == 0) drawTable(page);
+    if (wide || page.half == 1) drawSample(page, wide ? 40 : 0, wide ? 3 : 2);
     drawTestPageTypedLine(page);
 }

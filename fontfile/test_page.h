@@ -3,7 +3,9 @@
 // the first row; all 256 characters as a 16 x 16 table with their codes in
 // hexadecimal; a sample of text in both cases with digits and punctuation;
 // single and double box drawing with the shading blocks; and on the last
-// row "> " and a typed line. Drawn on display page 0 of the text mode in
+// row "> " and a typed line. At 40 columns the page comes in two halves,
+// "1/2" and "2/2" at the end of the first row: the table, then the sample
+// and the box drawing, each whole. Drawn on display page 0 of the text mode in
 // effect, with the font already loaded.
 //
 // The page's texts are code page 437 characters, each shown by the glyph
@@ -30,6 +32,8 @@ struct TestPage {
     // The font shown, for its glyph count and its table; null for 256
     // glyphs in code page 437 order.
     const GlyphStore* font;
+    // At 40 columns: 0 the table, 1 the sample and the box drawing.
+    uint8_t half;
 };
 
 // Glyphs the page shows in the 512-character mode: 256, or 512 for a font

@@ -60,7 +60,7 @@ int refuseHeight(const char* name, long height) {
 void showTestPage(const char* name, int16_t height, const GlyphStore* whole) {
     const bool vga = queryDisplayCombination().al == displayCombinationSupported;
     const uint8_t rows = static_cast<uint8_t>((vga ? 400 : 350) / height);
-    const TestPage page = {name, height, 80, rows, vga, 0x07, "", whole};
+    const TestPage page = {name, height, 80, rows, vga, 0x07, "", whole, 0};
     loadTestPageFont(page, fontGlyphCount);
     selectTestPageMaps(page);
     drawTestPage(page);

@@ -83,6 +83,7 @@ const std::vector<EditorCase> editorCases = {
     {"PREV8DOT", "F10 F9", {}, {}},
     {"PREV40", "F10 Tab", {}, {}},
     {"PREV40x8", "F10 Tab F9 F8", {}, {}},
+    {"PREV40B", "F10 Tab PgDn a", {}, {}},
     {"PREVH9", "F7 \"9\" Enter F10 F8 F8 F8 F8", {}, {}},
     {"PREVH8", "F1 F7 \"8\" Enter Enter F10 F8 F8 F8", {}, {}},
     {"PREVH16", "F3 F7 \"16\" Enter F10 F8 F8", {}, {}},

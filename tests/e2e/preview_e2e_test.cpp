@@ -76,6 +76,38 @@ TEST(Preview, ShowsTheTestPageInEachMode) {
     }
 }
 
+// At 40 columns the page comes in two halves that PgDn and PgUp turn, each
+// whole in 25 rows: the table, then the sample and the box drawing. In 80
+// columns PgDn changes nothing.
+TEST(Preview, At40ColumnsTheHalvesShowTheTableThenTheSampleWhole) {
+    const std::string table = "x F10 Tab", sample = table + " PgDn";
+    const struct {
+        std::string keys;
+        int row;
+        std::string text;
+    } cases[] = {
+        {table, 0, "EGA (8x14)  8x14  40x25 text, 8-dot  1/2"},
+        {table, 2, "   0 1 2 3 4 5 6 7 8 9 A B C D E F"},
+        {table, 18, "F0 \xF0 \xF1"},
+        {table, 19, "      "},
+        {sample + " PgUp", 18, "F0 \xF0 \xF1"},
+        {sample, 0, "EGA (8x14)  8x14  40x25 text, 8-dot  2/2"},
+        {sample, 2, "The quick brown fox jumps over the lazy "},
+        {sample, 3, "dog. THE QUICK BROWN FOX JUMPS OVER THE "},
+        {sample, 4, "LAZY DOG. 0123456789 !\"#$%&'()*+,-./:; "},
+        {sample, 5, "<=>?@[\\]^_`{|}~ "},
+        {sample, 7, "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB"},
+        {sample, 10, "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC"},
+        {sample, 18, "      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys + " row " + std::to_string(c.row));
+        const EditorRun r = run(c.keys, "ega");
+        EXPECT_EQ(previewText(r.screen, c.row, 0, static_cast<int>(c.text.size()), 8, 2), c.text);
+    }
+    EXPECT_EQ(run("x F10 PgDn PgUp").screen.pixels, run("x F10").screen.pixels);
+}
+
 // F8 steps through the colour pairs, the background showing in a cell's
 // first pixel; the bright white background of the fifth is there only with
 // blinking off; a sixth press is back at the first.
