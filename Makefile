@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: all build deps run test test-desktop test-sanitize fuzz dos dos-run dos-bench dos-package bench \
-	install uninstall package clean
+	install uninstall package screenshots clean
 
 all: build
 
@@ -27,6 +27,12 @@ build: $(BUILD_DIR)/CMakeCache.txt
 run: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target glymora
 	./$(BUILD_DIR)/glymora
+
+# The README's pictures, docs/screenshots/NAME.png, from the headless screen
+# dumps of the key scripts NAME.keys beside them, at 4:3 as the window shows
+# them; a test checks that they are what the editor draws now.
+screenshots: build
+	./scripts/screenshots.sh $(BUILD_DIR) docs/screenshots
 
 # PREFIX=... and DESTDIR=... as usual; make uninstall removes what the last
 # make install from this build wrote (kept apart from CMake's own manifest,

@@ -88,4 +88,29 @@ void outputRange(const std::vector<Tap>& taps, int first, int last, int* begin, 
     *end = o;
 }
 
+std::vector<uint32_t> scalePicture(const IndexedImage& screen, const uint32_t (&palette)[16],
+                                   int width, int height) {
+    std::vector<Tap> columns, rows;
+    computeTaps(screen.width, width, &columns);
+    computeTaps(screen.height, height, &rows);
+    auto filtered = [&](int y, uint32_t* out) {
+        for (int x = 0; x < width; ++x) {
+            const Tap& t = columns[static_cast<size_t>(x)];
+            out[x] = blend(palette[screen.at(t.a, y) & 0x0F], palette[screen.at(t.b, y) & 0x0F],
+                           static_cast<uint32_t>(t.weight));
+        }
+    };
+    std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+    std::vector<uint32_t> second(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const Tap& t = rows[static_cast<size_t>(y)];
+        uint32_t* line = picture.data() + static_cast<size_t>(y) * width;
+        filtered(t.a, line);
+        if (t.weight == 0) continue;
+        filtered(t.b, second.data());
+        blendRows(line, second.data(), line, width, t.weight);
+    }
+    return picture;
+}
+
 }  // namespace host

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/adapter/adapter.h"
+
 namespace host {
 
 struct Area {
@@ -62,6 +64,12 @@ class PaletteMixes {
   private:
     uint32_t mixes_[9][16][16];
 };
+
+// The whole screen in the palette's colours (0xRRGGBB) as the window draws
+// it into a width x height area: each row filtered across by the columns'
+// taps, then two such rows mixed by the row's tap.
+std::vector<uint32_t> scalePicture(const IndexedImage& screen, const uint32_t (&palette)[16],
+                                   int width, int height);
 
 // The output range [*begin, *end) whose taps read screen pixels in
 // [first, last]; taps only ever move forward, so the range is contiguous.
