@@ -76,9 +76,10 @@ dos:
 		-DCMAKE_BUILD_TYPE=Release
 	cmake --build $(DOS_DIR) -j $(JOBS)
 
-# $(DOS_DIR)/GLYMORA.ZIP: the DOS programs as a FreeDOS-style package.
+# $(DOS_DIR)/GLYMORA.ZIP: the DOS programs as a FreeDOS-style package, with
+# their sources; PRIMARY_SITE=URL names where it is published.
 dos-package: dos
-	./scripts/dos-package.sh $(DOS_DIR) $(DOS_DIR)/GLYMORA.ZIP
+	PRIMARY_SITE="$(PRIMARY_SITE)" ./scripts/dos-package.sh $(DOS_DIR) $(DOS_DIR)/GLYMORA.ZIP
 
 # GLYMORA.COM in DOSBox, with $(DOS_DIR) mounted as C:, the screen at 4:3.
 dos-run: dos

@@ -881,24 +881,60 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
     const ProgramRun unpack =
         runProgram(findOnPath("cmake"), {"-E", "tar", "xf", zip.string()}, {}, root);
     ASSERT_EQ(unpack.exitStatus, 0) << unpack.err;
-    for (const char* file : {"APPINFO/GLYMORA.LSM", "BIN/GLYMORA.COM", "BIN/GLYMLOAD.COM",
-                             "DOC/GLYMORA/README.TXT", "DOC/GLYMORA/LICENSE.TXT"})
+    // Every name 8.3 in capitals.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        const size_t dot = name.find('.');
+        EXPECT_TRUE(
+            name.size() <= 12 &&
+            (dot == std::string::npos ? name.size() <= 8 : dot <= 8 && name.size() - dot <= 4) &&
+            name.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            << entry.path();
+    }
+    for (const char* file :
+         {"APPINFO/GLYMORA.LSM", "BIN/GLYMORA.COM", "BIN/GLYMLOAD.COM", "DOC/GLYMORA/README.TXT",
+          "DOC/GLYMORA/LICENSE.TXT", "SOURCE/GLYMORA/SOURCES.ZIP"})
         EXPECT_TRUE(std::filesystem::is_regular_file(root / file)) << file;
     EXPECT_EQ(readFile(root / "BIN/GLYMORA.COM"), readFile(dosBuildDir() / "GLYMORA.COM"));
     const std::string lsm = readFile(root / "APPINFO/GLYMORA.LSM");
     EXPECT_EQ(lsm.rfind("Begin3\r\nTitle:          Glymora\r\nVersion:        ", 0), 0u) << lsm;
     EXPECT_NE(lsm.find("Copying-policy: GPL-2.0-or-later\r\nEnd\r\n"), std::string::npos);
-    // The README in DOS text form: CR LF line ends, code page 437 (the
-    // README's "<=" sign is F3h there, not its three UTF-8 bytes).
+    for (const char* field : {"\r\nSummary:        Character set editor and loader for EGA/VGA",
+                              "\r\nPrimary-site:   https://"})
+        EXPECT_NE(lsm.find(field), std::string::npos) << field << " in\n" << lsm;
+    // The DOS readme: plain text in CR LF lines that fit the DOS screen,
+    // about the DOS programs (their keys, the mouse, GLYMLOAD /R and /U,
+    // font programs, the limits) and none of the Linux build's ways.
     const std::string readme = readFile(root / "DOC/GLYMORA/README.TXT");
-    ASSERT_GT(readme.size(), 10000u);
+    size_t lineStart = 0;
     for (size_t i = 0; i < readme.size(); ++i) {
-        if (readme[i] == '\n') {
+        const auto byte = static_cast<unsigned char>(readme[i]);
+        ASSERT_TRUE(byte == '\r' || byte == '\n' || (byte >= 0x20 && byte < 0x7F))
+            << "byte " << int(byte) << " at " << i;
+        if (byte == '\n') {
             ASSERT_EQ(readme[i - 1], '\r') << "a bare LF at byte " << i;
+            EXPECT_LE(i - 1 - lineStart, 79u) << "a line too long for the screen at byte " << i;
+            lineStart = i + 1;
         }
     }
-    EXPECT_EQ(readme.find("\xE2\x89\xA4"), std::string::npos);
-    EXPECT_NE(readme.find("\xF3"), std::string::npos);
+    for (const char* text : {"GLYMLOAD /R MYFONT.FNT", "GLYMLOAD /U", "MYFONT /R", "Ctrl+Z", "F10",
+                             "The mouse", "Limits", "ERROR: Not enough memory"})
+        EXPECT_NE(readme.find(text), std::string::npos) << text;
+    for (const char* text : {"GLYM_VIDEO", "GLYM_KEYS", "make ", "```", "|---", "SDL", "xdotool"})
+        EXPECT_EQ(readme.find(text), std::string::npos) << text;
+    // The sources, zipped: every file git tracks, as it stands in the tree.
+    const auto sources = dir.path() / "sources";
+    std::filesystem::create_directories(sources);
+    ASSERT_EQ(
+        runProgram(findOnPath("cmake"),
+                   {"-E", "tar", "xf", (root / "SOURCE/GLYMORA/SOURCES.ZIP").string()}, {}, sources)
+            .exitStatus,
+        0);
+    for (const char* file :
+         {"CMakeLists.txt", "README.md", "editor/preview.cpp", "platform/dos/start.cpp",
+          "scripts/dos-package.sh", "packaging/dos/README.TXT"})
+        EXPECT_EQ(readFile(sources / file), readFile(std::string(GLYM_SOURCE_DIR) + "/" + file))
+            << file;
     const std::vector<DosResult> results =
         runInDosBox(root, "vgaonly",
                     {{"RUN1", "BIN\\GLYMORA", "/?", {}, false, {}},
