@@ -15,6 +15,7 @@
 
 #include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/frontend.h"
+#include "platform/host/sdl/picture_scaling.h"
 #include "tests/window/support/x_display.h"
 
 namespace {
@@ -324,6 +325,33 @@ TEST_F(SdlWindowTest, EdgesMixInFewShades) {
         colours.insert({c.r, c.g, c.b});
     }
     EXPECT_LE(colours.size(), 9u) << "the two colours and seven mixes";
+}
+
+// The README's pictures (glymshot) are the window's own picture: the
+// window at 640 x 480 shows, pixel for pixel, what scalePicture gives for a
+// screen of every colour pair's edges in both directions.
+TEST_F(SdlWindowTest, ThePicturesArithmeticIsTheWindows) {
+    host::IndexedImage screen{640, 350, std::vector<uint8_t>(640 * 350)};
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+            screen.pixels[y * 640 + x] = static_cast<uint8_t>((x / 3 + y / 5 * 7) % 16);
+    window_->present(screen);
+    ASSERT_EQ(xdotool({"windowsize", "--sync", windowId_, "640", "480"}), 0);
+    Codes keys;
+    pump(keys, 300);
+    RgbImage image = shot("sdl-window-picture");
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    const std::vector<uint32_t> picture = host::scalePicture(screen, host::egaPalette, 640, 480);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint32_t c = picture[static_cast<size_t>(y) * 640 + x];
+            differing +=
+                !(image.at(x, y) == Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                        static_cast<uint8_t>(c)});
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_P(SdlWindowPicture, PresentsANewImageAndKeepsItAcrossExposure) {
