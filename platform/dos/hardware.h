@@ -48,11 +48,13 @@ enum DosFunction : uint8_t {
     dosSeek = 0x42,
     dosRename = 0x56,
     dosCreateNew = 0x5B,
-    dosEnd = 0x4C,           // AL the status
-    dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
-    dosFreeMemory = 0x49,    // ES the block
-    dosGetVector = 0x35,     // AL the vector: ES:BX
-    dosDeviceInfo = 0x44,    // AL 0: DX the handle's device bits
+    dosEnd = 0x4C,             // AL the status
+    dosKeepResident = 0x31,    // AL the status, DX the paragraphs kept
+    dosAllocateMemory = 0x48,  // BX the paragraphs: AX the block, or BX the most there are
+    dosFreeMemory = 0x49,      // ES the block
+    dosResizeMemory = 0x4A,    // ES the block, BX its paragraphs
+    dosGetVector = 0x35,       // AL the vector: ES:BX
+    dosDeviceInfo = 0x44,      // AL 0: DX the handle's device bits
 };
 constexpr uint16_t standardInput = 0;
 constexpr uint16_t deviceConsoleInput = 0x81;  // a device, and the console's input

@@ -76,6 +76,14 @@ const std::vector<EditorCase> editorCases = {
     {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
     // And five of the largest (16-row fonts over 14-row ones and back).
     {"UNDO5", "F3 F2 F3 F2 F3 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
+    // The history beyond the segment holds as many as the host's: twenty
+    // loads undone but the first, then one redone.
+    {"UNDO20",
+     "F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z "
+     "Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z "
+     "Ctrl+Z Ctrl+Z Ctrl+Y",
+     {},
+     {}},
     // The preview's text screens: 80 and 40 columns, 9 and 8 dots, heights
     // 14, 16 and an odd one, the colour pairs up to the bright background;
     // and the working screen after one.
@@ -566,6 +574,23 @@ std::string shortHelpInSource(const std::string& folder) {
         ++at;
     }
     return text;
+}
+
+// The undo history lies in memory from DOS beyond the program's segment:
+// with too little of it (LOADFIX holding most of the 640 KB) the editor says
+// so and ends with status 1; with the memory back it runs.
+TEST(DosMemory, TooLittleForTheHistoryEndsWithAMessage) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::vector<DosCase> cases = {
+        {"SHORT", "GLYMORA", "", keys("Esc y"), true, {}, true, "LOADFIX -520"},
+        {"ENOUGH", "GLYMORA", "", keys("Esc y"), true, {}, true, "LOADFIX -f"},
+    };
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    EXPECT_EQ(results[0].exitStatus, 1);
+    EXPECT_NE(results[0].out.find("Glymora does not have enough memory to run"), std::string::npos)
+        << results[0].out;
+    EXPECT_EQ(results[1].exitStatus, 0) << results[1].out;
 }
 
 // /?, -? and /h (either case) print the program's short usage, whole, and
