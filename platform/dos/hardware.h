@@ -120,6 +120,9 @@ constexpr uint16_t sequencerPort = 0x3C4;
 constexpr uint8_t seqReset = 0;
 constexpr uint8_t seqClockingMode = 1;  // bit 0: characters 8 dots wide
 constexpr uint8_t seqMemoryMode = 4;
+constexpr uint8_t seqCharacterMapSelect = 3;
+// Character generator block 1 in plane 2 (block 0 at its start).
+constexpr uint16_t fontBlock1Offset = 0x4000;
 // The miscellaneous output register (written at 3C2h, read at 3CCh): bits
 // 2 and 3 choose the dot clock, 0 for 25 MHz (640 dots), 1 for 28 MHz (720).
 constexpr uint16_t miscOutputWrite = 0x3C2;

@@ -38,12 +38,14 @@ struct DosResult {
 struct DosScreen {
     int mode = -1;
     int page = 0;
-    host::IndexedImage pixels;     // mode 10h
-    int rows = 0, charHeight = 0;  // text mode
-    int columns = 80, dots = 9;    // 80 or 40 cells a row, 9 or 8 dots wide
-    bool blinks = true;            // attribute bit 7 blinks, else a bright background
-    std::vector<uint8_t> cells;    // character, attribute, row after row
-    std::vector<uint8_t> font;     // 256 glyphs of 32 bytes (plane 2)
+    host::IndexedImage pixels;        // mode 10h
+    int rows = 0, charHeight = 0;     // text mode
+    int columns = 80, dots = 9;       // 80 or 40 cells a row, 9 or 8 dots wide
+    bool blinks = true;               // attribute bit 7 blinks, else a bright background
+    std::vector<uint8_t> cells;       // character, attribute, row after row
+    std::vector<uint8_t> font;        // 256 glyphs of 32 bytes (plane 2)
+    std::vector<uint8_t> secondFont;  // block 1, the same way
+    int characterMaps = 0;            // the sequencer's character map select
 };
 bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
 // A text-mode dump in pixels as the adapter shows it on `scanLines` lines
