@@ -29,7 +29,8 @@ function(glym_dos_program name)
 endfunction()
 
 glym_dos_program(GLYMORA ${EDITOR_SOURCES})
-glym_dos_program(GLYMLOAD ${LOADER_SOURCES})
+# The loader reads console fonts too.
+glym_dos_program(GLYMLOAD ${LOADER_SOURCES} ${CMAKE_SOURCE_DIR}/platform/dos/psf/psf_reading.cpp)
 glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)
 glym_dos_program(DRAWCHK ${CMAKE_SOURCE_DIR}/tests/dos/drawcheck/main.cpp)
 glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)

@@ -159,9 +159,11 @@ struct FontChange {
 void showFontChange(const FontChange& change);
 
 // --- history.cpp: undo, redo and the one-glyph clipboard --------------------
-// Takes the history's memory (as much as there is, up to 1 MB) and empties
-// the history and the clipboard; endHistory gives the memory back.
-void startHistory();
+// Takes the history's memory (far memory, as much as there is up to 1 MB)
+// and empties the history and the clipboard; endHistory gives the memory
+// back. False when not even five whole-font steps of 512 glyphs of 32 rows
+// would fit (there is then no history).
+bool startHistory();
 void endHistory();
 // What the info box shows as the font's name, kept with each step.
 void noteShownFontName(const char* name);

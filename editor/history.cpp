@@ -17,11 +17,18 @@
 // glyph is noted just before it changes and packed once it has, so building
 // needs room for one unpacked glyph only. A step is never split: one that
 // meets the block's end moves to its start.
+//
+// The block is far memory (platform/far_memory.h): on DOS beyond the
+// program's segment. The ring is reached only by copying: a step's header
+// is read when it is needed, the step being built keeps its header and its
+// unpacked glyph here until they are written, and entries are read a piece
+// at a time.
 #include <stdlib.h>
 #include <string.h>
 
 #include "editor/editor.h"
 #include "editor/history_testing.h"
+#include "platform/far_memory.h"
 
 namespace {
 
@@ -67,15 +74,17 @@ constexpr size_t mostEntryHeadBytes = 1 + glyphNumberBytes + 4;
 constexpr size_t unpackedEntryBytes = mostEntryHeadBytes + mostGlyphRows;
 static_assert(mostFontGlyphs - 1 <= 0xFFFF, "a glyph's number fits 16 bits");
 
-// The block: as large as can be had (on DOS what the segment leaves), up to
-// 1 MB. Sizes are tried halving down to 32 KB, then in small steps, so that
-// on DOS at most a few bytes of what is left go unused.
+// The block: as large as can be had, up to 1 MB, and never less than five
+// whole-font steps of 512 glyphs of 32 rows whose glyph count and
+// characters change (a table of two characters a glyph and 1 KB of the
+// file's details, before and after).
 constexpr size_t largestHistoryBytes = 1024UL * 1024UL;
-constexpr size_t smallestHistoryBytes = 2048;
-constexpr size_t historyHalvingBytes = 32UL * 1024UL;
-constexpr size_t historyTryStep = 16;
+constexpr size_t wholeFontStepBytes =
+    sizeof(StepHeader) + 512 * (1 + 4 + mostGlyphRows) + 2 * (16 + 512 * 3 * 4 + 1024);
+constexpr size_t smallestHistoryBytes = 5 * wholeFontStepBytes;
+constexpr size_t historyTryStep = 4096;
 
-uint8_t* history = nullptr;
+FarBlock history = 0;
 size_t historyBytes = 0;
 // The steps lie from oldestAt up to allEnd; while they run past the block's
 // end, those before the end stop at wrapAt and the rest go on from 0 (wrapAt
@@ -88,12 +97,15 @@ size_t doneEnd = 0;     // just after it
 uint16_t doneSteps = 0;
 uint16_t allSteps = 0;
 
-// The step being built starts at buildAt; its noted glyph, not yet packed,
-// waits at the end of its entries.
+// The step being built starts at buildAt; its header is `built` until the
+// step is done, and its noted glyph, not yet packed, waits in `pending`
+// (the room for it kept at the end of its entries).
 bool building = false;
 size_t buildAt = 0;
 size_t buildBytes = 0;  // what the step being built takes so far
+StepHeader built;
 bool notePending = false;
+uint8_t pending[unpackedEntryBytes];
 int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
 char shownName[nameBytes];
 char nameBefore[nameBytes];
@@ -114,23 +126,48 @@ uint16_t newState() {
     return nextState++;
 }
 
-StepHeader* headerAt(size_t at) {
-    return reinterpret_cast<StepHeader*>(history + at);
+// A step's header, and where its parts lie in the block, for the step at `at`.
+StepHeader headerAt(size_t at) {
+    StepHeader step;
+    farRead(history, static_cast<uint32_t>(at), &step, sizeof step);
+    return step;
 }
-uint8_t* detailsBeforeOf(StepHeader* step) {
-    return reinterpret_cast<uint8_t*>(step + 1);
+void writeHeader(size_t at, const StepHeader& step) {
+    farWrite(history, static_cast<uint32_t>(at), &step, sizeof step);
 }
-uint8_t* entriesOf(StepHeader* step) {
-    return detailsBeforeOf(step) + step->detailsBeforeBytes;
+uint32_t detailsBeforeAt(size_t at) {
+    return static_cast<uint32_t>(at + sizeof(StepHeader));
 }
-uint8_t* detailsAfterOf(StepHeader* step) {
-    return entriesOf(step) + step->entryBytes;
+uint32_t entriesAt(size_t at, const StepHeader& step) {
+    return detailsBeforeAt(at) + step.detailsBeforeBytes;
 }
-char* namesOf(StepHeader* step) {
-    return reinterpret_cast<char*>(detailsAfterOf(step) + step->detailsAfterBytes);
+uint32_t detailsAfterAt(size_t at, const StepHeader& step) {
+    return entriesAt(at, step) + step.entryBytes;
 }
-size_t maskBytesOf(const StepHeader* step) {
-    return step->flags & stepTallRows ? 4 : 2;
+uint32_t namesAt(size_t at, const StepHeader& step) {
+    return detailsAfterAt(at, step) + step.detailsAfterBytes;
+}
+size_t maskBytesOf(const StepHeader& step) {
+    return step.flags & stepTallRows ? 4 : 2;
+}
+
+// The font's details in a block of the program's own memory for a while.
+uint8_t* detailsNow(uint32_t bytes) {
+    uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
+    if (details) writeFontDetails(workspace.glyphStore, details);
+    return details;
+}
+
+// Whether `bytes` at `at` in the block are those at `near`.
+bool sameAsFar(uint32_t at, const uint8_t* near, uint32_t bytes) {
+    uint8_t part[128];
+    for (uint32_t done = 0; done < bytes;) {
+        const uint32_t n = bytes - done < sizeof part ? bytes - done : sizeof part;
+        farRead(history, at + done, part, n);
+        if (memcmp(part, near + done, n) != 0) return false;
+        done += n;
+    }
+    return true;
 }
 
 void copyName(char* to, const char* from) {
@@ -148,25 +185,28 @@ void forgetAll() {
 
 // The step after the one at `at`, and the one before it.
 size_t stepAfter(size_t at) {
-    const size_t next = at + headerAt(at)->bytes;
+    const size_t next = at + headerAt(at).bytes;
     return wrapAt != 0 && next == wrapAt ? 0 : next;
 }
 size_t stepBefore(size_t at) {
-    const size_t previous = headerAt(at)->previousBytes;
+    const size_t previous = headerAt(at).previousBytes;
     return at == 0 && wrapAt != 0 ? wrapAt - previous : at - previous;
 }
 
 // The step being built moves to `to` (it is never split over the block's end).
 void moveBuild(size_t to) {
-    if (to != buildAt) memmove(history + to, history + buildAt, buildBytes);
+    if (to != buildAt)
+        farMove(history, static_cast<uint32_t>(to), static_cast<uint32_t>(buildAt),
+                static_cast<uint32_t>(buildBytes));
     buildAt = to;
 }
 
 // The oldest step goes, when it is a done one.
 bool dropOldest() {
     if (doneSteps == 0) return false;
-    stateBeforeOldest = headerAt(oldestAt)->state;
-    const size_t next = oldestAt + headerAt(oldestAt)->bytes;
+    const StepHeader oldest = headerAt(oldestAt);
+    stateBeforeOldest = oldest.state;
+    const size_t next = oldestAt + oldest.bytes;
     --doneSteps;
     --allSteps;
     if (allSteps == 0) {
@@ -223,10 +263,9 @@ void packPendingGlyph() {
     if (!notePending) return;
     notePending = false;
     buildBytes -= unpackedEntryBytes;
-    StepHeader* step = headerAt(buildAt);
-    uint8_t* entry = entriesOf(step) + step->entryBytes;
+    uint8_t* entry = pending;
     const int32_t glyph = entry[0] | entry[1] << 8;
-    const size_t maskBytes = maskBytesOf(step);
+    const size_t maskBytes = maskBytesOf(built);
     const int rows = static_cast<int>(maskBytes * 8);
     const int32_t gap = glyph - builtLastGlyph - 1;
     uint8_t changed[mostGlyphRows];
@@ -251,56 +290,84 @@ void packPendingGlyph() {
     builtLastGlyph = glyph;
     for (size_t b = 0; b < maskBytes; ++b) entry[head++] = static_cast<uint8_t>(mask >> (8 * b));
     memcpy(entry + head, changed, static_cast<size_t>(count));
-    step->entryBytes += static_cast<uint32_t>(head + count);
+    farWrite(history, entriesAt(buildAt, built) + built.entryBytes, entry,
+             static_cast<uint32_t>(head + count));
+    built.entryBytes += static_cast<uint32_t>(head + count);
     buildBytes += head + static_cast<size_t>(count);
 }
+
+// A step's entries read from the block a piece at a time.
+struct EntryReader {
+    uint32_t at;
+    uint32_t end;
+    uint16_t held = 0;
+    uint16_t next = 0;
+    uint8_t part[256];
+
+    uint8_t byte() {
+        if (next == held) {
+            const uint32_t left = end - at;
+            held = static_cast<uint16_t>(left < sizeof part ? left : sizeof part);
+            farRead(history, at, part, held);
+            at += held;
+            next = 0;
+        }
+        return part[next++];
+    }
+    bool done() const { return next == held && at == end; }
+};
 
 // Visits each entry's changed rows (row -1 ends a glyph): exclusive-ored
 // into the store, they undo a done step and redo an undone one.
 template <typename Visit>
-void forEachEntry(StepHeader* step, Visit visit) {
-    const uint8_t* entry = entriesOf(step);
-    const uint8_t* end = entry + step->entryBytes;
+void forEachEntry(size_t stepAt, const StepHeader& step, Visit visit) {
+    EntryReader entries;
+    entries.at = entriesAt(stepAt, step);
+    entries.end = entries.at + step.entryBytes;
     const size_t maskBytes = maskBytesOf(step);
     int32_t glyph = -1;
-    while (entry < end) {
-        if (entry[0] == glyphNumberFollows) {
-            glyph = entry[1] | entry[2] << 8;
-            entry += 1 + glyphNumberBytes;
+    while (!entries.done()) {
+        const uint8_t first = entries.byte();
+        if (first == glyphNumberFollows) {
+            glyph = entries.byte();
+            glyph |= entries.byte() << 8;
         } else {
-            glyph += 1 + *entry++;
+            glyph += 1 + first;
         }
         uint32_t mask = 0;
-        for (size_t b = 0; b < maskBytes; ++b) mask |= static_cast<uint32_t>(entry[b]) << (8 * b);
-        const uint8_t* rows = entry + maskBytes;
+        for (size_t b = 0; b < maskBytes; ++b)
+            mask |= static_cast<uint32_t>(entries.byte()) << (8 * b);
         for (int r = 0; mask != 0; ++r, mask >>= 1)
-            if (mask & 1) visit(glyph, r, *rows++);
+            if (mask & 1) visit(glyph, r, entries.byte());
         visit(glyph, -1, 0);
-        entry = rows;
     }
 }
 
-void applyGlyphs(StepHeader* step) {
-    forEachEntry(step, [](int32_t glyph, int row, uint8_t difference) {
+void applyGlyphs(size_t at, const StepHeader& step) {
+    forEachEntry(at, step, [](int32_t glyph, int row, uint8_t difference) {
         if (row >= 0) *glyphRow(glyph, row) ^= difference;
     });
 }
 
 // The details of a step, before or after, back in the store; the bank shown
 // stays within the font.
-void applyDetails(StepHeader* step, bool before) {
-    if (step->detailsBeforeBytes == 0) return;
-    if (before)
-        readFontDetails(workspace.glyphStore, detailsBeforeOf(step), step->detailsBeforeBytes);
-    else
-        readFontDetails(workspace.glyphStore, detailsAfterOf(step), step->detailsAfterBytes);
+void applyDetails(size_t at, const StepHeader& step, bool before) {
+    if (step.detailsBeforeBytes == 0) return;
+    const uint32_t from = before ? detailsBeforeAt(at) : detailsAfterAt(at, step);
+    const uint32_t bytes = before ? step.detailsBeforeBytes : step.detailsAfterBytes;
+    uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
+    if (details) {
+        farRead(history, from, details, bytes);
+        readFontDetails(workspace.glyphStore, details, bytes);
+        free(details);
+    }
     keepBankInFont();
 }
 
 // Redraws what shows the step's change: a whole-font step as the commands
 // do it, a glyph step at real size, in the tile preview and in the glyph
 // editor's grid.
-void showStep(StepHeader* step, bool undone, EditPlace* place) {
+void showStep(size_t at, const StepHeader* step, bool undone, EditPlace* place) {
     if (step->flags & stepWholeFont) {
         FontChange change = {everyGlyph, 0, place ? gridWhole : gridOutlinesBack, 0, {}};
         change.gridHeightWas = undone ? step->heightAfter : step->heightBefore;
@@ -316,10 +383,10 @@ void showStep(StepHeader* step, bool undone, EditPlace* place) {
         return;
     }
     struct Shown {
-        StepHeader* step;
+        const StepHeader* step;
         EditPlace* place;
     } shown = {step, place};
-    forEachEntry(step, [&shown](int32_t glyph, int row, uint8_t) {
+    forEachEntry(at, *step, [&shown](int32_t glyph, int row, uint8_t) {
         if (row >= 0) return;
         FontChange change = {glyph, 0, gridOutlinesBack, 0, {}};
         if (shown.place && glyph == selectedGlyph()) {
@@ -341,27 +408,29 @@ void startHistoryOfSize(size_t bytes) {
     if (bytes < historyBytes) historyBytes = bytes;
 }
 
-void startHistory() {
+bool startHistory() {
     currentState = cleanState = 0;
     forgetAll();
     building = false;
     notePending = false;
     clipboardFull = false;
     copyName(shownName, "");
-    for (size_t bytes = largestHistoryBytes; bytes >= smallestHistoryBytes;
-         bytes = bytes > historyHalvingBytes ? bytes / 2 : bytes - historyTryStep) {
-        history = static_cast<uint8_t*>(malloc(bytes));
+    const uint32_t available = farBytesAvailable();
+    size_t bytes = available < largestHistoryBytes ? available : largestHistoryBytes;
+    for (; bytes >= smallestHistoryBytes; bytes -= historyTryStep) {
+        history = farAllocate(static_cast<uint32_t>(bytes));
         if (history) {
             historyBytes = bytes;
-            return;
+            return true;
         }
     }
     historyBytes = 0;
+    return false;
 }
 
 void endHistory() {
-    free(history);
-    history = nullptr;
+    farFree(history);
+    history = 0;
     historyBytes = 0;
     forgetAll();
 }
@@ -377,32 +446,38 @@ const char* shownFontName() {
 void beginStep(bool wholeFont) {
     building = false;
     notePending = false;
-    if (!history) return;
+    if (history == 0) return;
     building = true;
     buildAt = allSteps == 0 ? 0 : allEnd;
     buildBytes = 0;
     if (!makeRoom(sizeof(StepHeader))) return;
-    StepHeader* step = headerAt(buildAt);
-    memset(step, 0, sizeof *step);
-    step->flags = wholeFont ? stepWholeFont : 0;
-    step->heightBefore = static_cast<int8_t>(workspace.charHeight);
-    step->editGlyph = -1;
+    memset(&built, 0, sizeof built);
+    built.flags = wholeFont ? stepWholeFont : 0;
+    built.heightBefore = static_cast<int8_t>(workspace.charHeight);
+    built.editGlyph = -1;
     builtLastGlyph = -1;
     buildBytes = sizeof(StepHeader);
     copyName(nameBefore, shownName);
 }
 
 void noteFontDetails() {
-    if (!building || headerAt(buildAt)->detailsBeforeBytes) return;
+    if (!building || built.detailsBeforeBytes) return;
     packPendingGlyph();
     const uint32_t bytes = fontDetailsBytes(workspace.glyphStore);
     if (!makeRoom(bytes)) return;
+    uint8_t* details = detailsNow(bytes);
+    if (details == nullptr) {
+        // Without the memory to copy them the step cannot be kept whole.
+        building = false;
+        forgetAll();
+        return;
+    }
     // The details go before the glyph entries noted so far.
-    StepHeader* step = headerAt(buildAt);
-    uint8_t* details = detailsBeforeOf(step);
-    memmove(details + bytes, details, step->entryBytes);
-    writeFontDetails(workspace.glyphStore, details);
-    step->detailsBeforeBytes = bytes;
+    const uint32_t at = detailsBeforeAt(buildAt);
+    farMove(history, at + bytes, at, built.entryBytes);
+    farWrite(history, at, details, bytes);
+    free(details);
+    built.detailsBeforeBytes = bytes;
     buildBytes += bytes;
 }
 
@@ -417,17 +492,16 @@ void noteGlyph(int32_t glyph) {
     if (!building) return;
     packPendingGlyph();
     if (!makeRoom(unpackedEntryBytes)) return;
-    StepHeader* step = headerAt(buildAt);
     // The mask's width is the store's when the first glyph is noted: a load
     // that makes the store taller does so before it notes any glyph.
-    if (!(step->flags & stepGlyphNoted)) {
-        step->flags |= stepGlyphNoted;
-        if (store->rowStride > glyphStoreRows) step->flags |= stepTallRows;
+    if (!(built.flags & stepGlyphNoted)) {
+        built.flags |= stepGlyphNoted;
+        if (store->rowStride > glyphStoreRows) built.flags |= stepTallRows;
     }
-    uint8_t* entry = entriesOf(step) + step->entryBytes;
+    uint8_t* entry = pending;
     entry[0] = static_cast<uint8_t>(glyph);
     entry[1] = static_cast<uint8_t>(glyph >> 8);
-    memcpy(entry + mostEntryHeadBytes, glyphRow(glyph, 0), maskBytesOf(step) * 8);
+    memcpy(entry + mostEntryHeadBytes, glyphRow(glyph, 0), maskBytesOf(built) * 8);
     notePending = true;
     buildBytes += unpackedEntryBytes;
 }
@@ -441,53 +515,60 @@ void endStep(const EditPlace* place) {
     packPendingGlyph();
     const bool nameChanged = strcmp(nameBefore, shownName) != 0;
     const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
-    StepHeader* step = headerAt(buildAt);
+    StepHeader& step = built;
     const uint32_t detailsAfter =
-        step->detailsBeforeBytes ? fontDetailsBytes(workspace.glyphStore) : 0;
+        step.detailsBeforeBytes ? fontDetailsBytes(workspace.glyphStore) : 0;
     // Room for the details, the names and an aligned size for the next step's header.
     if (!makeRoom(detailsAfter + namesLength + stepAlignment)) {
         currentState = newState();
         return;
     }
     building = false;
-    step = headerAt(buildAt);
     if (detailsAfter) {
-        uint8_t* after = detailsAfterOf(step);
-        writeFontDetails(workspace.glyphStore, after);
-        if (detailsAfter == step->detailsBeforeBytes &&
-            memcmp(after, detailsBeforeOf(step), detailsAfter) == 0) {
-            // The details came out as they were: only the glyphs are kept.
-            memmove(detailsBeforeOf(step), entriesOf(step), step->entryBytes);
-            step->detailsBeforeBytes = 0;
-        } else {
-            step->detailsAfterBytes = detailsAfter;
+        uint8_t* after = detailsNow(detailsAfter);
+        if (after == nullptr) {
+            // Without the memory to copy them the step cannot be kept whole.
+            forgetAll();
+            currentState = newState();
+            return;
         }
+        if (detailsAfter == step.detailsBeforeBytes &&
+            sameAsFar(detailsBeforeAt(buildAt), after, detailsAfter)) {
+            // The details came out as they were: only the glyphs are kept.
+            farMove(history, detailsBeforeAt(buildAt), entriesAt(buildAt, step), step.entryBytes);
+            step.detailsBeforeBytes = 0;
+        } else {
+            farWrite(history, detailsAfterAt(buildAt, step), after, detailsAfter);
+            step.detailsAfterBytes = detailsAfter;
+        }
+        free(after);
     }
-    step->flags = static_cast<uint8_t>(step->flags & ~stepGlyphNoted);
-    step->heightAfter = static_cast<int8_t>(workspace.charHeight);
+    step.flags = static_cast<uint8_t>(step.flags & ~stepGlyphNoted);
+    step.heightAfter = static_cast<int8_t>(workspace.charHeight);
     if (place) {
-        step->editGlyph = selectedGlyph();
-        step->editColumn = static_cast<int8_t>(place->column);
-        step->editRow = static_cast<int8_t>(place->row);
+        step.editGlyph = selectedGlyph();
+        step.editColumn = static_cast<int8_t>(place->column);
+        step.editRow = static_cast<int8_t>(place->row);
     }
-    if (step->entryBytes == 0 && step->detailsBeforeBytes == 0 &&
-        step->heightBefore == step->heightAfter && !nameChanged) {
+    if (step.entryBytes == 0 && step.detailsBeforeBytes == 0 &&
+        step.heightBefore == step.heightAfter && !nameChanged) {
         // Nothing changed: no step, and what could be redone stays. A move
         // to the block's start for it is taken back.
         if (wrapAt != 0 && wrapAt == allEnd) wrapAt = 0;
         return;
     }
     if (nameChanged) {
-        step->flags |= stepNameChanged;
-        char* names = namesOf(step);
+        step.flags |= stepNameChanged;
+        const uint32_t names = namesAt(buildAt, step);
         const size_t beforeBytes = strlen(nameBefore) + 1;
-        memcpy(names, nameBefore, beforeBytes);
-        memcpy(names + beforeBytes, shownName, strlen(shownName) + 1);
+        farWrite(history, names, nameBefore, static_cast<uint32_t>(beforeBytes));
+        farWrite(history, static_cast<uint32_t>(names + beforeBytes), shownName,
+                 static_cast<uint32_t>(strlen(shownName) + 1));
     }
-    const size_t bytes = sizeof(StepHeader) + step->detailsBeforeBytes + step->entryBytes +
-                         step->detailsAfterBytes + namesLength;
-    step->bytes = static_cast<uint32_t>((bytes + stepAlignment - 1) & ~(stepAlignment - 1));
-    const size_t stepBytes = step->bytes;
+    const size_t bytes = sizeof(StepHeader) + step.detailsBeforeBytes + step.entryBytes +
+                         step.detailsAfterBytes + namesLength;
+    step.bytes = static_cast<uint32_t>((bytes + stepAlignment - 1) & ~(stepAlignment - 1));
+    const size_t stepBytes = step.bytes;
     buildBytes = stepBytes;
     // A new change drops the steps that could have been redone: it follows
     // the last done step, or is the only step.
@@ -511,50 +592,64 @@ void endStep(const EditPlace* place) {
             }
         }
     }
-    step = headerAt(buildAt);
-    currentState = step->state = newState();
-    step->previousBytes = doneSteps ? headerAt(lastDoneAt)->bytes : 0;
+    currentState = step.state = newState();
+    step.previousBytes = doneSteps ? headerAt(lastDoneAt).bytes : 0;
+    writeHeader(buildAt, step);
     lastDoneAt = buildAt;
     doneEnd = allEnd = buildAt + stepBytes;
     allSteps = ++doneSteps;
 }
 
+namespace {
+
+// The name a step shows before it (or after it) into shownName.
+void takeStepName(size_t at, const StepHeader& step, bool after) {
+    char names[2 * nameBytes];
+    const uint32_t namesBytes =
+        static_cast<uint32_t>(step.bytes - (namesAt(at, step) - static_cast<uint32_t>(at)));
+    const uint32_t bytes = namesBytes < sizeof names ? namesBytes : sizeof names;
+    farRead(history, namesAt(at, step), names, bytes);
+    names[sizeof names - 1] = 0;
+    copyName(shownName, after ? names + strlen(names) + 1 : names);
+}
+
+}  // namespace
+
 bool undoStep(EditPlace* place) {
     if (doneSteps == 0) return false;
-    StepHeader* step = headerAt(lastDoneAt);
-    applyGlyphs(step);
-    applyDetails(step, true);
-    workspace.charHeight = step->heightBefore;
-    if (step->flags & stepNameChanged) copyName(shownName, namesOf(step));
+    const size_t at = lastDoneAt;
+    const StepHeader step = headerAt(at);
+    applyGlyphs(at, step);
+    applyDetails(at, step, true);
+    workspace.charHeight = step.heightBefore;
+    if (step.flags & stepNameChanged) takeStepName(at, step, false);
     --doneSteps;
     if (doneSteps > 0) {
         lastDoneAt = stepBefore(lastDoneAt);
-        doneEnd = lastDoneAt + headerAt(lastDoneAt)->bytes;
-        currentState = headerAt(lastDoneAt)->state;
+        const StepHeader before = headerAt(lastDoneAt);
+        doneEnd = lastDoneAt + before.bytes;
+        currentState = before.state;
     } else {
         doneEnd = oldestAt;
         currentState = stateBeforeOldest;
     }
-    showStep(step, true, place);
+    showStep(at, &step, true, place);
     return true;
 }
 
 bool redoStep(EditPlace* place) {
     if (doneSteps == allSteps) return false;
     const size_t at = doneSteps > 0 ? stepAfter(lastDoneAt) : oldestAt;
-    StepHeader* step = headerAt(at);
-    applyGlyphs(step);
-    applyDetails(step, false);
-    workspace.charHeight = step->heightAfter;
-    if (step->flags & stepNameChanged) {
-        const char* names = namesOf(step);
-        copyName(shownName, names + strlen(names) + 1);
-    }
+    const StepHeader step = headerAt(at);
+    applyGlyphs(at, step);
+    applyDetails(at, step, false);
+    workspace.charHeight = step.heightAfter;
+    if (step.flags & stepNameChanged) takeStepName(at, step, true);
     ++doneSteps;
     lastDoneAt = at;
-    doneEnd = at + step->bytes;
-    currentState = step->state;
-    showStep(step, false, place);
+    doneEnd = at + step.bytes;
+    currentState = step.state;
+    showStep(at, &step, false, place);
     return true;
 }
 

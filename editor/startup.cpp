@@ -162,7 +162,13 @@ void runEditor() {
     }
     workspace.glyphStore = &editorStore;
     workspace.charHeight = startHeight;
-    startHistory();
+    if (!startHistory()) {
+        // Too little memory for the undo history's five whole-font steps.
+        freeGlyphStore(&editorStore);
+        workspace.glyphStore = nullptr;
+        storeMissing = true;
+        return;
+    }
     loadRom8x14();
     drawFontPanel();
     workspace.boxX = firstBoxX;

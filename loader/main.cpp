@@ -1,4 +1,5 @@
-// glymload: installs a font file's 256 glyphs as the text-mode font.
+// glymload: installs a font file's 256 glyphs as the text-mode font (a
+// console font's first 512 into the adapter's two character sets).
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -73,6 +74,13 @@ int install(const char* name, const uint8_t* table, int16_t height,
             const GlyphStore* whole = nullptr) {
     setVideoMode(videoModeText80x25);
     loadUserFont(table, fontGlyphCount, firstGlyphCode, fontBlock, static_cast<uint8_t>(height));
+    if (whole != nullptr && whole->glyphCount > fontGlyphCount) {
+        // Glyphs 256 to 511 into the second block, shown where a cell's
+        // intensity bit is set.
+        const TestPage page = {name, height, 80, 25, false, 0x07, "", whole};
+        loadTestPageFont(page, fontGlyphCount);
+        setCharacterMaps(characterMapsBlock1Bright);
+    }
     writeBanner();
     consoleWrite("Your new font is now in effect until a screen MODE command is issued\n");
     if (textScreenStaysInWindow()) showTestPage(name, height, whole);
@@ -93,7 +101,7 @@ bool installForeignFont(const char* name, int* status) {
     }
     // The adapter's 256 glyphs, glyph after glyph, `height` rows each, as the
     // font file's rows come; the whole font to where a screen holds more.
-    constexpr long slotBytes = static_cast<long>(fontGlyphCount) * largestGlyphHeight;
+    const long slotBytes = static_cast<long>(fontGlyphCount) * height;
     uint8_t* table = static_cast<uint8_t*>(malloc(static_cast<size_t>(slotBytes)));
     if (table == nullptr) {
         freeGlyphStore(&font);

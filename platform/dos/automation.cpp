@@ -118,6 +118,8 @@ void writeScreenDump() {
             dots = (inByte(sequencerPort + 1) & 0x01) ? 8 : 9;
         }
         const uint8_t blinks = (peekFar(biosDataSegment, biosModeSelect) & modeSelectBlink) ? 1 : 0;
+        outByte(sequencerPort, seqCharacterMapSelect);
+        const uint8_t maps = inByte(sequencerPort + 1);
         // The CRT controller's cursor: its first and last scan line, then
         // where it stands (high byte first).
         uint8_t geometry[9] = {rows, height, columns, dots, blinks};
@@ -135,6 +137,10 @@ void writeScreenDump() {
         setRegister(graphicsPort, gcMode, 0x00);
         setRegister(graphicsPort, gcMiscellaneous, 0x04);
         dumpFar(file, graphicsSegment, 0, fontPlaneBytes);
+        // Then block 1 and the character map select, which shows it in
+        // 512-character mode.
+        dumpFar(file, graphicsSegment, fontBlock1Offset, fontPlaneBytes);
+        fwrite(&maps, 1, 1, file);
         setRegister(sequencerPort, seqMemoryMode, 0x03);
         setRegister(graphicsPort, gcReadMapSelect, 0x00);
         setRegister(graphicsPort, gcMode, 0x10);

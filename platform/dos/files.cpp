@@ -117,10 +117,14 @@ void discardTempFile(SaveTarget*, const char* tempName) {
     dosio::remove(tempName);
 }
 
-// DOS programs read and write only their own font files. A font of another
-// tool's format (a PSF, gzipped or not, a BDF, a PNG sheet) is recognised by
-// its first bytes and refused rather than read as a font file, and a save to
-// such a name is refused rather than made a font file under it.
+// DOS programs read their own font files and, where the program links in
+// the PSF reader (the loader does), PSF1 and PSF2 console fonts. A font of
+// another tool's format (a gzipped one, a BDF, a PNG sheet, a PSF without
+// the reader) is recognised by its first bytes and refused rather than read
+// as a font file, and a save to such a name is refused rather than made a
+// font file under it.
+ForeignFontRead readDosPsf(FILE* file, GlyphStore* font, int16_t* height) __attribute__((weak));
+
 namespace {
 
 struct Signature {
@@ -145,12 +149,19 @@ bool endsWithIgnoringCase(const char* name, const char* ending) {
 
 }  // namespace
 
-ForeignFontRead readForeignFont(const char* name, GlyphStore*, int16_t* height) {
+ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* height) {
     *height = 0;
     FILE* file = openFileForReading(name);
     if (file == nullptr) return foreignFontNone;
     uint8_t start[9] = {};
     const size_t got = fread(start, 1, sizeof start, file);
+    if (readDosPsf != nullptr && got >= 2 && (start[0] == 0x36 || start[0] == 0x72)) {
+        const ForeignFontRead read = readDosPsf(file, font, height);
+        if (read != foreignFontNone) {
+            fclose(file);
+            return read;
+        }
+    }
     fclose(file);
     for (const Signature& s : foreignSignatures)
         if (got >= s.length && memcmp(start, s.bytes, s.length) == 0) return foreignFontUnusable;

@@ -48,11 +48,13 @@ enum DosFunction : uint8_t {
     dosSeek = 0x42,
     dosRename = 0x56,
     dosCreateNew = 0x5B,
-    dosEnd = 0x4C,           // AL the status
-    dosKeepResident = 0x31,  // AL the status, DX the paragraphs kept
-    dosFreeMemory = 0x49,    // ES the block
-    dosGetVector = 0x35,     // AL the vector: ES:BX
-    dosDeviceInfo = 0x44,    // AL 0: DX the handle's device bits
+    dosEnd = 0x4C,             // AL the status
+    dosKeepResident = 0x31,    // AL the status, DX the paragraphs kept
+    dosAllocateMemory = 0x48,  // BX the paragraphs: AX the block, or BX the most there are
+    dosFreeMemory = 0x49,      // ES the block
+    dosResizeMemory = 0x4A,    // ES the block, BX its paragraphs
+    dosGetVector = 0x35,       // AL the vector: ES:BX
+    dosDeviceInfo = 0x44,      // AL 0: DX the handle's device bits
 };
 constexpr uint16_t standardInput = 0;
 constexpr uint16_t deviceConsoleInput = 0x81;  // a device, and the console's input
@@ -118,6 +120,9 @@ constexpr uint16_t sequencerPort = 0x3C4;
 constexpr uint8_t seqReset = 0;
 constexpr uint8_t seqClockingMode = 1;  // bit 0: characters 8 dots wide
 constexpr uint8_t seqMemoryMode = 4;
+constexpr uint8_t seqCharacterMapSelect = 3;
+// Character generator block 1 in plane 2 (block 0 at its start).
+constexpr uint16_t fontBlock1Offset = 0x4000;
 // The miscellaneous output register (written at 3C2h, read at 3CCh): bits
 // 2 and 3 choose the dot clock, 0 for 25 MHz (640 dots), 1 for 28 MHz (720).
 constexpr uint16_t miscOutputWrite = 0x3C2;

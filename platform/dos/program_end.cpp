@@ -8,6 +8,7 @@ namespace dos {
 void endProgram(int status) {
     writeScreenDump();
     restoreBreakChecking();
+    releaseFarMemory();
     Registers r;
     r.ax = function(dosEnd, static_cast<uint8_t>(status));
     int21(r);

@@ -30,6 +30,8 @@ void writeScreenDump();
 // Ctrl-Break checking as it was, and ends with `status`.
 [[noreturn]] void endProgram(int status);
 void restoreBreakChecking();
+// Gives DOS back every far-memory block still held (platform/far_memory.h).
+void releaseFarMemory();
 // The value of an environment variable, copied into `value`; false when
 // it is not set or does not fit.
 bool environment(const char* name, char* value, uint16_t bytes);

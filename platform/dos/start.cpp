@@ -50,7 +50,8 @@ namespace {
 
 // The deepest call chain the DOS tests reach (a save that replaces a file)
 // takes about 3.7 KB of stack; 5 KB leaves room over that, and the rest of the
-// segment is heap, most of it the undo history.
+// segment is heap, most of it the glyph store (the undo history lies beyond
+// the segment, platform/far_memory.h).
 constexpr uint16_t stackBytes = 0x1400;
 constexpr uint16_t stackTop = 0xFFFC;
 constexpr int maxArguments = 16;

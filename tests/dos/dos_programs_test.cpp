@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fontfile/formats/font.h"
 #include "platform/host/session/key_script.h"
 #include "tests/dos/support/dosbox_session.h"
 #include "tests/e2e/support/run_program.h"
@@ -76,6 +77,14 @@ const std::vector<EditorCase> editorCases = {
     {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
     // And five of the largest (16-row fonts over 14-row ones and back).
     {"UNDO5", "F3 F2 F3 F2 F3 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
+    // The history beyond the segment holds as many as the host's: twenty
+    // loads undone but the first, then one redone.
+    {"UNDO20",
+     "F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 F1 F3 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z "
+     "Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z "
+     "Ctrl+Z Ctrl+Z Ctrl+Y",
+     {},
+     {}},
     // The preview's text screens: 80 and 40 columns, 9 and 8 dots, heights
     // 14, 16 and an odd one, the colour pairs up to the bright background;
     // and the working screen after one.
@@ -617,6 +626,89 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
               "Error: Usage is GLYMLOAD <file>\r\n");
 }
 
+// Console fonts as PSF1 and PSF2 (with their tables): the first 256 glyphs
+// go into block 0, a 512-glyph font's second 256 into block 1 with the
+// character map select that shows them by the intensity bit, and the screen
+// is the host's glymload's, pixel for pixel.
+TEST(DosLoader, ReadsConsoleFontsIntoBothCharacterSets) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    auto unpacked = [](const char* name) {
+        const std::string packed = readFile(std::string("/usr/share/consolefonts/") + name);
+        std::vector<uint8_t> plain;
+        EXPECT_EQ(fontformats::gunzip(
+                      {reinterpret_cast<const uint8_t*>(packed.data()), packed.size()}, plain),
+                  "");
+        return plain;
+    };
+    const std::vector<uint8_t> wide = unpacked("LatArCyrHeb-16.psf.gz");  // PSF1, 512 glyphs
+    const fontformats::ReadResult read = fontformats::readFont(fontformats::Format::psf, wide, {});
+    ASSERT_EQ(read.error, "");
+    std::vector<uint8_t> wide2;
+    ASSERT_EQ(fontformats::writePsf(read.font, false, wide2), "");
+    const std::vector<uint8_t> small = unpacked("lat9w-08.psf.gz");  // PSF1, 256 glyphs of 8 rows
+    struct Font {
+        const char* folder;
+        std::vector<uint8_t> bytes;
+        int height;
+        int glyphs;
+        size_t headerBytes;
+    } fonts[] = {
+        {"PSF1", wide, 16, 512, 4},
+        {"PSF2", wide2, 16, 512, 32},
+        {"SMALL", small, 8, 256, 4},
+    };
+    std::vector<DosCase> cases;
+    for (const Font& f : fonts)
+        cases.push_back({f.folder,
+                         "GLYMLOAD",
+                         "F.PSF",
+                         {},
+                         false,
+                         {{"F.PSF", std::string(f.bytes.begin(), f.bytes.end())}},
+                         false});
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+        const Font& f = fonts[i];
+        SCOPED_TRACE(f.folder);
+        DosScreen screen;
+        ASSERT_TRUE(readDosScreen(results[i].folder / "SCREEN.SCR", &screen));
+        std::string text;  // what the loader said
+        for (size_t k = 0; k < screen.cells.size() && k < 320; k += 2)
+            text += static_cast<char>(screen.cells[k]);
+        EXPECT_EQ(results[i].exitStatus, 0) << text;
+        EXPECT_EQ(screen.mode, 3);
+        EXPECT_EQ(screen.charHeight, f.height);
+        int wrong = 0;
+        for (int c = 0; c < f.glyphs; ++c)
+            for (int r = 0; r < f.height; ++r) {
+                const uint8_t shown =
+                    c < 256 ? screen.font[c * 32 + r] : screen.secondFont[(c - 256) * 32 + r];
+                wrong += shown != f.bytes[f.headerBytes + static_cast<size_t>(c * f.height + r)];
+            }
+        EXPECT_EQ(wrong, 0) << "glyph rows that differ from the file";
+        EXPECT_EQ(screen.characterMaps, f.glyphs > 256 ? 0x04 : 0x00);
+        const auto hostDir = dir.path() / (std::string("host-") + f.folder);
+        std::filesystem::create_directories(hostDir);
+        writeFile(hostDir / "F.PSF", std::string(f.bytes.begin(), f.bytes.end()));
+        const ProgramRun host =
+            runProgram(programPath("glymload"), {"F.PSF"},
+                       {{"GLYM_VIDEO", "headless"},
+                        {"GLYM_SCREEN", (hostDir / "screen.png").string()},
+                        {"GLYM_ROM_FONTS", (dir.path() / "ROMFONTS.BIN").string()}},
+                       hostDir);
+        ASSERT_EQ(host.exitStatus, 0) << host.err;
+        const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
+        const host::IndexedImage dosScreen = dosTextPixels(screen, 400);
+        ASSERT_EQ(hostScreen.width, dosScreen.width);
+        ASSERT_EQ(hostScreen.height, dosScreen.height);
+        int differing = 0;
+        for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
+            differing += dosScreen.pixels[k] != hostScreen.pixels[k];
+        EXPECT_EQ(differing, 0) << "pixels that differ from the host's";
+    }
+}
+
 }  // namespace
 
 // The short usage text as the program's source spells it (the literal
@@ -637,6 +729,23 @@ std::string shortHelpInSource(const std::string& folder) {
         ++at;
     }
     return text;
+}
+
+// The undo history lies in memory from DOS beyond the program's segment:
+// with too little of it (LOADFIX holding most of the 640 KB) the editor says
+// so and ends with status 1; with the memory back it runs.
+TEST(DosMemory, TooLittleForTheHistoryEndsWithAMessage) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::vector<DosCase> cases = {
+        {"SHORT", "GLYMORA", "", keys("Esc y"), true, {}, true, "LOADFIX -520"},
+        {"ENOUGH", "GLYMORA", "", keys("Esc y"), true, {}, true, "LOADFIX -f"},
+    };
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    EXPECT_EQ(results[0].exitStatus, 1);
+    EXPECT_NE(results[0].out.find("Glymora does not have enough memory to run"), std::string::npos)
+        << results[0].out;
+    EXPECT_EQ(results[1].exitStatus, 0) << results[1].out;
 }
 
 // /?, -? and /h (either case) print the program's short usage, whole, and

@@ -88,9 +88,12 @@ bool readDosScreen(const std::filesystem::path& path, DosScreen* screen) {
     screen->cursorEnd = byte(16);
     screen->cursorAt = byte(17) << 8 | byte(18);
     const size_t cells = static_cast<size_t>(screen->rows) * screen->columns * 2;
-    if (d.size() != 19 + cells + 8192) return false;
-    screen->cells.assign(d.begin() + 19, d.begin() + 19 + static_cast<long>(cells));
-    screen->font.assign(d.begin() + 19 + static_cast<long>(cells), d.end());
+    if (d.size() != 19 + cells + 2 * 8192 + 1) return false;
+    const auto font = d.begin() + 19 + static_cast<long>(cells);
+    screen->cells.assign(d.begin() + 19, font);
+    screen->font.assign(font, font + 8192);
+    screen->secondFont.assign(font + 8192, font + 2 * 8192);
+    screen->characterMaps = byte(d.size() - 1);
     return true;
 }
 

@@ -46,7 +46,9 @@ struct DosScreen {
     // cell, and the cell it stands on (row * columns + column).
     int cursorStart = 0, cursorEnd = 0, cursorAt = 0;
     std::vector<uint8_t> cells;  // character, attribute, row after row
-    std::vector<uint8_t> font;   // 256 glyphs of 32 bytes (plane 2)
+    std::vector<uint8_t> font;        // 256 glyphs of 32 bytes (plane 2)
+    std::vector<uint8_t> secondFont;  // block 1, the same way
+    int characterMaps = 0;            // the sequencer's character map select
 };
 bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
 // A text-mode dump in pixels as the adapter shows it on `scanLines` lines
