@@ -54,7 +54,10 @@ void editGlyphCharacters() {
     }
     noteFontDetails();
     int32_t takenFrom = -1;
-    if (!setGlyphCharacters(store, glyph, typedWords, count, &takenFrom)) return;
+    if (!setGlyphCharacters(store, glyph, typedWords, count, &takenFrom)) {
+        showNoMemoryError();
+        return;
+    }
     if (takenFrom >= 0) {
         char note[64];
         snprintf(note, sizeof note, "characters taken from glyph %ld (%lXh)",
