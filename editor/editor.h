@@ -240,7 +240,10 @@ void transformEveryGlyph(GlyphTransform transform);
 int16_t parseDecimal(const char* text);
 
 // --- line_entry.cpp: line entry, file-name prompts, overwrite question ------
-void editLine(char* text, int16_t maxLength);
+// Edits `text` until Enter (true) or Esc (false: the caller leaves its
+// prompt with nothing done; the text stays as it stood).
+bool editLine(char* text, int16_t maxLength);
+// The name typed, or null when the prompt was left with Esc.
 char* askSaveName();
 char* askReadName();
 // Also decides where a save under `name` goes (see SaveTarget): the place

@@ -91,6 +91,10 @@ void writeForeignBody(SafeSave* save) {
 
 bool saveFontFile() {
     const char* name = askSaveName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
@@ -119,6 +123,10 @@ bool saveFontFile() {
 
 bool loadFontFile() {
     const char* name = askReadName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
 

@@ -125,7 +125,7 @@ bool handleKey(Entry& e, uint8_t key) {
 
 }  // namespace
 
-void editLine(char* text, int16_t maxLength) {
+bool editLine(char* text, int16_t maxLength) {
     Entry e;
     e.text = text;
     e.maxLength = maxLength;
@@ -154,11 +154,16 @@ void editLine(char* text, int16_t maxLength) {
         }
         const uint8_t key = readKey();
         if (key == keyEnter) break;
+        if (key == keyEsc) {
+            text[e.length] = 0;
+            return false;
+        }
         const bool handled =
             key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
         if (handled) placeCursor(e);
     }
     text[e.length] = 0;
+    return true;
 }
 
 char* askSaveName() {
@@ -168,7 +173,7 @@ char* askSaveName() {
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
-    editLine(workspace.saveName, fileNameMaxLength);
+    if (!editLine(workspace.saveName, fileNameMaxLength)) return nullptr;
     return workspace.saveName;
 }
 
@@ -177,7 +182,7 @@ char* askReadName() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
-    editLine(workspace.readName, fileNameMaxLength);
+    if (!editLine(workspace.readName, fileNameMaxLength)) return nullptr;
     return workspace.readName;
 }
 

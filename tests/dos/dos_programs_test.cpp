@@ -64,6 +64,12 @@ const std::vector<EditorCase> editorCases = {
      {{"C.FNT", fontFile(10)}},
      {}},
     {"BADNAME", "F6 \"NODIR/A.FNT\" Enter", {}, {}},
+    // Esc leaves every prompt with nothing done, the legend back.
+    {"ESCAPE",
+     "Right Space F4 \"A.FNT\" Esc F6 \"B.FNT\" Esc F5 Esc F7 \"9\" Esc Ctrl+U Esc Enter "
+     "Ctrl+U \"U+0041\" Esc Space",
+     {},
+     {}},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
     {"EXIT", "Esc y", {}, {}},

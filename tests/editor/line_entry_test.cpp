@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"right stops after last", 50, 23, text("ab") + home + times(right, 3), "ab", 2},
         EntryCase{"left stops at 0", 50, 23, text("ab") + times(left, 3), "ab", 0},
         EntryCase{"end", 50, 23, text("abc") + home + end, "abc", 3},
-        EntryCase{"controls ignored", 50, 23,
-                  text("a") + Keys{keyEsc, keyTab, keyCtrlC, 1, 31} + text("b"), "ab", 2},
+        EntryCase{"controls ignored", 50, 23, text("a") + Keys{keyTab, keyCtrlC, 1, 31} + text("b"),
+                  "ab", 2},
         EntryCase{"other extended keys ignored", 50, 23,
                   text("a") + Keys{0, scanUp, 0, scanDown, 0, scanIns, 0, scanF1, 0, scanPgDn} +
                       text("b"),
@@ -114,6 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 using LineEntryScreenTest = EditorTest;
+
+// Esc ends the entry as Enter does, but gives false: the caller's prompt is
+// left with nothing done. Enter gives true.
+TEST_F(LineEntryScreenTest, EscEndsTheEntryWithFalse) {
+    char buffer[fileNameBufferBytes] = {};
+    host::pushKeys(text("ab") + Keys{keyEsc});
+    setCursor(20, 23, workPage);
+    EXPECT_FALSE(editLine(buffer, fileNameMaxLength));
+    EXPECT_STREQ(buffer, "ab");
+    host::pushKeys(text("c") + Keys{keyEnter});
+    EXPECT_TRUE(editLine(buffer, fileNameMaxLength));
+    EXPECT_STREQ(buffer, "cab");
+    EXPECT_EQ(host::keysQueued(), 0u);
+    host::pushKeys(Keys{keyEsc});
+    EXPECT_EQ(askSaveName(), nullptr);
+    host::pushKeys(Keys{keyEsc});
+    EXPECT_EQ(askReadName(), nullptr);
+}
 
 // Backspace and Delete clear the cell that the text leaves behind.
 TEST_F(LineEntryScreenTest, RedisplayClearsEmptiedCells) {

@@ -1,0 +1,65 @@
+// The prompts of the real editor, headless with key scripts: Esc leaves
+// them, names are taken as DOS takes them, long names and Tab completion.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fontfile/font_file.h"
+#include "tests/e2e/support/run_program.h"
+
+namespace {
+
+constexpr int keysRanOut = 3;
+
+std::set<std::string> filesIn(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+int differingPixels(const host::IndexedImage& a, const host::IndexedImage& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int differing = 0;
+    for (size_t k = 0; k < a.pixels.size(); ++k) differing += a.pixels[k] != b.pixels[k];
+    return differing;
+}
+
+// Esc at a prompt leaves it with nothing done: the screen is the one the
+// keys before the prompt left (the legend back, no message), no file is
+// written, and nothing was added to the history (the Ctrl+Z after it undoes
+// the change made before the prompt, as it does without the prompt).
+TEST(PromptsEndToEnd, EscLeavesEveryPromptWithNothingDone) {
+    struct Case {
+        const char* before;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"Right Space", "F4 \"a.fnt\" Esc"},
+        {"Right Space", "F5 \"a.c\" Esc"},
+        {"Right Space", "F6 \"a.fnt\" Esc"},
+        {"Right Space", "F6 Esc"},
+        {"Right Space", "F7 \"9\" Esc"},
+        {"Right Space", "Ctrl+U \"U+0041\" Esc"},
+        {"Right Enter Space", "Ctrl+U Left Backspace Esc"},
+        {"Right Enter Space", "Ctrl+U \"U+0041\" Esc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        for (const char* after : {"", " Ctrl+Z"}) {
+            TempDir with, without;
+            const EditorRun left =
+                runEditorScript(with, std::string(c.before) + " " + c.prompt + after);
+            const EditorRun expected = runEditorScript(without, std::string(c.before) + after);
+            ASSERT_EQ(left.run.exitStatus, keysRanOut) << left.run.err;
+            EXPECT_EQ(differingPixels(left.screen, expected.screen), 0) << after;
+            EXPECT_EQ(left.run.err, expected.run.err);
+            EXPECT_EQ(filesIn(with), filesIn(without));
+        }
+    }
+}
+
+}  // namespace
