@@ -123,6 +123,13 @@ bool handleKey(Entry& e, uint8_t key) {
     return true;
 }
 
+// Trailing blanks are no part of a file name (as DOS has it): a name of
+// blanks is the empty name.
+void dropTrailingBlanks(char* name) {
+    size_t length = strlen(name);
+    while (length > 0 && name[length - 1] == ' ') name[--length] = 0;
+}
+
 }  // namespace
 
 bool editLine(char* text, int16_t maxLength) {
@@ -174,6 +181,7 @@ char* askSaveName() {
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
     if (!editLine(workspace.saveName, fileNameMaxLength)) return nullptr;
+    dropTrailingBlanks(workspace.saveName);
     return workspace.saveName;
 }
 
@@ -183,6 +191,7 @@ char* askReadName() {
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
     if (!editLine(workspace.readName, fileNameMaxLength)) return nullptr;
+    dropTrailingBlanks(workspace.readName);
     return workspace.readName;
 }
 

@@ -33,11 +33,37 @@ bool freeNameBeside(const char* path, const char* extension, char* name, size_t 
     return false;
 }
 
+// Whether each part of `path` between its separators (after a drive) is a
+// DOS name: 1 to 8 characters, then at most one dot and 3 more, or "." or
+// "..". DOS would cut a longer part without a word and name another file.
+bool isDosPath(const char* path) {
+    if (path[0] != 0 && path[1] == ':') path += 2;
+    for (;;) {
+        size_t base = 0, extension = 0;
+        int dots = 0;
+        const char* part = path;
+        for (; *path && *path != '\\' && *path != '/'; ++path) {
+            if (*path == '.')
+                ++dots;
+            else if (dots == 0)
+                ++base;
+            else
+                ++extension;
+        }
+        const size_t length = static_cast<size_t>(path - part);
+        const bool dotsOnly = dots == static_cast<int>(length) && length <= 2;
+        if (length > 0 && !dotsOnly && (base == 0 || base > 8 || dots > 1 || extension > 3))
+            return false;
+        if (*path == 0) return length > 0;
+        ++path;
+    }
+}
+
 }  // namespace
 
 bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     const size_t length = strlen(typed);
-    if (length + 1 > nameBytes) return false;
+    if (length + 1 > nameBytes || !isDosPath(typed)) return false;
     memcpy(name, typed, length + 1);
     return true;
 }

@@ -37,6 +37,9 @@ struct EditorCase {
     const char* script;
     std::map<std::string, std::string> files;
     std::vector<std::string> written;  // files the run writes, compared byte for byte
+    // A folder made on the host only, at a name that DOS refuses to create:
+    // the host then gives the same creation error.
+    const char* hostFolder = nullptr;
 };
 
 const std::vector<EditorCase> editorCases = {
@@ -70,6 +73,14 @@ const std::vector<EditorCase> editorCases = {
      "Ctrl+U \"U+0041\" Esc Space",
      {},
      {}},
+    // Trailing blanks are no part of a name; a blank name is the empty one.
+    {"BLANKS",
+     "F6 \"T.FNT  \" Enter F5 \"T.C \" Enter F4 \"C.FNT \" Enter F6 \"  \" Enter",
+     {{"C.FNT", fontFile(10)}},
+     {"T.FNT", "T.C"}},
+    // A name longer than 8.3 is refused, not cut to a name that DOS has.
+    {"READ83", "F4 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", fontFile(10)}}, {}},
+    {"SAVE83", "F6 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", "old"}}, {}, "LONGNAME1.FNT"},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
     {"EXIT", "Esc y", {}, {}},
@@ -143,6 +154,7 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
         const auto hostDir = s.dir.path() / (std::string("host-") + c.name);
         std::filesystem::create_directories(hostDir);
         for (const auto& [name, content] : c.files) writeFile(hostDir / name, content);
+        if (c.hostFolder) std::filesystem::create_directories(hostDir / c.hostFolder);
         writeFile(hostDir / "keys.txt", c.script);
         ProgramRun host = runProgram(programPath("glymora"), {},
                                      {{"GLYM_VIDEO", "headless"},
@@ -203,7 +215,7 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
             return found;
         };
         EXPECT_EQ(names(dos.folder, {"KEYS.BIN", "SCREEN.SCR", "OUT.TXT", "STATUS.TXT"}),
-                  names(hostDir, {"keys.txt", "screen.png"}));
+                  names(hostDir, {"keys.txt", "screen.png", c.hostFolder ? c.hostFolder : ""}));
         for (const std::string& name : c.written) {
             const std::string written = readFile(dos.folder / name);
             EXPECT_FALSE(written.empty()) << name;

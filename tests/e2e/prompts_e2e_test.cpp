@@ -62,4 +62,40 @@ TEST(PromptsEndToEnd, EscLeavesEveryPromptWithNothingDone) {
     }
 }
 
+// Trailing blanks are no part of a typed name; a name of blanks is the
+// empty name, with its error. The screen ends where the script does: on the
+// error (a key awaited) or on the browser.
+TEST(PromptsEndToEnd, TrailingBlanksAreNoPartOfAName) {
+    std::string font(fontFileIdText, fontFileIdBytes);
+    font += static_cast<char>(fontFileEndOfText);
+    font.append(256 * 10, '\x18');
+    struct Case {
+        const char* script;
+        std::set<std::string> written;
+        std::string row22;  // from column 2
+        std::string infoName;
+    };
+    const std::string creation = "ERROR: Creating output file.", reading = "ERROR: Reading file.";
+    const Case cases[] = {
+        {"F6 \"t.fnt  \" Enter", {"t.fnt"}, "", "EGA (8x14)"},
+        {"F5 \"t.c \" Enter", {"t.c"}, "", "EGA (8x14)"},
+        {"F6 \"   \" Enter", {}, creation, "EGA (8x14)"},
+        {"F4 \"f.fnt \" Enter", {}, "", "f.fnt"},
+        {"F4 \" \" Enter", {}, reading, "EGA (8x14)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        writeFile(dir / "f.fnt", font);
+        const EditorRun r = runEditorScript(dir, c.script);
+        ASSERT_EQ(r.run.exitStatus, keysRanOut) << r.run.err;
+        std::set<std::string> expected = {"f.fnt", "keys.txt", "screen.png"};
+        expected.insert(c.written.begin(), c.written.end());
+        EXPECT_EQ(filesIn(dir), expected);
+        if (!c.row22.empty()) EXPECT_EQ(screenText(r.screen, 22, 2, c.row22.size()), c.row22);
+        EXPECT_EQ(screenText(r.screen, 14, 15, 17 + c.infoName.size() + 1),
+                  "FONT NAME        " + c.infoName + " ");
+    }
+}
+
 }  // namespace
