@@ -23,13 +23,14 @@ static_assert(sizeof charactersError - 1 == 76, "the error line is 76 cells");
 // Room for the words of every entry the field can hold.
 constexpr uint32_t mostTypedWords = charactersFieldLength;
 
-char field[charactersFieldLength + 1];
-char shown[charactersFieldLength + 1];
-uint32_t typedWords[mostTypedWords];
-
 }  // namespace
 
+// The entry's buffers live on the stack, only while the prompt does: on DOS
+// what the program's data leaves of its segment is the history's.
 void editGlyphCharacters() {
+    char field[charactersFieldLength + 1];
+    char shown[charactersFieldLength + 1];
+    uint32_t typedWords[mostTypedWords];
     GlyphStore* store = workspace.glyphStore;
     const int32_t glyph = selectedGlyph();
     formatGlyphCharacters(store, glyph, shown, sizeof shown);

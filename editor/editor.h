@@ -39,7 +39,9 @@ struct EditPlace {
 AdapterClass detectAdapter();
 void showTitle();
 void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
-void runEditor();
+// The working screen and the main loop; `startFont` (a system name, or
+// null) is opened first, as F4 opens a font.
+void runEditor(const char* startFont);
 int confirmExit();
 // The whole working screen as it stands: frames, info box, panel, the edit
 // grid of the glyph it shows, the selection box and the legend (the glyph
@@ -257,6 +259,9 @@ bool readYesNoAnswer();
 // --- font_file_commands.cpp: binary font file load and save -----------------
 bool saveFontFile();
 bool loadFontFile();
+// F4 after its prompt: reads the font named in readName (`given`: by that
+// system name instead, a program argument's, readName then shows it).
+bool loadNamedFontFile(const char* given);
 
 // --- c_export.cpp: C source export ------------------------------------------
 bool saveFontAsC();

@@ -20,6 +20,10 @@ constexpr size_t systemNameBytes(size_t typedLength) {
 // `name`; false when it does not fit in `nameBytes`.
 bool systemFileName(const char* typed, char* name, size_t nameBytes);
 
+// The other way: the system's name `name` in the editor's character set, a
+// character it has no code for as '?', cut to fit `typedBytes`.
+void typedFileName(const char* name, char* typed, size_t typedBytes);
+
 // Opens an existing regular file for binary reading. Anything else (a
 // folder, a pipe, a device) is refused at once, without waiting for a writer
 // or a device to answer. Null on failure.

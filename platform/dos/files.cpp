@@ -36,26 +36,25 @@ bool freeNameBeside(const char* path, const char* extension, char* name, size_t 
 // Whether each part of `path` between its separators (after a drive) is a
 // DOS name: 1 to 8 characters, then at most one dot and 3 more, or "." or
 // "..". DOS would cut a longer part without a word and name another file.
+// (Typed names are 50 characters at most: the counts stay in a byte.)
 bool isDosPath(const char* path) {
     if (path[0] != 0 && path[1] == ':') path += 2;
-    for (;;) {
-        size_t base = 0, extension = 0;
-        int dots = 0;
-        const char* part = path;
-        for (; *path && *path != '\\' && *path != '/'; ++path) {
-            if (*path == '.')
+    uint8_t length = 0, dots = 0, extension = 0;
+    for (;; ++path) {
+        const char c = *path;
+        if (c != 0 && c != '\\' && c != '/') {
+            if (c == '.')
                 ++dots;
-            else if (dots == 0)
-                ++base;
-            else
+            else if (dots != 0)
                 ++extension;
+            ++length;
+            continue;
         }
-        const size_t length = static_cast<size_t>(path - part);
-        const bool dotsOnly = dots == static_cast<int>(length) && length <= 2;
-        if (length > 0 && !dotsOnly && (base == 0 || base > 8 || dots > 1 || extension > 3))
-            return false;
-        if (*path == 0) return length > 0;
-        ++path;
+        const uint8_t base = static_cast<uint8_t>(length - dots - extension);
+        const bool dotsOnly = dots == length && length <= 2;
+        if (!dotsOnly && (dots > 1 || base == 0 || base > 8 || extension > 3)) return false;
+        if (c == 0) return length != 0;
+        length = dots = extension = 0;
     }
 }
 
@@ -66,6 +65,10 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     if (length + 1 > nameBytes || !isDosPath(typed)) return false;
     memcpy(name, typed, length + 1);
     return true;
+}
+
+void typedFileName(const char* name, char* typed, size_t typedBytes) {
+    snprintf(typed, typedBytes, "%s", name);
 }
 
 FILE* openFileForReading(const char* name) {

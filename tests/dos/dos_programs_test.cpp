@@ -40,6 +40,7 @@ struct EditorCase {
     // A folder made on the host only, at a name that DOS refuses to create:
     // the host then gives the same creation error.
     const char* hostFolder = nullptr;
+    const char* arguments = "";  // GLYMORA's command tail, the host's one argument
 };
 
 const std::vector<EditorCase> editorCases = {
@@ -81,6 +82,9 @@ const std::vector<EditorCase> editorCases = {
     // A name longer than 8.3 is refused, not cut to a name that DOS has.
     {"READ83", "F4 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", fontFile(10)}}, {}},
     {"SAVE83", "F6 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", "old"}}, {}, "LONGNAME1.FNT"},
+    // A font named on the command line is opened after the title.
+    {"STARTARG", "Right", {{"C.FNT", fontFile(10)}}, {}, nullptr, "C.FNT"},
+    {"STARTERR", "", {}, {}, nullptr, "NONE.FNT"},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
     {"EXIT", "Esc y", {}, {}},
@@ -131,7 +135,7 @@ class DosEditor : public ::testing::TestWithParam<std::string> {
             s = std::make_unique<Session>();
             std::vector<DosCase> cases;
             for (const EditorCase& c : editorCases)
-                cases.push_back({c.name, "GLYMORA", "", keys(c.script), true, c.files});
+                cases.push_back({c.name, "GLYMORA", c.arguments, keys(c.script), true, c.files});
             s->results = runInDosBox(s->dir.path(), machine, cases);
         }
         return *s;
@@ -156,7 +160,9 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
         for (const auto& [name, content] : c.files) writeFile(hostDir / name, content);
         if (c.hostFolder) std::filesystem::create_directories(hostDir / c.hostFolder);
         writeFile(hostDir / "keys.txt", c.script);
-        ProgramRun host = runProgram(programPath("glymora"), {},
+        std::vector<std::string> arguments;
+        if (*c.arguments) arguments.push_back(c.arguments);
+        ProgramRun host = runProgram(programPath("glymora"), arguments,
                                      {{"GLYM_VIDEO", "headless"},
                                       {"GLYM_ADAPTER", machine == "ega" ? "ega" : "vga"},
                                       {"GLYM_KEYS", (hostDir / "keys.txt").string()},
@@ -851,7 +857,7 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
                     {{"RUN1", "BIN\\GLYMORA", "/?", {}, false, {}},
                      {"RUN2", "BIN\\GLYMLOAD", "/?", {}, false, {}}});
     EXPECT_EQ(results[0].exitStatus, 0);
-    EXPECT_NE(results[0].out.find("Usage: GLYMORA\n"), std::string::npos) << results[0].out;
+    EXPECT_NE(results[0].out.find("Usage: GLYMORA [FILE]\n"), std::string::npos) << results[0].out;
     EXPECT_EQ(results[1].exitStatus, 0);
     EXPECT_NE(results[1].out.find("Usage: GLYMLOAD FILE"), std::string::npos) << results[1].out;
 }

@@ -98,4 +98,49 @@ TEST(PromptsEndToEnd, TrailingBlanksAreNoPartOfAName) {
     }
 }
 
+// glymora FILE opens the font after the title as F4 does with the name
+// typed: the same screen (the font, its name, or the reading error awaiting
+// its key), the same title line on standard error, the same undo step. The
+// grid then shows the new font's glyph, as after F4 once the glyph editor
+// has been opened and left.
+TEST(PromptsEndToEnd, AFileNamedAtStartOpensAsF4OpensIt) {
+    std::string fnt(fontFileIdText, fontFileIdBytes);
+    fnt += static_cast<char>(fontFileEndOfText);
+    for (int i = 0; i < 256 * 10; ++i) fnt += static_cast<char>(i * 7);
+    // A PSF2 of 512 glyphs of 16 rows, no table.
+    std::string psf = "\x72\xB5\x4A\x86";
+    for (uint32_t field : {0u, 32u, 0u, 512u, 16u, 16u, 8u})
+        for (int shift = 0; shift < 32; shift += 8) psf += static_cast<char>(field >> shift);
+    for (int i = 0; i < 512 * 16; ++i) psf += static_cast<char>(i * 13 + i / 16);
+    struct Case {
+        std::string file;   // the argument, UTF-8 as the system spells it
+        std::string typed;  // the same name in the key script
+        std::string after;  // keys after the load
+        bool loads;
+    };
+    const Case cases[] = {
+        {"f.fnt", "f.fnt", "", true},
+        {"f.fnt", "f.fnt", "Ctrl+Z", true},
+        {"caf\xC3\xA9.fnt", "caf\xC3\xA9.fnt", "Right", true},
+        {"whole.psf", "whole.psf", "PgDn", true},
+        {"missing.fnt", "missing.fnt", "", false},
+        {"missing.fnt", "missing.fnt", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.after);
+        TempDir a, b;
+        for (const TempDir* dir : {&a, &b}) {
+            writeFile(*dir / "f.fnt", fnt);
+            writeFile(*dir / "caf\xC3\xA9.fnt", fnt);
+            writeFile(*dir / "whole.psf", psf);
+        }
+        const EditorRun opened = runEditorScript(a, c.after, "vga", {c.file});
+        const EditorRun typed = runEditorScript(
+            b, "F4 \"" + c.typed + "\" Enter " + (c.loads ? "Enter Esc " : "") + c.after, "vga");
+        ASSERT_EQ(opened.run.exitStatus, keysRanOut) << opened.run.err;
+        EXPECT_EQ(differingPixels(opened.screen, typed.screen), 0);
+        EXPECT_EQ(opened.run.err, typed.run.err);
+    }
+}
+
 }  // namespace

@@ -367,6 +367,25 @@ TEST(GlymoraWindowWithKeys, TitleMarksTheFontChangedByStepsTheHistoryDropped) {
               "*GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
 }
 
+// glymora FILE, as a file manager starts it: the window opens on that font,
+// its name in the title, glyph 0's rows in the panel.
+TEST(GlymoraWindowWithKeys, AFileNamedAtStartIsOpened) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::string font = "GLYMORA definition file Made by the Glymora team\x1a";
+    font.append(256 * 14, '\x81');
+    writeFile(dir / "start.fnt", font);
+    const std::string name = (dir / "start.fnt").string();
+    ProgramWindow window;
+    ASSERT_TRUE(window.start(dir, "glymora", {name}, "GLYMORA"));
+    const std::string title = "GLYMORA - " + name + " - character 0 (00h) U+0000";
+    EXPECT_EQ(window.waitForTitle(title), title);
+    std::vector<Expectation> slot;
+    for (int j = 0; j < 14; ++j)
+        for (int i = 0; i < 8; ++i) slot.push_back({108 + i, 8 + j, i == 0 || i == 7 ? 15 : 7});
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, slot, "start-font"));
+}
+
 TEST(GlymoraWithoutDisplay, RefusesToRun) {
     TempDir dir;
     Child program;

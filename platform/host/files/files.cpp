@@ -92,6 +92,26 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     return true;
 }
 
+void typedFileName(const char* name, char* typed, size_t typedBytes) {
+    size_t out = 0;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
+    while (*c && out + 1 < typedBytes) {
+        // One UTF-8 sequence; a byte that starts none stands for itself.
+        char32_t character = *c;
+        int more = *c >= 0xF0 ? 3 : *c >= 0xE0 ? 2 : *c >= 0xC0 ? 1 : 0;
+        if (more > 0) character &= 0x3F >> more;
+        const unsigned char* next = c + 1;
+        for (; more > 0 && (*next & 0xC0) == 0x80; --more, ++next)
+            character = (character << 6) | (*next & 0x3F);
+        if (more > 0 || (*c >= 0x80 && *c < 0xC0)) character = 0xFFFD;
+        c = next;
+        const int code =
+            character < 0x80 ? static_cast<int>(character) : fontformats::unicodeToCp437(character);
+        typed[out++] = code > 0 ? static_cast<char>(code) : '?';
+    }
+    typed[out] = 0;
+}
+
 FILE* openFileForReading(const char* name) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

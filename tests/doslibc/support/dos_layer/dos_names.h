@@ -14,6 +14,7 @@
 
 #define systemFileName dosLayerSystemFileName
 #define openFileForReading dosLayerOpenFileForReading
+#define typedFileName dosLayerTypedFileName
 #define findSaveTarget dosLayerFindSaveTarget
 #define createTempFile dosLayerCreateTempFile
 #define commitTempFile dosLayerCommitTempFile
