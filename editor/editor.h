@@ -245,6 +245,8 @@ int16_t parseDecimal(const char* text);
 // Edits `text` until Enter (true) or Esc (false: the caller leaves its
 // prompt with nothing done; the text stays as it stood).
 bool editLine(char* text, int16_t maxLength);
+// The same in a field of `fieldCells` cells: a longer text scrolls within it.
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells);
 // The name typed, or null when the prompt was left with Esc.
 char* askSaveName();
 char* askReadName();

@@ -30,12 +30,20 @@ struct Entry {
     int16_t maxLength;
     int16_t length;
     int16_t index;  // where the next character goes; 0 <= index <= length
+    // The field: `cells` cells from (row, column) showing the text from its
+    // character `first` on; the cursor's cell is at most one past it.
+    int16_t cells;
+    int16_t first;
     uint8_t row;
     uint8_t column;
 };
 
+uint8_t cursorColumn(const Entry& e) {
+    return static_cast<uint8_t>(e.column + e.index - e.first);
+}
+
 void placeCursor(const Entry& e) {
-    setCursor(e.row, static_cast<uint8_t>(e.column + e.index), workPage);
+    setCursor(e.row, cursorColumn(e), workPage);
 }
 
 // The character shown in the cursor's cell: a blank after the last character.
@@ -55,12 +63,27 @@ void showUnderscore(const Entry& e) {
 
 void redisplayField(const Entry& e) {
     setCursor(e.row, e.column, workPage);
-    consoleWrite("%-*.*s", e.maxLength, e.maxLength, e.text);
+    consoleWrite("%-*.*s", e.cells, e.cells, e.text + e.first);
 }
 
 void redisplayAfterDelete(const Entry& e) {
+    if (e.length - e.first >= e.cells) {
+        redisplayField(e);
+        return;
+    }
     setCursor(e.row, e.column, workPage);
-    consoleWrite("%s ", e.text);
+    consoleWrite("%s ", e.text + e.first);
+}
+
+// Scrolls a text longer than its field so that the cursor's cell stays in
+// it (or just past it, as after a full field); true when it scrolled.
+bool scrollToCursor(Entry& e) {
+    int16_t first = e.first;
+    if (e.index < first) first = e.index;
+    if (e.index - first > e.cells) first = static_cast<int16_t>(e.index - e.cells);
+    if (first == e.first) return false;
+    e.first = first;
+    return true;
 }
 
 // Removes the character at `at`, moving the rest one place left.
@@ -117,7 +140,7 @@ bool handleKey(Entry& e, uint8_t key) {
         return true;
     }
     if (key < firstPrintable) return false;
-    if (e.index >= e.maxLength || e.column + e.index >= screenColumns) return false;
+    if (e.index >= e.maxLength || cursorColumn(e) >= screenColumns) return false;
     insertAtCursor(e, static_cast<char>(key));
     redisplayField(e);
     return true;
@@ -133,9 +156,15 @@ void dropTrailingBlanks(char* name) {
 }  // namespace
 
 bool editLine(char* text, int16_t maxLength) {
+    return editLine(text, maxLength, maxLength);
+}
+
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells) {
     Entry e;
     e.text = text;
     e.maxLength = maxLength;
+    e.cells = fieldCells;
+    e.first = 0;
     getCursor(workPage, &e.row, &e.column);
     e.length = 0;
     while (e.length < maxLength && text[e.length] != 0) ++e.length;
@@ -167,7 +196,9 @@ bool editLine(char* text, int16_t maxLength) {
         }
         const bool handled =
             key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
-        if (handled) placeCursor(e);
+        if (!handled) continue;
+        if (scrollToCursor(e)) redisplayField(e);
+        placeCursor(e);
     }
     text[e.length] = 0;
     return true;
@@ -180,7 +211,7 @@ char* askSaveName() {
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
-    if (!editLine(workspace.saveName, fileNameMaxLength)) return nullptr;
+    if (!editLine(workspace.saveName, fileNameMaxLength, fileNameFieldCells)) return nullptr;
     dropTrailingBlanks(workspace.saveName);
     return workspace.saveName;
 }
@@ -190,7 +221,7 @@ char* askReadName() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
-    if (!editLine(workspace.readName, fileNameMaxLength)) return nullptr;
+    if (!editLine(workspace.readName, fileNameMaxLength, fileNameFieldCells)) return nullptr;
     dropTrailingBlanks(workspace.readName);
     return workspace.readName;
 }

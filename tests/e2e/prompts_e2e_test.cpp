@@ -143,4 +143,35 @@ TEST(PromptsEndToEnd, AFileNamedAtStartOpensAsF4OpensIt) {
     }
 }
 
+// Names longer than the prompt's 50 cells, as the system's console fonts'
+// full paths often are, are taken whole: a font read from a path of 200
+// characters (the info box shows its end) and one saved there, the prompt
+// then showing the name's last 50 characters.
+TEST(PromptsEndToEnd, LongPathsAreTakenWhole) {
+    TempDir dir;
+    std::string folder;
+    for (int i = 0; i < 6; ++i)
+        folder += (i ? "/" : "") + std::string(30, static_cast<char>('a' + i));
+    std::filesystem::create_directories(dir / folder);
+    std::string font(fontFileIdText, fontFileIdBytes);
+    font += static_cast<char>(fontFileEndOfText);
+    font.append(256 * 10, '\x18');
+    const std::string in = folder + "/in.fnt", out = folder + "/saved.fnt";
+    ASSERT_GT(in.size(), 180u);
+    writeFile(dir / in, font);
+    const EditorRun loaded = runEditorScript(dir, "F4 \"" + in + "\" Enter");
+    ASSERT_EQ(loaded.run.exitStatus, keysRanOut) << loaded.run.err;
+    EXPECT_EQ(loaded.run.err, "");
+    EXPECT_EQ(screenText(loaded.screen, 14, 15, 57),
+              "FONT NAME        ..." + in.substr(in.size() - 37));
+    EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 10");
+
+    const EditorRun saving = runEditorScript(dir, "F6 \"" + out + "\"");
+    EXPECT_EQ(screenText(saving.screen, 20, 2, 76),
+              "File name to save as " + out.substr(out.size() - 50) + "     ");
+    const EditorRun saved = runEditorScript(dir, "F6 \"" + out + "\" Enter");
+    ASSERT_EQ(saved.run.exitStatus, keysRanOut) << saved.run.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / out), 49u + 256u * 14u);
+}
+
 }  // namespace
