@@ -36,6 +36,8 @@ struct Entry {
     int16_t first;
     uint8_t row;
     uint8_t column;
+    bool completesNames;  // Tab completes a file name
+    bool matchesShown;    // the message row lists the names that complete it
 };
 
 uint8_t cursorColumn(const Entry& e) {
@@ -130,6 +132,72 @@ bool handleExtendedKey(Entry& e, uint8_t scan) {
     }
 }
 
+// The names that complete the typed one: their common part (in `common`,
+// room for the entry's maximum length) and, for the message row, as many
+// of them as fit with "  ..." for the rest.
+struct Completions {
+    char* common;
+    int16_t maxLength;
+    int16_t count;
+    uint8_t listed;  // cells of `listing` in use
+    bool more;
+    char listing[helpBlankLineBytes];
+};
+
+constexpr char moreMatches[] = "  ...";
+constexpr uint8_t listingCells = helpBlankLineBytes - 1;
+
+void noteCompletion(const char* completion, size_t nameStart, void* context) {
+    Completions& c = *static_cast<Completions*>(context);
+    if (c.count++ == 0) {
+        size_t length = strlen(completion);
+        if (length > static_cast<size_t>(c.maxLength)) length = static_cast<size_t>(c.maxLength);
+        memcpy(c.common, completion, length);
+        c.common[length] = 0;
+    } else {
+        size_t same = 0;
+        while (c.common[same] != 0 && c.common[same] == completion[same]) ++same;
+        c.common[same] = 0;
+    }
+    const char* name = completion + nameStart;
+    const size_t apart = c.listed ? 2 : 0, length = strlen(name);
+    if (c.more || c.listed + apart + length + sizeof moreMatches - 1 > listingCells) {
+        c.more = true;
+        return;
+    }
+    memcpy(c.listing + c.listed, "  ", apart);
+    memcpy(c.listing + c.listed + apart, name, length);
+    c.listed = static_cast<uint8_t>(c.listed + apart + length);
+}
+
+// Tab: the text becomes the common part of the names that complete it,
+// when that is longer; a Tab that adds nothing right after another lists
+// the names on the message row. True when the text changed.
+bool completeName(Entry& e, bool afterTab) {
+    char common[fileNameBufferBytes];
+    Completions c = {};
+    c.common = common;
+    c.maxLength = e.maxLength < fileNameMaxLength ? e.maxLength : fileNameMaxLength;
+    findCompletions(e.text, noteCompletion, &c);
+    if (c.count == 0) return false;
+    const int16_t length = static_cast<int16_t>(strlen(common));
+    if (length > e.length) {
+        memcpy(e.text, common, static_cast<size_t>(length) + 1);
+        e.length = e.index = length;
+        redisplayField(e);
+        return true;
+    }
+    if (!afterTab || c.count < 2) return false;
+    if (c.more) memcpy(c.listing + c.listed, moreMatches, sizeof moreMatches - 1);
+    memset(c.listing + c.listed + (c.more ? sizeof moreMatches - 1 : 0), ' ',
+           listingCells - c.listed - (c.more ? sizeof moreMatches - 1 : 0));
+    c.listing[listingCells] = 0;
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(c.listing, colourLightGrey, workPage);
+    e.matchesShown = true;
+    return false;
+}
+
 // Handles one ordinary key other than Enter; true when it changed the cursor or text.
 bool handleKey(Entry& e, uint8_t key) {
     if (key == keyBackspace) {
@@ -156,15 +224,17 @@ void dropTrailingBlanks(char* name) {
 }  // namespace
 
 bool editLine(char* text, int16_t maxLength) {
-    return editLine(text, maxLength, maxLength);
+    return editLine(text, maxLength, maxLength, false);
 }
 
-bool editLine(char* text, int16_t maxLength, int16_t fieldCells) {
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesNames) {
     Entry e;
     e.text = text;
     e.maxLength = maxLength;
     e.cells = fieldCells;
     e.first = 0;
+    e.completesNames = completesNames;
+    e.matchesShown = false;
     getCursor(workPage, &e.row, &e.column);
     e.length = 0;
     while (e.length < maxLength && text[e.length] != 0) ++e.length;
@@ -175,6 +245,7 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells) {
     // so the cell blinks at the pace of keyWaiting; a key is never taken while
     // the underscore stands.
     bool underscoreShown = false;
+    bool afterTab = false;
     for (;;) {
         if (!keyWaiting()) {
             if (underscoreShown)
@@ -189,19 +260,26 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells) {
             underscoreShown = false;
         }
         const uint8_t key = readKey();
-        if (key == keyEnter) break;
-        if (key == keyEsc) {
+        if (key == keyEnter || key == keyEsc) {
             text[e.length] = 0;
-            return false;
+            // A list of names goes again; the prompts' callers use the row.
+            if (e.matchesShown) {
+                setCursor(helpSecondRow, helpColumn, workPage);
+                writeText(helpBlankLine, colourLightGrey, workPage);
+            }
+            return key == keyEnter;
         }
-        const bool handled =
-            key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+        const bool tab = key == keyTab && e.completesNames;
+        bool handled;
+        if (tab)
+            handled = completeName(e, afterTab);
+        else
+            handled = key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+        afterTab = tab;
         if (!handled) continue;
         if (scrollToCursor(e)) redisplayField(e);
         placeCursor(e);
     }
-    text[e.length] = 0;
-    return true;
 }
 
 char* askSaveName() {
@@ -211,7 +289,7 @@ char* askSaveName() {
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
-    if (!editLine(workspace.saveName, fileNameMaxLength, fileNameFieldCells)) return nullptr;
+    if (!editLine(workspace.saveName, fileNameMaxLength, fileNameFieldCells, true)) return nullptr;
     dropTrailingBlanks(workspace.saveName);
     return workspace.saveName;
 }
@@ -221,7 +299,7 @@ char* askReadName() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
-    if (!editLine(workspace.readName, fileNameMaxLength, fileNameFieldCells)) return nullptr;
+    if (!editLine(workspace.readName, fileNameMaxLength, fileNameFieldCells, true)) return nullptr;
     dropTrailingBlanks(workspace.readName);
     return workspace.readName;
 }

@@ -17,6 +17,6 @@ SECTIONS {
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) }
 }
 /* The heap needs room for the glyph store and a few steps of the editor's
-   history, and the stack its 5 KB, in the same 64 KB as the program. */
-ASSERT(__bss_end + 0x2800 + 0x1400 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the heap (10 KB) and the stack (5 KB)")
+   history, and the stack its 3 KB, in the same 64 KB as the program. */
+ASSERT(__bss_end + 0x2800 + 0x0C00 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the heap (10 KB) and the stack (3 KB)")

@@ -71,6 +71,24 @@ void typedFileName(const char* name, char* typed, size_t typedBytes) {
     snprintf(typed, typedBytes, "%s", name);
 }
 
+void findCompletions(const char* typed, CompletionVisitor visit, void* context) {
+    // The typed name with "*" after it (and ".*" when its last part has no
+    // extension yet): DOS matches either case.
+    char pattern[64];
+    const size_t folder = folderLength(typed);
+    if (strlen(typed) + 5 > sizeof pattern) return;
+    snprintf(pattern, sizeof pattern, strchr(typed + folder, '.') ? "%s*" : "%s*.*", typed);
+    char completion[64];
+    memcpy(completion, typed, folder);
+    dosio::FoundName found;
+    for (bool more = dosio::findFirst(pattern, &found); more; more = dosio::findNext(&found)) {
+        if (found.name[0] == '.') continue;  // the folder itself and its parent
+        snprintf(completion + folder, sizeof completion - folder, found.folder ? "%s\\" : "%s",
+                 found.name);
+        visit(completion, folder, context);
+    }
+}
+
 FILE* openFileForReading(const char* name) {
     FILE* file = fopen(name, "rb");
     // A device (CON, AUX, PRN, ...) opens like a file on DOS; it is refused.

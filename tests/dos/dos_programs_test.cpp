@@ -82,6 +82,10 @@ const std::vector<EditorCase> editorCases = {
     // A name longer than 8.3 is refused, not cut to a name that DOS has.
     {"READ83", "F4 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", fontFile(10)}}, {}},
     {"SAVE83", "F6 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", "old"}}, {}, "LONGNAME1.FNT"},
+    // Tab completes a name from the folder's (the typed part in capitals,
+    // as DOS has its names): whole, and to the common part of two.
+    {"TAB", "F4 \"C\" Tab Enter", {{"CFONT.FNT", fontFile(10)}}, {}},
+    {"TABPART", "F6 \"AB\" Tab", {{"ABCD1.FNT", "x"}, {"ABCD2.FNT", "y"}}, {}},
     // A font named on the command line is opened after the title.
     {"STARTARG", "Right", {{"C.FNT", fontFile(10)}}, {}, nullptr, "C.FNT"},
     {"STARTERR", "", {}, {}, nullptr, "NONE.FNT"},

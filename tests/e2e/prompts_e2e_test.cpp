@@ -174,4 +174,60 @@ TEST(PromptsEndToEnd, LongPathsAreTakenWhole) {
     EXPECT_EQ(std::filesystem::file_size(dir / out), 49u + 256u * 14u);
 }
 
+// Tab at a file-name prompt completes the name from its folder's names: a
+// single match whole (a folder's with its "/"), several to their common
+// part; a second Tab that adds nothing lists them on the message row, as
+// many as fit, "..." for more; names starting with a dot only for a dot.
+TEST(PromptsEndToEnd, TabCompletesNamesFromTheFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "f" / "fonts");
+    std::filesystem::create_directories(dir / "many");
+    std::string font(fontFileIdText, fontFileIdBytes);
+    font += static_cast<char>(fontFileEndOfText);
+    font.append(256 * 10, '\x18');
+    for (const char* name : {"alpha.fnt", "alpine.fnt", "beta.fnt", ".hidden", "fonts/deep.fnt"})
+        writeFile(dir / "f" / name, font);
+    for (int i = 0; i < 20; ++i) writeFile(dir / "many" / ("n" + std::to_string(100 + i)), "");
+    struct Case {
+        std::string keys;  // after F4 (the read prompt, its field at column 21)
+        std::string field;
+        std::string row22;  // when listed
+    };
+    std::string manyListed;
+    for (int i = 0; i < 12; ++i) manyListed += "n" + std::to_string(100 + i) + "  ";
+    manyListed += "...";
+    const Case cases[] = {
+        {"\"f/b\" Tab", "f/beta.fnt", ""},
+        {"\"f/al\" Tab", "f/alp", ""},
+        {"\"f/al\" Tab Tab", "f/alp", "alpha.fnt  alpine.fnt"},
+        {"\"f/\" Tab Tab", "f/", "alpha.fnt  alpine.fnt  beta.fnt  fonts/"},
+        {"\"f/.\" Tab", "f/.hidden", ""},
+        {"\"f/fo\" Tab", "f/fonts/", ""},
+        {"\"f/fo\" Tab Tab", "f/fonts/deep.fnt", ""},
+        {"\"f/x\" Tab Tab", "f/x", ""},
+        {"\"f/al\" Tab \"h\" Tab", "f/alpha.fnt", ""},
+        {"\"many/n\" Tab", "many/n1", ""},
+        {"\"many/n\" Tab Tab Tab", "many/n1", manyListed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const EditorRun r = runEditorScript(dir, "F4 " + c.keys);
+        ASSERT_EQ(r.run.exitStatus, keysRanOut) << r.run.err;
+        EXPECT_EQ(screenText(r.screen, 20, 21, 51),
+                  c.field + std::string(51 - c.field.size(), ' '));
+        if (!c.row22.empty())
+            EXPECT_EQ(screenText(r.screen, 22, 2, 76),
+                      c.row22 + std::string(76 - c.row22.size(), ' '));
+        else
+            EXPECT_EQ(screenText(r.screen, 22, 2, 14), "F6 Save As Bin");
+    }
+    // Enter takes the completed name; the list is gone again (the save
+    // prompt's row is blank, the question then stands alone on it).
+    const EditorRun loaded = runEditorScript(dir, "F4 \"f/b\" Tab Enter");
+    EXPECT_EQ(screenText(loaded.screen, 14, 15, 27), "FONT NAME        f/beta.fnt");
+    const EditorRun asked = runEditorScript(dir, "F6 \"f/al\" Tab Tab \"ha.fnt\" Enter");
+    EXPECT_EQ(screenText(asked.screen, 22, 2, 76),
+              "File already exists! Do you want to replace it? (y/N) " + std::string(22, ' '));
+}
+
 }  // namespace

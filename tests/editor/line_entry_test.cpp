@@ -269,7 +269,7 @@ TEST_P(ScrollingEntryTest, KeepsTheCursorInTheField) {
     host::pushKeys(c.keys + Keys{keyEnter});
     char buffer[40] = {};
     setCursor(5, 5, workPage);
-    EXPECT_TRUE(editLine(buffer, 30, 10));
+    EXPECT_TRUE(editLine(buffer, 30, 10, false));
     EXPECT_EQ(std::string(buffer), c.text);
     EXPECT_EQ(textAt(5, 5, 11), c.shown + " ");
     int row, column;

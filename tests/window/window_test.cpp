@@ -413,6 +413,26 @@ TEST(GlymoraWindowWithKeys, ALongPathIsTypedWhole) {
     EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, slot, "long-path-font"));
 }
 
+// Tab at the read prompt, pressed in the window, completes the name typed.
+TEST(GlymoraWindowWithKeys, TabCompletesTheNameTyped) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::string font = "GLYMORA definition file Made by the Glymora team\x1a";
+    font.append(256 * 14, '\x81');
+    writeFile(dir / "completed.fnt", font);
+    ProgramWindow window;
+    ASSERT_TRUE(window.start(dir, "glymora", {}, "GLYMORA"));
+    ASSERT_TRUE(
+        window.waitForScreen({screenWidth, screenHeight}, {{105, 6, lightGrey}}, "tab-start"));
+    ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "F4"}), 0);
+    ASSERT_EQ(window.xdotool({"type", (dir / "comp").string()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "Tab", "Return"}), 0);
+    const std::string title =
+        "GLYMORA - " + (dir / "completed.fnt").string() + " - character 0 (00h) U+0000";
+    EXPECT_EQ(window.waitForTitle(title), title);
+}
+
 TEST(GlymoraWithoutDisplay, RefusesToRun) {
     TempDir dir;
     Child program;

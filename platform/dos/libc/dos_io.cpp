@@ -21,7 +21,35 @@ int nameCall(uint16_t ax, const char* name, uint16_t cx = 0) {
     return handleOrFailure(r);
 }
 
+// The search's record is in the disk transfer area, the program segment's
+// own at 80h (the command tail, read at start-up, was there): its attribute
+// at 15h and its name at 1Eh.
+bool takeFound(const dos::Registers& r, FoundName* found) {
+    if (r.carry) return false;
+    const char* area = reinterpret_cast<const char*>(0x80);
+    found->folder = (area[0x15] & attributeDirectory) != 0;
+    for (int i = 0; i < 13; ++i) found->name[i] = area[0x1E + i];
+    found->name[12] = 0;
+    return true;
+}
+
 }  // namespace
+
+bool findFirst(const char* pattern, FoundName* found) {
+    dos::Registers r;
+    r.ax = 0x4E00;
+    r.cx = attributeDirectory;
+    r.dx = dos::offsetOf(pattern);
+    dos::int21(r);
+    return takeFound(r, found);
+}
+
+bool findNext(FoundName* found) {
+    dos::Registers r;
+    r.ax = 0x4F00;
+    dos::int21(r);
+    return takeFound(r, found);
+}
 
 int open(const char* name, uint8_t access) {
     return nameCall(dos::function(dos::dosOpen, access), name);

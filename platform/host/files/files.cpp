@@ -4,6 +4,7 @@
 // it takes the old file's place.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -110,6 +111,38 @@ void typedFileName(const char* name, char* typed, size_t typedBytes) {
         typed[out++] = code > 0 ? static_cast<char>(code) : '?';
     }
     typed[out] = 0;
+}
+
+void findCompletions(const char* typed, CompletionVisitor visit, void* context) {
+    const std::string text = typed;
+    const size_t slash = text.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = text.substr(nameStart);
+    std::string folder(systemNameBytes(nameStart), '\0');
+    if (!systemFileName(text.substr(0, nameStart).c_str(), folder.data(), folder.size())) return;
+    folder.resize(strlen(folder.c_str()));
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> completions;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || (name[0] == '.' && prefix.rfind('.', 0) != 0)) continue;
+        // Only a name that the editor's characters spell exactly can be typed.
+        std::string shown(name.size() + 1, '\0'), back(systemNameBytes(name.size()), '\0');
+        typedFileName(name.c_str(), shown.data(), shown.size());
+        shown.resize(strlen(shown.c_str()));
+        if (!systemFileName(shown.c_str(), back.data(), back.size()) || name != back.c_str())
+            continue;
+        if (shown.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info {};
+        const bool isFolder = entry->d_type == DT_DIR ||
+                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                               stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+        completions.push_back(text.substr(0, nameStart) + shown + (isFolder ? "/" : ""));
+    }
+    closedir(dir);
+    std::sort(completions.begin(), completions.end());
+    for (const std::string& completion : completions) visit(completion.c_str(), nameStart, context);
 }
 
 FILE* openFileForReading(const char* name) {

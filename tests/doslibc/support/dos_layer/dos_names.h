@@ -15,6 +15,7 @@
 #define systemFileName dosLayerSystemFileName
 #define openFileForReading dosLayerOpenFileForReading
 #define typedFileName dosLayerTypedFileName
+#define findCompletions dosLayerFindCompletions
 #define findSaveTarget dosLayerFindSaveTarget
 #define createTempFile dosLayerCreateTempFile
 #define commitTempFile dosLayerCommitTempFile
