@@ -139,35 +139,35 @@ struct Completions {
     char* common;
     int16_t maxLength;
     int16_t count;
-    uint8_t listed;  // cells of `listing` in use
+    int16_t listed;  // cells of `listing` in use (blanks after them)
     bool more;
     char listing[helpBlankLineBytes];
 };
 
 constexpr char moreMatches[] = "  ...";
-constexpr uint8_t listingCells = helpBlankLineBytes - 1;
+constexpr int16_t moreCells = sizeof moreMatches - 1;
+constexpr int16_t listingCells = helpBlankLineBytes - 1;
 
 void noteCompletion(const char* completion, size_t nameStart, void* context) {
     Completions& c = *static_cast<Completions*>(context);
+    int16_t same = 0;
     if (c.count++ == 0) {
-        size_t length = strlen(completion);
-        if (length > static_cast<size_t>(c.maxLength)) length = static_cast<size_t>(c.maxLength);
-        memcpy(c.common, completion, length);
-        c.common[length] = 0;
+        for (; same < c.maxLength && completion[same] != 0; ++same)
+            c.common[same] = completion[same];
     } else {
-        size_t same = 0;
         while (c.common[same] != 0 && c.common[same] == completion[same]) ++same;
-        c.common[same] = 0;
     }
+    c.common[same] = 0;
+    // Two blanks apart: the listing starts blank.
     const char* name = completion + nameStart;
-    const size_t apart = c.listed ? 2 : 0, length = strlen(name);
-    if (c.more || c.listed + apart + length + sizeof moreMatches - 1 > listingCells) {
+    const int16_t at = static_cast<int16_t>(c.listed ? c.listed + 2 : 0);
+    const int16_t length = static_cast<int16_t>(strlen(name));
+    if (c.more || at + length + moreCells > listingCells) {
         c.more = true;
         return;
     }
-    memcpy(c.listing + c.listed, "  ", apart);
-    memcpy(c.listing + c.listed + apart, name, length);
-    c.listed = static_cast<uint8_t>(c.listed + apart + length);
+    memcpy(c.listing + at, name, static_cast<size_t>(length));
+    c.listed = static_cast<int16_t>(at + length);
 }
 
 // Tab: the text becomes the common part of the names that complete it,
@@ -175,9 +175,12 @@ void noteCompletion(const char* completion, size_t nameStart, void* context) {
 // the names on the message row. True when the text changed.
 bool completeName(Entry& e, bool afterTab) {
     char common[fileNameBufferBytes];
-    Completions c = {};
+    Completions c;
     c.common = common;
     c.maxLength = e.maxLength < fileNameMaxLength ? e.maxLength : fileNameMaxLength;
+    c.count = c.listed = 0;
+    c.more = false;
+    memcpy(c.listing, helpBlankLine, sizeof c.listing);
     findCompletions(e.text, noteCompletion, &c);
     if (c.count == 0) return false;
     const int16_t length = static_cast<int16_t>(strlen(common));
@@ -188,10 +191,7 @@ bool completeName(Entry& e, bool afterTab) {
         return true;
     }
     if (!afterTab || c.count < 2) return false;
-    if (c.more) memcpy(c.listing + c.listed, moreMatches, sizeof moreMatches - 1);
-    memset(c.listing + c.listed + (c.more ? sizeof moreMatches - 1 : 0), ' ',
-           listingCells - c.listed - (c.more ? sizeof moreMatches - 1 : 0));
-    c.listing[listingCells] = 0;
+    if (c.more) memcpy(c.listing + c.listed, moreMatches, moreCells);
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(c.listing, colourLightGrey, workPage);
     e.matchesShown = true;

@@ -81,7 +81,7 @@ void findCompletions(const char* typed, CompletionVisitor visit, void* context) 
     char completion[64];
     memcpy(completion, typed, folder);
     dosio::FoundName found;
-    for (bool more = dosio::findFirst(pattern, &found); more; more = dosio::findNext(&found)) {
+    for (const char* first = pattern; dosio::findName(first, &found); first = nullptr) {
         if (found.name[0] == '.') continue;  // the folder itself and its parent
         snprintf(completion + folder, sizeof completion - folder, found.folder ? "%s\\" : "%s",
                  found.name);

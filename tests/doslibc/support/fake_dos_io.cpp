@@ -84,10 +84,7 @@ int setAttributes(const char* name, uint16_t attributes) {
     return ::chmod(name, (attributes & attributeReadOnly) ? 0444 : 0644);
 }
 // Name searches find nothing here; DOSBox runs them for real.
-bool findFirst(const char*, FoundName*) {
-    return false;
-}
-bool findNext(FoundName*) {
+bool findName(const char*, FoundName*) {
     return false;
 }
 int isDevice(int handle) {
