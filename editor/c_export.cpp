@@ -29,6 +29,10 @@ void writeCSourceBody(SafeSave* save) {
 
 bool saveFontAsC() {
     const char* name = askSaveName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;

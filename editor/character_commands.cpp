@@ -15,21 +15,22 @@ constexpr char charactersPrompt[] =
     "Characters                                                                  ";
 static_assert(sizeof charactersPrompt - 1 == 76, "the prompt line is 76 cells");
 constexpr uint8_t charactersFieldColumn = 13;
-// The field runs to the screen's last column.
-constexpr int16_t charactersFieldLength = screenColumns - charactersFieldColumn;
+// The field runs to the help area's last column (77), clear of the frame.
+constexpr int16_t charactersFieldLength = helpColumn + 76 - charactersFieldColumn;
 constexpr char charactersError[] =
     "ERROR: Characters are U+XXXX, apart by blanks. (Press A key To Continue)    ";
 static_assert(sizeof charactersError - 1 == 76, "the error line is 76 cells");
 // Room for the words of every entry the field can hold.
 constexpr uint32_t mostTypedWords = charactersFieldLength;
 
-char field[charactersFieldLength + 1];
-char shown[charactersFieldLength + 1];
-uint32_t typedWords[mostTypedWords];
-
 }  // namespace
 
+// The entry's buffers live on the stack, only while the prompt does: on DOS
+// what the program's data leaves of its segment is the history's.
 void editGlyphCharacters() {
+    char field[charactersFieldLength + 1];
+    char shown[charactersFieldLength + 1];
+    uint32_t typedWords[mostTypedWords];
     GlyphStore* store = workspace.glyphStore;
     const int32_t glyph = selectedGlyph();
     formatGlyphCharacters(store, glyph, shown, sizeof shown);
@@ -42,7 +43,8 @@ void editGlyphCharacters() {
     setCursor(helpFirstRow, charactersFieldColumn, workPage);
     consoleWrite("%s", field);
     setCursor(helpFirstRow, charactersFieldColumn, workPage);
-    editLine(field, charactersFieldLength);
+    // Esc leaves the characters as they are; the caller puts the legend back.
+    if (!editLine(field, charactersFieldLength)) return;
     // The same text back changes nothing (a font without a table keeps none).
     if (strcmp(field, shown) == 0) return;
     uint32_t count = 0;

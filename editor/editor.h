@@ -39,7 +39,9 @@ struct EditPlace {
 AdapterClass detectAdapter();
 void showTitle();
 void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
-void runEditor();
+// The working screen and the main loop; `startFont` (a system name, or
+// null) is opened first, as F4 opens a font.
+void runEditor(const char* startFont);
 int confirmExit();
 // The whole working screen as it stands: frames, info box, panel, the edit
 // grid of the glyph it shows, the selection box and the legend (the glyph
@@ -242,7 +244,15 @@ void transformEveryGlyph(GlyphTransform transform);
 int16_t parseDecimal(const char* text);
 
 // --- line_entry.cpp: line entry, file-name prompts, overwrite question ------
-void editLine(char* text, int16_t maxLength);
+// Edits `text` until Enter (true) or Esc (false: the caller leaves its
+// prompt with nothing done; the text stays as it stood).
+bool editLine(char* text, int16_t maxLength);
+// The same in a field of `fieldCells` cells: a longer text scrolls within
+// it; with `completesNames`, Tab completes a file name from the names in its
+// folder, a second Tab lists them on the message row (row 22, blank again
+// when the entry ends).
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesNames);
+// The name typed, or null when the prompt was left with Esc.
 char* askSaveName();
 char* askReadName();
 // Also decides where a save under `name` goes (see SaveTarget): the place
@@ -256,6 +266,9 @@ bool readYesNoAnswer();
 // --- font_file_commands.cpp: binary font file load and save -----------------
 bool saveFontFile();
 bool loadFontFile();
+// F4 after its prompt: reads the font named in readName (`given`: by that
+// system name instead, a program argument's, readName then shows it).
+bool loadNamedFontFile(const char* given);
 
 // --- c_export.cpp: C source export ------------------------------------------
 bool saveFontAsC();

@@ -119,7 +119,11 @@ void setCharHeight() {
     setCursor(infoHeightRow, infoHeightDigitsColumn, workPage);
     writeText("  ", colourLightGrey, workPage);
     setCursor(infoHeightRow, infoHeightDigitsColumn, workPage);
-    editLine(entry, heightEntryLength);
+    if (!editLine(entry, heightEntryLength)) {
+        // Left with Esc: the height line as it was, nothing changed.
+        showCharHeightInfo();
+        return;
+    }
 
     const int16_t oldHeight = workspace.charHeight;
     // An entry without a number changes nothing; the height line and the

@@ -91,6 +91,10 @@ void writeForeignBody(SafeSave* save) {
 
 bool saveFontFile() {
     const char* name = askSaveName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
     SaveTarget target;
@@ -119,14 +123,27 @@ bool saveFontFile() {
 
 bool loadFontFile() {
     const char* name = askReadName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
+    return loadNamedFontFile(nullptr);
+}
+
+bool loadNamedFontFile(const char* given) {
+    const char* name = workspace.readName;
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
 
-    char systemName[systemNameBytes(fileNameMaxLength)];
-    if (name[0] == 0 || !systemFileName(name, systemName, sizeof systemName)) {
-        reportFileError(false, name, name[0] ? nameTooLong : noFileName);
-        showReadingError();
-        return false;
+    char typedSystemName[systemNameBytes(fileNameMaxLength)];
+    const char* systemName = given;
+    if (given == nullptr) {
+        if (name[0] == 0 || !systemFileName(name, typedSystemName, sizeof typedSystemName)) {
+            reportFileError(false, name, name[0] ? nameTooLong : noFileName);
+            showReadingError();
+            return false;
+        }
+        systemName = typedSystemName;
     }
     // A font of another tool's format is read as such (where the platform
     // reads them, there is memory for its glyphs); any other file as a font

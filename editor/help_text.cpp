@@ -3,10 +3,10 @@
 #include "platform/program.h"
 
 extern const char programHelp[] =
-    "Usage: glymora\n"
+    "Usage: glymora [FILE]\n"
     "Edits the glyphs of an 8 x 1..32 EGA/VGA text-mode character set (any number,\n"
     "with their Unicode characters), shown in a window as an EGA/VGA screen in mode\n"
-    "10h. Arguments are ignored.\n"
+    "10h. FILE, a font that F4 reads, is opened after the title, as F4 opens it.\n"
     "\n"
     "Browser:  arrows select a glyph, Enter edits it, Esc quits\n"
     "          F1 F2 F3 load the 8x8, 8x14, 8x16 ROM sets; F4 loads a font file\n"
@@ -29,7 +29,7 @@ extern const char programHelp[] =
 
 extern const char programShortHelp[] =
     "GLYMORA edits the glyphs of an EGA/VGA text-mode character set.\n"
-    "Usage: GLYMORA\n"
+    "Usage: GLYMORA [FILE]\n"
     "  Browser: arrows select, Enter edits, F1 F2 F3 load the ROM fonts, F4 a file,\n"
     "  F5 saves as C, F6 as a font file, F7 sets the height, F8 F9 shift the font,\n"
     "  F10 previews it as text, Ctrl+Z Ctrl+Y undo and redo, Esc quits.\n"

@@ -30,12 +30,22 @@ struct Entry {
     int16_t maxLength;
     int16_t length;
     int16_t index;  // where the next character goes; 0 <= index <= length
+    // The field: `cells` cells from (row, column) showing the text from its
+    // character `first` on; the cursor's cell is at most one past it.
+    int16_t cells;
+    int16_t first;
     uint8_t row;
     uint8_t column;
+    bool completesNames;  // Tab completes a file name
+    bool matchesShown;    // the message row lists the names that complete it
 };
 
+uint8_t cursorColumn(const Entry& e) {
+    return static_cast<uint8_t>(e.column + e.index - e.first);
+}
+
 void placeCursor(const Entry& e) {
-    setCursor(e.row, static_cast<uint8_t>(e.column + e.index), workPage);
+    setCursor(e.row, cursorColumn(e), workPage);
 }
 
 // The character shown in the cursor's cell: a blank after the last character.
@@ -55,12 +65,27 @@ void showUnderscore(const Entry& e) {
 
 void redisplayField(const Entry& e) {
     setCursor(e.row, e.column, workPage);
-    consoleWrite("%-*.*s", e.maxLength, e.maxLength, e.text);
+    consoleWrite("%-*.*s", e.cells, e.cells, e.text + e.first);
 }
 
 void redisplayAfterDelete(const Entry& e) {
+    if (e.length - e.first >= e.cells) {
+        redisplayField(e);
+        return;
+    }
     setCursor(e.row, e.column, workPage);
-    consoleWrite("%s ", e.text);
+    consoleWrite("%s ", e.text + e.first);
+}
+
+// Scrolls a text longer than its field so that the cursor's cell stays in
+// it (or just past it, as after a full field); true when it scrolled.
+bool scrollToCursor(Entry& e) {
+    int16_t first = e.first;
+    if (e.index < first) first = e.index;
+    if (e.index - first > e.cells) first = static_cast<int16_t>(e.index - e.cells);
+    if (first == e.first) return false;
+    e.first = first;
+    return true;
 }
 
 // Removes the character at `at`, moving the rest one place left.
@@ -107,6 +132,72 @@ bool handleExtendedKey(Entry& e, uint8_t scan) {
     }
 }
 
+// The names that complete the typed one: their common part (in `common`,
+// room for the entry's maximum length) and, for the message row, as many
+// of them as fit with "  ..." for the rest.
+struct Completions {
+    char* common;
+    int16_t maxLength;
+    int16_t count;
+    int16_t listed;  // cells of `listing` in use (blanks after them)
+    bool more;
+    char listing[helpBlankLineBytes];
+};
+
+constexpr char moreMatches[] = "  ...";
+constexpr int16_t moreCells = sizeof moreMatches - 1;
+constexpr int16_t listingCells = helpBlankLineBytes - 1;
+
+void noteCompletion(const char* completion, size_t nameStart, void* context) {
+    Completions& c = *static_cast<Completions*>(context);
+    int16_t same = 0;
+    if (c.count++ == 0) {
+        for (; same < c.maxLength && completion[same] != 0; ++same)
+            c.common[same] = completion[same];
+    } else {
+        while (c.common[same] != 0 && c.common[same] == completion[same]) ++same;
+    }
+    c.common[same] = 0;
+    // Two blanks apart: the listing starts blank.
+    const char* name = completion + nameStart;
+    const int16_t at = static_cast<int16_t>(c.listed ? c.listed + 2 : 0);
+    const int16_t length = static_cast<int16_t>(strlen(name));
+    if (c.more || at + length + moreCells > listingCells) {
+        c.more = true;
+        return;
+    }
+    memcpy(c.listing + at, name, static_cast<size_t>(length));
+    c.listed = static_cast<int16_t>(at + length);
+}
+
+// Tab: the text becomes the common part of the names that complete it,
+// when that is longer; a Tab that adds nothing right after another lists
+// the names on the message row. True when the text changed.
+bool completeName(Entry& e, bool afterTab) {
+    char common[fileNameBufferBytes];
+    Completions c;
+    c.common = common;
+    c.maxLength = e.maxLength < fileNameMaxLength ? e.maxLength : fileNameMaxLength;
+    c.count = c.listed = 0;
+    c.more = false;
+    memcpy(c.listing, helpBlankLine, sizeof c.listing);
+    findCompletions(e.text, noteCompletion, &c);
+    if (c.count == 0) return false;
+    const int16_t length = static_cast<int16_t>(strlen(common));
+    if (length > e.length) {
+        memcpy(e.text, common, static_cast<size_t>(length) + 1);
+        e.length = e.index = length;
+        redisplayField(e);
+        return true;
+    }
+    if (!afterTab || c.count < 2) return false;
+    if (c.more) memcpy(c.listing + c.listed, moreMatches, moreCells);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(c.listing, colourLightGrey, workPage);
+    e.matchesShown = true;
+    return false;
+}
+
 // Handles one ordinary key other than Enter; true when it changed the cursor or text.
 bool handleKey(Entry& e, uint8_t key) {
     if (key == keyBackspace) {
@@ -117,18 +208,33 @@ bool handleKey(Entry& e, uint8_t key) {
         return true;
     }
     if (key < firstPrintable) return false;
-    if (e.index >= e.maxLength || e.column + e.index >= screenColumns) return false;
+    if (e.index >= e.maxLength || cursorColumn(e) >= screenColumns) return false;
     insertAtCursor(e, static_cast<char>(key));
     redisplayField(e);
     return true;
 }
 
+// Trailing blanks are no part of a file name (as DOS has it): a name of
+// blanks is the empty name.
+void dropTrailingBlanks(char* name) {
+    size_t length = strlen(name);
+    while (length > 0 && name[length - 1] == ' ') name[--length] = 0;
+}
+
 }  // namespace
 
-void editLine(char* text, int16_t maxLength) {
+bool editLine(char* text, int16_t maxLength) {
+    return editLine(text, maxLength, maxLength, false);
+}
+
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesNames) {
     Entry e;
     e.text = text;
     e.maxLength = maxLength;
+    e.cells = fieldCells;
+    e.first = 0;
+    e.completesNames = completesNames;
+    e.matchesShown = false;
     getCursor(workPage, &e.row, &e.column);
     e.length = 0;
     while (e.length < maxLength && text[e.length] != 0) ++e.length;
@@ -139,6 +245,7 @@ void editLine(char* text, int16_t maxLength) {
     // so the cell blinks at the pace of keyWaiting; a key is never taken while
     // the underscore stands.
     bool underscoreShown = false;
+    bool afterTab = false;
     for (;;) {
         if (!keyWaiting()) {
             if (underscoreShown)
@@ -153,12 +260,26 @@ void editLine(char* text, int16_t maxLength) {
             underscoreShown = false;
         }
         const uint8_t key = readKey();
-        if (key == keyEnter) break;
-        const bool handled =
-            key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
-        if (handled) placeCursor(e);
+        if (key == keyEnter || key == keyEsc) {
+            text[e.length] = 0;
+            // A list of names goes again; the prompts' callers use the row.
+            if (e.matchesShown) {
+                setCursor(helpSecondRow, helpColumn, workPage);
+                writeText(helpBlankLine, colourLightGrey, workPage);
+            }
+            return key == keyEnter;
+        }
+        const bool tab = key == keyTab && e.completesNames;
+        bool handled;
+        if (tab)
+            handled = completeName(e, afterTab);
+        else
+            handled = key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+        afterTab = tab;
+        if (!handled) continue;
+        if (scrollToCursor(e)) redisplayField(e);
+        placeCursor(e);
     }
-    text[e.length] = 0;
 }
 
 char* askSaveName() {
@@ -168,7 +289,8 @@ char* askSaveName() {
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
     setCursor(helpFirstRow, saveFieldColumn, workPage);
-    editLine(workspace.saveName, fileNameMaxLength);
+    if (!editLine(workspace.saveName, fileNameMaxLength, fileNameFieldCells, true)) return nullptr;
+    dropTrailingBlanks(workspace.saveName);
     return workspace.saveName;
 }
 
@@ -177,7 +299,8 @@ char* askReadName() {
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
-    editLine(workspace.readName, fileNameMaxLength);
+    if (!editLine(workspace.readName, fileNameMaxLength, fileNameFieldCells, true)) return nullptr;
+    dropTrailingBlanks(workspace.readName);
     return workspace.readName;
 }
 

@@ -17,7 +17,7 @@ int endForLackOfMemory() {
 
 }  // namespace
 
-int programMain(int, char**) {
+int programMain(int argc, char** argv) {
     ignoreInterruptKey();
     workspace.adapterClass = detectAdapter();
     if (workspace.adapterClass == adapterNone) {
@@ -26,7 +26,8 @@ int programMain(int, char**) {
     }
     showTitle();
     if (glyphStoreUnavailable()) return endForLackOfMemory();
-    runEditor();
+    // One argument names a font to open after the title.
+    runEditor(argc == 2 ? argv[1] : nullptr);
     if (glyphStoreUnavailable()) return endForLackOfMemory();
     setVideoMode(videoModeText80x25);
     return 0;

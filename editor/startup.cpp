@@ -151,7 +151,30 @@ void redrawWorkingScreen(bool editing) {
     if (editing) showEditorHelp();
 }
 
-void runEditor() {
+namespace {
+
+// The font named at start, opened as F4 opens one (one step of the history,
+// the font to compare changes with; its error as F4 shows it).
+void openStartFont(const char* name) {
+    drawEditGrid();
+    drawSelectionBox();
+    // The reading message then stands alone on its row, as after F4's prompt.
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setDisplayPage(workPage);
+    typedFileName(name, workspace.readName, sizeof workspace.readName);
+    beginStep(true);
+    const bool loaded = loadNamedFontFile(name);
+    endStep(nullptr);
+    if (loaded)
+        markFontUnchanged();
+    else
+        drawFontPanel();
+}
+
+}  // namespace
+
+void runEditor(const char* startFont) {
     for (const Frame& f : workingScreenFrames)
         drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
 
@@ -174,6 +197,7 @@ void runEditor() {
     workspace.boxX = firstBoxX;
     workspace.boxY = firstBoxY;
     workspace.selectedChar = 0;
+    if (startFont != nullptr) openStartFont(startFont);
 
     for (;;) {
         drawEditGrid();

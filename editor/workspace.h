@@ -5,6 +5,7 @@
 
 #include "fontfile/font_model.h"
 #include "platform/bios.h"
+#include "platform_limits.h"
 
 // The adapter found at start-up. 3 and more count as VGA.
 enum AdapterClass : int16_t {
@@ -26,9 +27,12 @@ constexpr int glyphStoreBytes = glyphCount * glyphStoreRows;
 // benchmarks lay one out in memory of their own (storeOver).
 constexpr int editorStoreBytes = 5000;
 
-// Longest file name the prompts take, and the buffer that holds it.
-constexpr int fileNameMaxLength = 50;
+// Longest file name the prompts take (the platform's: on DOS 50, on Linux
+// the system's path limit), and the buffer that holds it. The prompts'
+// fields show 50 characters of it, a longer name scrolling within them.
+constexpr int fileNameMaxLength = typedNameMostCharacters;
 constexpr int fileNameBufferBytes = fileNameMaxLength + 1;
+constexpr int fileNameFieldCells = 50;
 
 struct FontWorkspace {
     char saveName[fileNameBufferBytes];

@@ -59,12 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startEditor();
     uint8_t before[glyphStoreBytes];
     memcpy(before, store, sizeof before);
-    for (size_t i = 0; i < keyCount; ++i) host::pushKey(typed[i]);
+    // Tab would complete from the real folder, which is not the harness's:
+    // it is left out. Esc (before Enter) leaves the prompt with nothing read.
+    bool leftWithEsc = false, ended = false;
+    for (size_t i = 0; i < keyCount; ++i) {
+        const uint8_t key = typed[i];
+        if (key == keyTab) continue;
+        host::pushKey(key);
+        if (key == keyExtended && i + 1 < keyCount) {
+            host::pushKey(typed[++i]);
+            continue;
+        }
+        if (!ended && (key == keyEnter || key == keyEsc)) {
+            ended = true;
+            leftWithEsc = key == keyEsc;
+        }
+    }
     host::pushKey(keyEnter);
     host::pushKey(keyAfterError);
     loadFontFile();
 
-    const bool namedTheFile = namesTheFile(workspace.readName);
+    const bool namedTheFile = !leftWithEsc && namesTheFile(workspace.readName);
     // A font of another format is loaded as its reader gives it, or not at
     // all; any other content as a font file.
     // The store here holds 256 glyphs of 16 rows and cannot grow: a larger

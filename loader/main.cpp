@@ -30,7 +30,10 @@ void writeBanner() {
     consoleWrite("%s\n", bannerText);
 }
 
-int refuseUnreadable(const char* name) {
+// Where the platform has a place for it (standard error on Linux), the
+// reason goes there too, in the system's words.
+int refuseUnreadable(const char* name, FileProblem problem = fromPlatform) {
+    reportFileError(false, name, problem);
     writeBanner();
     consoleWrite("Error: Unable to read %s", name);
     return 1;

@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "fontfile/font_model.h"
+#include "platform_limits.h"  // savePathBytes
 
 // Names typed in the editor are in its own character set (code page 437);
 // the system may spell them with more bytes (UTF-8 takes up to three a
@@ -20,6 +21,19 @@ constexpr size_t systemNameBytes(size_t typedLength) {
 // `name`; false when it does not fit in `nameBytes`.
 bool systemFileName(const char* typed, char* name, size_t nameBytes);
 
+// The other way: the system's name `name` in the editor's character set, a
+// character it has no code for as '?', cut to fit `typedBytes`.
+void typedFileName(const char* name, char* typed, size_t typedBytes);
+
+// Tab at a file-name prompt: each name that completes the typed name
+// `typed` (a folder's path, then the start of a name in it), in the editor's
+// character set, goes to `visit` as the typed folder part followed by the
+// name, `nameStart` where the name begins; a folder's name ends in the
+// system's separator. On Linux in sorted order, the names that start with a
+// dot only for a start with a dot; on DOS in the folder's order.
+using CompletionVisitor = void (*)(const char* completion, size_t nameStart, void* context);
+void findCompletions(const char* typed, CompletionVisitor visit, void* context);
+
 // Opens an existing regular file for binary reading. Anything else (a
 // folder, a pipe, a device) is refused at once, without waiting for a writer
 // or a device to answer. Null on failure.
@@ -30,7 +44,6 @@ FILE* openFileForReading(const char* name);
 // exactly this path, whatever has been put at the name meanwhile. From the
 // temporary file's creation on, every step works in the folder found then,
 // even if another folder is put at its path.
-constexpr size_t savePathBytes = 1024;
 struct SaveTarget {
     char path[savePathBytes];  // the system's name of the file to replace or create
     bool exists;               // something stands at the name

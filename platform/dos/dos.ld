@@ -18,7 +18,7 @@ SECTIONS {
 }
 /* The heap needs room for the glyph store of 256 glyphs of 16 rows with its
    characters and details (the undo history lies beyond the segment, in
-   memory from DOS), and the stack its 5 KB, in the same 64 KB as the
+   memory from DOS), and the stack its 3 KB, in the same 64 KB as the
    program. */
-ASSERT(__bss_end + 0x1400 + 0x1400 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the heap (5 KB) and the stack (5 KB)")
+ASSERT(__bss_end + 0x1400 + 0x0C00 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the heap (5 KB) and the stack (3 KB)")

@@ -33,13 +33,60 @@ bool freeNameBeside(const char* path, const char* extension, char* name, size_t 
     return false;
 }
 
+// Whether each part of `path` between its separators (after a drive) is a
+// DOS name: 1 to 8 characters, then at most one dot and 3 more, or "." or
+// "..". DOS would cut a longer part without a word and name another file.
+// (Typed names are 50 characters at most: the counts stay in a byte.)
+bool isDosPath(const char* path) {
+    if (path[0] != 0 && path[1] == ':') path += 2;
+    uint8_t length = 0, dots = 0, extension = 0;
+    for (;; ++path) {
+        const char c = *path;
+        if (c != 0 && c != '\\' && c != '/') {
+            if (c == '.')
+                ++dots;
+            else if (dots != 0)
+                ++extension;
+            ++length;
+            continue;
+        }
+        const uint8_t base = static_cast<uint8_t>(length - dots - extension);
+        const bool dotsOnly = dots == length && length <= 2;
+        if (!dotsOnly && (dots > 1 || base == 0 || base > 8 || extension > 3)) return false;
+        if (c == 0) return length != 0;
+        length = dots = extension = 0;
+    }
+}
+
 }  // namespace
 
 bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     const size_t length = strlen(typed);
-    if (length + 1 > nameBytes) return false;
+    if (length + 1 > nameBytes || !isDosPath(typed)) return false;
     memcpy(name, typed, length + 1);
     return true;
+}
+
+void typedFileName(const char* name, char* typed, size_t typedBytes) {
+    snprintf(typed, typedBytes, "%s", name);
+}
+
+void findCompletions(const char* typed, CompletionVisitor visit, void* context) {
+    // The typed name with "*" after it (and ".*" when its last part has no
+    // extension yet): DOS matches either case.
+    char pattern[64];
+    const size_t folder = folderLength(typed);
+    if (strlen(typed) + 5 > sizeof pattern) return;
+    snprintf(pattern, sizeof pattern, strchr(typed + folder, '.') ? "%s*" : "%s*.*", typed);
+    char completion[64];
+    memcpy(completion, typed, folder);
+    dosio::FoundName found;
+    for (const char* first = pattern; dosio::findName(first, &found); first = nullptr) {
+        if (found.name[0] == '.') continue;  // the folder itself and its parent
+        snprintf(completion + folder, sizeof completion - folder, found.folder ? "%s\\" : "%s",
+                 found.name);
+        visit(completion, folder, context);
+    }
 }
 
 FILE* openFileForReading(const char* name) {

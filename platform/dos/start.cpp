@@ -48,11 +48,12 @@ tooLittleMemory:
 
 namespace {
 
-// The deepest call chain the DOS tests reach (a save that replaces a file)
-// takes about 3.7 KB of stack; 5 KB leaves room over that, and the rest of the
-// segment is heap, most of it the glyph store (the undo history lies beyond
-// the segment, platform/far_memory.h).
-constexpr uint16_t stackBytes = 0x1400;
+// The deepest call chain the DOS tests reach (a save that replaces a file,
+// its paths in buffers of a DOS path's 128 bytes) takes about 1 KB of stack;
+// 3 KB leaves room over that, and the rest of the segment is heap, most of it
+// the glyph store (the undo history lies beyond the segment,
+// platform/far_memory.h).
+constexpr uint16_t stackBytes = 0x0C00;
 constexpr uint16_t stackTop = 0xFFFC;
 constexpr int maxArguments = 16;
 constexpr uint16_t tailBytes = 128;

@@ -38,6 +38,10 @@ struct EditorCase {
     const char* script;
     std::map<std::string, std::string> files;
     std::vector<std::string> written;  // files the run writes, compared byte for byte
+    // A folder made on the host only, at a name that DOS refuses to create:
+    // the host then gives the same creation error.
+    const char* hostFolder = nullptr;
+    const char* arguments = "";  // GLYMORA's command tail, the host's one argument
 };
 
 const std::vector<EditorCase> editorCases = {
@@ -65,6 +69,27 @@ const std::vector<EditorCase> editorCases = {
      {{"C.FNT", fontFile(10)}},
      {}},
     {"BADNAME", "F6 \"NODIR/A.FNT\" Enter", {}, {}},
+    // Esc leaves every prompt with nothing done, the legend back.
+    {"ESCAPE",
+     "Right Space F4 \"A.FNT\" Esc F6 \"B.FNT\" Esc F5 Esc F7 \"9\" Esc Ctrl+U Esc Enter "
+     "Ctrl+U \"U+0041\" Esc Space",
+     {},
+     {}},
+    // Trailing blanks are no part of a name; a blank name is the empty one.
+    {"BLANKS",
+     "F6 \"T.FNT  \" Enter F5 \"T.C \" Enter F4 \"C.FNT \" Enter F6 \"  \" Enter",
+     {{"C.FNT", fontFile(10)}},
+     {"T.FNT", "T.C"}},
+    // A name longer than 8.3 is refused, not cut to a name that DOS has.
+    {"READ83", "F4 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", fontFile(10)}}, {}},
+    {"SAVE83", "F6 \"LONGNAME1.FNT\" Enter", {{"LONGNAME.FNT", "old"}}, {}, "LONGNAME1.FNT"},
+    // Tab completes a name from the folder's (the typed part in capitals,
+    // as DOS has its names): whole, and to the common part of two.
+    {"TAB", "F4 \"C\" Tab Enter", {{"CFONT.FNT", fontFile(10)}}, {}},
+    {"TABPART", "F6 \"AB\" Tab", {{"ABCD1.FNT", "x"}, {"ABCD2.FNT", "y"}}, {}},
+    // A font named on the command line is opened after the title.
+    {"STARTARG", "Right", {{"C.FNT", fontFile(10)}}, {}, nullptr, "C.FNT"},
+    {"STARTERR", "", {}, {}, nullptr, "NONE.FNT"},
     {"QUESTION", "Esc", {}, {}},
     {"EXITNO", "Esc x n Right", {}, {}},
     {"EXIT", "Esc y", {}, {}},
@@ -124,7 +149,7 @@ class DosEditor : public ::testing::TestWithParam<std::string> {
             s = std::make_unique<Session>();
             std::vector<DosCase> cases;
             for (const EditorCase& c : editorCases)
-                cases.push_back({c.name, "GLYMORA", "", keys(c.script), true, c.files});
+                cases.push_back({c.name, "GLYMORA", c.arguments, keys(c.script), true, c.files});
             s->results = runInDosBox(s->dir.path(), machine, cases);
         }
         return *s;
@@ -147,8 +172,11 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
         const auto hostDir = s.dir.path() / (std::string("host-") + c.name);
         std::filesystem::create_directories(hostDir);
         for (const auto& [name, content] : c.files) writeFile(hostDir / name, content);
+        if (c.hostFolder) std::filesystem::create_directories(hostDir / c.hostFolder);
         writeFile(hostDir / "keys.txt", c.script);
-        ProgramRun host = runProgram(programPath("glymora"), {},
+        std::vector<std::string> arguments;
+        if (*c.arguments) arguments.push_back(c.arguments);
+        ProgramRun host = runProgram(programPath("glymora"), arguments,
                                      {{"GLYM_VIDEO", "headless"},
                                       {"GLYM_ADAPTER", machine == "ega" ? "ega" : "vga"},
                                       {"GLYM_KEYS", (hostDir / "keys.txt").string()},
@@ -207,7 +235,7 @@ TEST_P(DosEditor, EveryCaseMatchesTheHostBuild) {
             return found;
         };
         EXPECT_EQ(names(dos.folder, {"KEYS.BIN", "SCREEN.SCR", "OUT.TXT", "STATUS.TXT"}),
-                  names(hostDir, {"keys.txt", "screen.png"}));
+                  names(hostDir, {"keys.txt", "screen.png", c.hostFolder ? c.hostFolder : ""}));
         for (const std::string& name : c.written) {
             const std::string written = readFile(dos.folder / name);
             EXPECT_FALSE(written.empty()) << name;
@@ -1049,7 +1077,7 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
                     {{"RUN1", "BIN\\GLYMORA", "/?", {}, false, {}},
                      {"RUN2", "BIN\\GLYMLOAD", "/?", {}, false, {}}});
     EXPECT_EQ(results[0].exitStatus, 0);
-    EXPECT_NE(results[0].out.find("Usage: GLYMORA\n"), std::string::npos) << results[0].out;
+    EXPECT_NE(results[0].out.find("Usage: GLYMORA [FILE]\n"), std::string::npos) << results[0].out;
     EXPECT_EQ(results[1].exitStatus, 0);
     EXPECT_NE(results[1].out.find("Usage: GLYMLOAD FILE"), std::string::npos) << results[1].out;
 }

@@ -315,4 +315,15 @@ TEST_F(DosStreams, FontsOfOtherFormatsAreRefusedNotTakenForFontFiles) {
         EXPECT_FALSE(dosRefusesToSave(name)) << name;
 }
 
+// A name DOS would cut (a part of more than 8.3 characters) is no name:
+// the commands give their errors rather than use another file.
+TEST(DosNames, OnlyEightThreePartsAreTaken) {
+    for (const char* name : {"A", "FONT.FNT", "12345678.123", "C:X.F16", "..\\DIR\\A.B",
+                             "./././C.FNT", "\\FONTS/A.FNT", "\x80\xE9.FNT"})
+        EXPECT_TRUE(dosTakesName(name)) << name;
+    for (const char* name :
+         {"", "123456789.FNT", "A.FNTX", "A.B.C", "LONGFOLDER\\A.FNT", "A\\", ".FNT", "...", "C:"})
+        EXPECT_FALSE(dosTakesName(name)) << name;
+}
+
 }  // namespace

@@ -204,7 +204,8 @@ TEST(EditorEndToEnd, FunctionKeysRunTheFileAndWholeFontCommands) {
     EXPECT_TRUE(boxAround(s, 1, 7));
 }
 
-// Arguments mean nothing to the editor: with an adapter it runs as without them.
+// Arguments other than one file name mean nothing to the editor: with an
+// adapter it runs as without them.
 TEST(EditorEndToEnd, ArgumentsAreIgnored) {
     TempDir dir;
     writeFile(dir / "keys.txt", "Right Esc");

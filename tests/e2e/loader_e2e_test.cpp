@@ -170,6 +170,9 @@ TEST(LoaderErrors, UnreadableFileIsNamedAsTypedOnALineOfItsOwn) {
         Output out = splitBanner(run.out);
         EXPECT_EQ(out.banner.rfind("GLYMLOAD ", 0), 0u) << out.banner;
         EXPECT_EQ(out.rest, "Error: Unable to read " + name + "\n");
+        // On Linux standard error says why.
+        EXPECT_EQ(run.err.rfind("glymload: cannot read " + name + ": ", 0), 0u) << run.err;
+        EXPECT_GT(run.err.size(), ("glymload: cannot read " + name + ": \n").size()) << run.err;
     }
 }
 
@@ -267,18 +270,24 @@ TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
         const char* name;
         std::vector<uint8_t> bytes;
         std::string says;
+        std::string why;  // on standard error, after "glymload: cannot read NAME: "
     };
-    for (const Case& c : {Case{"wide.psf", wide, "Error: Unable to read wide.psf\n"},
+    for (const Case& c : {Case{"wide.psf", wide, "Error: Unable to read wide.psf\n",
+                               "glyphs are 12 pixels wide; only 8 can be used"},
                           Case{"tall.psf", tall,
                                "Error: tall.psf is not a font file (glyph height 40; 1 to 32 "
-                               "rows can be loaded)\n"},
+                               "rows can be loaded)\n",
+                               ""},
                           Case{"cut.psf", std::vector<uint8_t>(psf.begin(), psf.begin() + 500),
-                               "Error: Unable to read cut.psf\n"}}) {
+                               "Error: Unable to read cut.psf\n", "PSF glyphs end early"}}) {
         TempDir dir;
         writeFile(dir / c.name, std::string(c.bytes.begin(), c.bytes.end()));
         ProgramRun run = runLoader(dir, {c.name});
         EXPECT_EQ(run.exitStatus, 1) << c.name;
         EXPECT_EQ(splitBanner(run.out).rest, c.says);
+        EXPECT_EQ(run.err, c.why.empty() ? ""
+                                         : "glymload: cannot read " + std::string(c.name) + ": " +
+                                               c.why + "\n");
         EXPECT_EQ(readScreen(dir / "screen.png").height, 400) << c.name;
     }
 }

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"right stops after last", 50, 23, text("ab") + home + times(right, 3), "ab", 2},
         EntryCase{"left stops at 0", 50, 23, text("ab") + times(left, 3), "ab", 0},
         EntryCase{"end", 50, 23, text("abc") + home + end, "abc", 3},
-        EntryCase{"controls ignored", 50, 23,
-                  text("a") + Keys{keyEsc, keyTab, keyCtrlC, 1, 31} + text("b"), "ab", 2},
+        EntryCase{"controls ignored", 50, 23, text("a") + Keys{keyTab, keyCtrlC, 1, 31} + text("b"),
+                  "ab", 2},
         EntryCase{"other extended keys ignored", 50, 23,
                   text("a") + Keys{0, scanUp, 0, scanDown, 0, scanIns, 0, scanF1, 0, scanPgDn} +
                       text("b"),
@@ -114,6 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 using LineEntryScreenTest = EditorTest;
+
+// Esc ends the entry as Enter does, but gives false: the caller's prompt is
+// left with nothing done. Enter gives true.
+TEST_F(LineEntryScreenTest, EscEndsTheEntryWithFalse) {
+    char buffer[fileNameBufferBytes] = {};
+    host::pushKeys(text("ab") + Keys{keyEsc});
+    setCursor(20, 23, workPage);
+    EXPECT_FALSE(editLine(buffer, fileNameMaxLength));
+    EXPECT_STREQ(buffer, "ab");
+    host::pushKeys(text("c") + Keys{keyEnter});
+    EXPECT_TRUE(editLine(buffer, fileNameMaxLength));
+    EXPECT_STREQ(buffer, "cab");
+    EXPECT_EQ(host::keysQueued(), 0u);
+    host::pushKeys(Keys{keyEsc});
+    EXPECT_EQ(askSaveName(), nullptr);
+    host::pushKeys(Keys{keyEsc});
+    EXPECT_EQ(askReadName(), nullptr);
+}
 
 // Backspace and Delete clear the cell that the text leaves behind.
 TEST_F(LineEntryScreenTest, RedisplayClearsEmptiedCells) {
@@ -211,16 +229,75 @@ TEST_F(PromptTest, ReadNameIsTypedBehindItsPrompt) {
     EXPECT_EQ(column, 26);
 }
 
-// A 50-character name fills columns 23 to 72 and leaves the cursor on 73.
-TEST_F(PromptTest, LongestSaveNameFitsItsField) {
-    host::pushKeys(text(fifty) + text("more") + Keys{keyEnter});
+// A name longer than the field (50 cells, columns 23 to 72) is kept whole
+// (on Linux up to the system's path limit) and scrolls within the field: its
+// last 50 characters show, the cursor on column 73; the prompt's line beyond
+// stays blank.
+TEST_F(PromptTest, LongSaveNameScrollsWithinItsField) {
+    const std::string name = fifty + "/more";
+    host::pushKeys(text(name) + Keys{keyEnter});
     askSaveName();
-    EXPECT_EQ(std::string(workspace.saveName), fifty);
-    EXPECT_EQ(textAt(20, 23, 51), fifty + " ");
+    EXPECT_EQ(std::string(workspace.saveName), name);
+    EXPECT_EQ(textAt(20, 2, 76), "File name to save as " + name.substr(5) + "     ");
     int row, column;
     host::pageCursor(workPage, &row, &column);
     EXPECT_EQ(column, 73);
+    // The longest name the system takes, and no more.
+    host::pushKeys(text(std::string(fileNameMaxLength + 3, 'n')) + Keys{keyEnter});
+    askReadName();
+    EXPECT_EQ(std::string(workspace.readName), std::string(fileNameMaxLength, 'n'));
+    EXPECT_GE(fileNameMaxLength, 4095);
 }
+
+struct ScrollCase {
+    const char* what;
+    Keys keys;  // Enter is added
+    std::string text;
+    std::string shown;  // the field's 10 cells
+    int cursorCell;     // the cursor's cell in the field (10: just past it)
+};
+
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ScrollingEntryTest : public EditorTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+// A text of up to 30 characters in a field of 10 cells from column 5.
+TEST_P(ScrollingEntryTest, KeepsTheCursorInTheField) {
+    const ScrollCase& c = GetParam();
+    host::pushKeys(c.keys + Keys{keyEnter});
+    char buffer[40] = {};
+    setCursor(5, 5, workPage);
+    EXPECT_TRUE(editLine(buffer, 30, 10, false));
+    EXPECT_EQ(std::string(buffer), c.text);
+    EXPECT_EQ(textAt(5, 5, 11), c.shown + " ");
+    int row, column;
+    host::pageCursor(workPage, &row, &column);
+    EXPECT_EQ(column, 5 + c.cursorCell);
+}
+
+const std::string twelve = "abcdefghijkl";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScrollingEntryTest,
+    ::testing::Values(
+        ScrollCase{"full_field_does_not_scroll", text("abcdefghij"), "abcdefghij", "abcdefghij",
+                   10},
+        ScrollCase{"typing_past_scrolls", text(twelve), twelve, "cdefghijkl", 10},
+        ScrollCase{"home_scrolls_back", text(twelve) + home, twelve, "abcdefghij", 0},
+        ScrollCase{"end_scrolls_on", text(twelve) + home + end, twelve, "cdefghijkl", 10},
+        ScrollCase{"left_stays_until_the_edge", text(twelve) + times(left, 10), twelve,
+                   "cdefghijkl", 0},
+        ScrollCase{"left_past_the_edge", text(twelve) + times(left, 11), twelve, "bcdefghijk", 0},
+        ScrollCase{"backspace_at_the_end", text(twelve) + Keys{keyBackspace}, "abcdefghijk",
+                   "cdefghijk ", 9},
+        ScrollCase{"delete_from_home", text(twelve) + home + del, "bcdefghijkl", "bcdefghijk", 0},
+        ScrollCase{"insert_inside_scrolled", text(twelve) + times(left, 5) + text("#"),
+                   "abcdefg#hijkl", "cdefg#hijk", 6},
+        ScrollCase{"stops_at_the_most", text(twelve + twelve + twelve),
+                   (twelve + twelve + twelve).substr(0, 30), "ijklabcdef", 10}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.what); });
 
 struct AnswerCase {
     const char* what;

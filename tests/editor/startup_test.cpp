@@ -121,7 +121,7 @@ TEST_F(StartupTest, TitleShowsTheShadowedNameAndItsTwoLinesOnPageZero) {
 // the working screen.
 TEST_F(StartupTest, WorkingScreenHasItsFramesInfoBoxAndLegend) {
     keys({keyEsc, 'y'});
-    runEditor();
+    runEditor(nullptr);
     EXPECT_EQ(host::keysQueued(), 0u);
     EXPECT_EQ(host::displayedPage(), 1);
     EXPECT_EQ(workspace.glyphStore, nullptr);
@@ -170,7 +170,7 @@ TEST_F(StartupTest, WorkingScreenHasItsFramesInfoBoxAndLegend) {
 
 TEST_F(StartupTest, ANoAtTheExitQuestionGoesBackToTheBrowser) {
     keys({0, scanRight, keyEsc, 'n', 0, scanRight, keyEsc, 'y'});
-    runEditor();
+    runEditor(nullptr);
     EXPECT_EQ(host::keysQueued(), 0u);
     EXPECT_EQ(workspace.selectedChar, 2);
     EXPECT_EQ(workspace.boxX, 137);

@@ -46,6 +46,15 @@ test "$status" -eq 0 || { echo "glymora ended with $status"; exit 1; }
 desktop-file-validate "$root/usr/share/applications/glymora.desktop" >"$scratch/desktop.log" 2>&1 ||
     { cat "$scratch/desktop.log"; exit 1; }
 if grep -v "hint:" "$scratch/desktop.log" | grep -q .; then cat "$scratch/desktop.log"; exit 1; fi
+# The entry offers the editor for the console and X fonts it reads, and
+# hands it the file: its Exec line, %f a font's name, opens that font.
+desktop="$root/usr/share/applications/glymora.desktop"
+grep -qx 'MimeType=application/x-font-linux-psf;application/x-gz-font-linux-psf;application/x-font-bdf;' \
+    "$desktop" || { echo "the desktop entry names other types"; exit 1; }
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+test "$exec_line" = "glymora %f" || { echo "the desktop entry runs $exec_line"; exit 1; }
+GLYM_VIDEO=headless GLYM_KEYS=keys "$root/usr/bin/glymora" absent.psf >/dev/null 2>"$scratch/open.log" || true
+grep -q "cannot read absent.psf" "$scratch/open.log" || { echo "glymora FILE opens nothing"; exit 1; }
 for size in 16 32 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x$size/apps/glymora.png" |
         grep -q "PNG image data, $size x $size" || { echo "no $size icon"; exit 1; }

@@ -2,6 +2,7 @@
 // (screenshots) and what the user types (xdotool).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,71 @@ TEST(GlymoraWindowWithKeys, TitleMarksTheFontChangedByStepsTheHistoryDropped) {
         window.start(dir, "glymora", {}, "GLYMORA", {"GLYM_KEYS=" + (dir / "keys.txt").string()}));
     EXPECT_EQ(window.waitForTitle("*GLYMORA - EGA (8x14) - character 0 (00h) U+0000"),
               "*GLYMORA - EGA (8x14) - character 0 (00h) U+0000");
+}
+
+// glymora FILE, as a file manager starts it: the window opens on that font,
+// its name in the title, glyph 0's rows in the panel.
+TEST(GlymoraWindowWithKeys, AFileNamedAtStartIsOpened) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::string font = "GLYMORA definition file Made by the Glymora team\x1a";
+    font.append(256 * 14, '\x81');
+    writeFile(dir / "start.fnt", font);
+    const std::string name = (dir / "start.fnt").string();
+    ProgramWindow window;
+    ASSERT_TRUE(window.start(dir, "glymora", {name}, "GLYMORA"));
+    const std::string title = "GLYMORA - " + name + " - character 0 (00h) U+0000";
+    EXPECT_EQ(window.waitForTitle(title), title);
+    std::vector<Expectation> slot;
+    for (int j = 0; j < 14; ++j)
+        for (int i = 0; i < 8; ++i) slot.push_back({108 + i, 8 + j, i == 0 || i == 7 ? 15 : 7});
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, slot, "start-font"));
+}
+
+// A path longer than the prompt's field, typed in the window, is read whole
+// (the title names it), and the font shows.
+TEST(GlymoraWindowWithKeys, ALongPathIsTypedWhole) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const auto folder = dir / std::string(60, 'f') / std::string(60, 'g');
+    std::filesystem::create_directories(folder);
+    std::string font = "GLYMORA definition file Made by the Glymora team\x1a";
+    font.append(256 * 14, '\x81');
+    writeFile(folder / "long.fnt", font);
+    const std::string name = (folder / "long.fnt").string();
+    ProgramWindow window;
+    ASSERT_TRUE(window.start(dir, "glymora", {}, "GLYMORA"));
+    ASSERT_TRUE(window.waitForScreen({screenWidth, screenHeight}, {{105, 6, lightGrey}},
+                                     "long-path-start"));
+    ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "F4"}), 0);
+    ASSERT_EQ(window.xdotool({"type", name}), 0);
+    ASSERT_EQ(window.xdotool({"key", "Return"}), 0);
+    const std::string title = "GLYMORA - " + name + " - character 0 (00h) U+0000";
+    EXPECT_EQ(window.waitForTitle(title), title);
+    std::vector<Expectation> slot;
+    for (int i = 0; i < 8; ++i) slot.push_back({108 + i, 8, i == 0 || i == 7 ? 15 : 7});
+    EXPECT_TRUE(window.waitForScreen({screenWidth, screenHeight}, slot, "long-path-font"));
+}
+
+// Tab at the read prompt, pressed in the window, completes the name typed.
+TEST(GlymoraWindowWithKeys, TabCompletesTheNameTyped) {
+    if (std::string why = missingWindowTools(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    std::string font = "GLYMORA definition file Made by the Glymora team\x1a";
+    font.append(256 * 14, '\x81');
+    writeFile(dir / "completed.fnt", font);
+    ProgramWindow window;
+    ASSERT_TRUE(window.start(dir, "glymora", {}, "GLYMORA"));
+    ASSERT_TRUE(
+        window.waitForScreen({screenWidth, screenHeight}, {{105, 6, lightGrey}}, "tab-start"));
+    ASSERT_EQ(window.xdotool({"windowfocus", "--sync", window.windowId()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "F4"}), 0);
+    ASSERT_EQ(window.xdotool({"type", (dir / "comp").string()}), 0);
+    ASSERT_EQ(window.xdotool({"key", "Tab", "Return"}), 0);
+    const std::string title =
+        "GLYMORA - " + (dir / "completed.fnt").string() + " - character 0 (00h) U+0000";
+    EXPECT_EQ(window.waitForTitle(title), title);
 }
 
 TEST(GlymoraWithoutDisplay, RefusesToRun) {

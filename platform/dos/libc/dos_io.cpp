@@ -1,6 +1,8 @@
 // The DOS file services as INT 21h calls.
 #include "platform/dos/libc/dos_io.h"
 
+#include <string.h>
+
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
 
@@ -22,6 +24,23 @@ int nameCall(uint16_t ax, const char* name, uint16_t cx = 0) {
 }
 
 }  // namespace
+
+// The search's record is in the disk transfer area, the program segment's
+// own at 80h (the command tail, read at start-up, was there): its attribute
+// at 15h and its name at 1Eh.
+bool findName(const char* pattern, FoundName* found) {
+    dos::Registers r;
+    r.ax = pattern ? 0x4E00 : 0x4F00;
+    r.cx = attributeDirectory;
+    r.dx = dos::offsetOf(pattern);
+    dos::int21(r);
+    if (r.carry) return false;
+    const char* area = reinterpret_cast<const char*>(0x80);
+    found->folder = (area[0x15] & attributeDirectory) != 0;
+    memcpy(found->name, area + 0x1E, sizeof found->name);
+    found->name[12] = 0;
+    return true;
+}
 
 int open(const char* name, uint8_t access) {
     return nameCall(dos::function(dos::dosOpen, access), name);

@@ -26,4 +26,14 @@ int attributes(const char* name);                          // AX=4300h
 int setAttributes(const char* name, uint16_t attributes);  // AX=4301h
 int isDevice(int handle);                                  // AX=4400h: 1 device, 0 file
 
+// A search for the names that match a pattern with wildcards, folders among
+// them (AH=4Eh for the first, `pattern` null and AH=4Fh for each next): the
+// name found (8.3, zero ended) and whether it is a folder; false when there
+// is none (more).
+struct FoundName {
+    char name[13];
+    bool folder;
+};
+bool findName(const char* pattern, FoundName* found);
+
 }  // namespace dosio

@@ -4,6 +4,7 @@
 // it takes the old file's place.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -90,6 +91,58 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     if (out + 1 > nameBytes) return false;
     name[out] = 0;
     return true;
+}
+
+void typedFileName(const char* name, char* typed, size_t typedBytes) {
+    size_t out = 0;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(name);
+    while (*c && out + 1 < typedBytes) {
+        // One UTF-8 sequence; a byte that starts none stands for itself.
+        char32_t character = *c;
+        int more = *c >= 0xF0 ? 3 : *c >= 0xE0 ? 2 : *c >= 0xC0 ? 1 : 0;
+        if (more > 0) character &= 0x3F >> more;
+        const unsigned char* next = c + 1;
+        for (; more > 0 && (*next & 0xC0) == 0x80; --more, ++next)
+            character = (character << 6) | (*next & 0x3F);
+        if (more > 0 || (*c >= 0x80 && *c < 0xC0)) character = 0xFFFD;
+        c = next;
+        const int code =
+            character < 0x80 ? static_cast<int>(character) : fontformats::unicodeToCp437(character);
+        typed[out++] = code > 0 ? static_cast<char>(code) : '?';
+    }
+    typed[out] = 0;
+}
+
+void findCompletions(const char* typed, CompletionVisitor visit, void* context) {
+    const std::string text = typed;
+    const size_t slash = text.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = text.substr(nameStart);
+    std::string folder(systemNameBytes(nameStart), '\0');
+    if (!systemFileName(text.substr(0, nameStart).c_str(), folder.data(), folder.size())) return;
+    folder.resize(strlen(folder.c_str()));
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> completions;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || (name[0] == '.' && prefix.rfind('.', 0) != 0)) continue;
+        // Only a name that the editor's characters spell exactly can be typed.
+        std::string shown(name.size() + 1, '\0'), back(systemNameBytes(name.size()), '\0');
+        typedFileName(name.c_str(), shown.data(), shown.size());
+        shown.resize(strlen(shown.c_str()));
+        if (!systemFileName(shown.c_str(), back.data(), back.size()) || name != back.c_str())
+            continue;
+        if (shown.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info {};
+        const bool isFolder = entry->d_type == DT_DIR ||
+                              ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                               stat((folder + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+        completions.push_back(text.substr(0, nameStart) + shown + (isFolder ? "/" : ""));
+    }
+    closedir(dir);
+    std::sort(completions.begin(), completions.end());
+    for (const std::string& completion : completions) visit(completion.c_str(), nameStart, context);
 }
 
 FILE* openFileForReading(const char* name) {

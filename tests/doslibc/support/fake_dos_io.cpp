@@ -83,6 +83,10 @@ int attributes(const char* name) {
 int setAttributes(const char* name, uint16_t attributes) {
     return ::chmod(name, (attributes & attributeReadOnly) ? 0444 : 0644);
 }
+// Name searches find nothing here; DOSBox runs them for real.
+bool findName(const char*, FoundName*) {
+    return false;
+}
 int isDevice(int handle) {
     struct stat info;
     if (::fstat(handle, &info) != 0) return -1;

@@ -148,14 +148,14 @@ host::IndexedImage readScreen(const std::filesystem::path& png) {
     return image;
 }
 
-EditorRun runEditorScript(const TempDir& dir, const std::string& script,
-                          const std::string& adapter) {
+EditorRun runEditorScript(const TempDir& dir, const std::string& script, const std::string& adapter,
+                          const std::vector<std::string>& args) {
     writeFile(dir / "keys.txt", script);
     const auto png = dir / "screen.png";
     std::error_code ec;
     std::filesystem::remove(png, ec);
     EditorRun result;
-    result.run = runProgram(programPath("glymora"), {},
+    result.run = runProgram(programPath("glymora"), args,
                             {{"GLYM_VIDEO", "headless"},
                              {"GLYM_ADAPTER", adapter},
                              {"GLYM_KEYS", (dir / "keys.txt").string()},

@@ -55,9 +55,10 @@ struct EditorRun {
     host::IndexedImage screen;
 };
 // Runs build/glymora headless in `dir` with `script` as its key script and
-// GLYM_ADAPTER set to `adapter`.
+// GLYM_ADAPTER set to `adapter`, and the arguments `args`.
 EditorRun runEditorScript(const TempDir& dir, const std::string& script,
-                          const std::string& adapter = "vga");
+                          const std::string& adapter = "vga",
+                          const std::vector<std::string>& args = {});
 
 // The text of `length` cells of a mode 10h screen from (row, column), read by
 // matching each cell against the adapter's 8x14 set; an empty cell reads as a

@@ -14,6 +14,8 @@
 
 #define systemFileName dosLayerSystemFileName
 #define openFileForReading dosLayerOpenFileForReading
+#define typedFileName dosLayerTypedFileName
+#define findCompletions dosLayerFindCompletions
 #define findSaveTarget dosLayerFindSaveTarget
 #define createTempFile dosLayerCreateTempFile
 #define commitTempFile dosLayerCommitTempFile

@@ -18,6 +18,11 @@ bool dosRefusesToSave(const char* name) {
     return foreignFontBytes(name, nullptr, 14, &bytes, &count) == foreignSaveFailed;
 }
 
+bool dosTakesName(const char* name) {
+    char system[systemNameBytes(50)];
+    return systemFileName(name, system, sizeof system) && strcmp(system, name) == 0;
+}
+
 bool dosSaveFile(const char* name, const char* contents) {
     SaveTarget target;
     findSaveTarget(name, &target);

@@ -11,3 +11,5 @@ bool dosSaveFile(const char* name, const char* contents);
 // reader), and F6 to the name (true: refused).
 bool dosRefusesToRead(const char* name);
 bool dosRefusesToSave(const char* name);
+// Whether the DOS layer takes the typed name as a system name (8.3 parts).
+bool dosTakesName(const char* name);

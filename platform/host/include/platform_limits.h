@@ -1,0 +1,9 @@
+// Limits of the Linux build that the core sizes its buffers by.
+#pragma once
+
+// The longest file name typed at a prompt: the system's path limit (4096
+// bytes with the terminating zero).
+constexpr int typedNameMostCharacters = 4095;
+
+// Room for the system's name of a file to save, with its terminating zero.
+constexpr unsigned savePathBytes = 4096;
