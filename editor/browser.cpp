@@ -2,8 +2,8 @@
 // run the font commands, all in one table.
 #include <stdio.h>
 
+#include "editor/commands.h"
 #include "editor/editor.h"
-#include "editor/key_table.h"
 #include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -44,89 +44,89 @@ bool isVga() {
 // --- the commands: each gives true when it loaded or saved the font -------
 constexpr FontChange everyGlyphRedrawn = {everyGlyph, 0, gridOutlinesBack, 0, {}};
 
-bool loadCga() {
+bool loadCga(EditPlace*) {
     loadRom8x8();
     noteShownFontName("CGA (8x8)");
     showFontChange({everyGlyph, showsName, gridOutlinesBack, 0, {}});
     return true;
 }
 
-bool loadEga() {
+bool loadEga(EditPlace*) {
     loadRom8x14();
     showFontChange(everyGlyphRedrawn);
     return true;
 }
 
-bool loadVga() {
+bool loadVga(EditPlace*) {
     loadRom8x16();
     showFontChange(everyGlyphRedrawn);
     return true;
 }
 
-bool loadFile() {
+bool loadFile(EditPlace*) {
     if (loadFontFile()) return true;
     // The panel again, and with it the legend over the error message.
     drawFontPanel();
     return false;
 }
 
-bool setHeight() {
+bool setHeight(EditPlace*) {
     setCharHeight();
     return false;
 }
 
-bool moveUp() {
+bool moveUp(EditPlace*) {
     shiftFontUp();
     return false;
 }
 
-bool moveDown() {
+bool moveDown(EditPlace*) {
     shiftFontDown();
     return false;
 }
 
-bool selectLeft() {
+bool selectLeft(EditPlace*) {
     if (workspace.boxX > boxFirstX) moveBox(-slotStepX, 0, -1);
     return false;
 }
 
-bool selectRight() {
+bool selectRight(EditPlace*) {
     if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
     return false;
 }
 
-bool selectUp() {
+bool selectUp(EditPlace*) {
     if (workspace.boxY > boxFirstY) moveBox(0, -slotStepY, -panelColumns);
     return false;
 }
 
-bool selectDown() {
+bool selectDown(EditPlace*) {
     if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
         moveBox(0, slotStepY, panelColumns);
     return false;
 }
 
-bool preview() {
+bool preview(EditPlace*) {
     showPreview(false);
     return false;
 }
 
-bool undo() {
+bool undo(EditPlace*) {
     undoStep(nullptr);
     return false;
 }
 
-bool redo() {
+bool redo(EditPlace*) {
     redoStep(nullptr);
     return false;
 }
 
-bool copy() {
+bool copy(EditPlace*) {
     copyGlyph();
     return false;
 }
 
-bool paste() {
+bool paste(EditPlace*) {
     pasteGlyph(nullptr);
     return false;
 }
@@ -142,7 +142,7 @@ void showBank(int32_t start) {
 
 // PgDn: the next 256 glyphs; past the last of a 256-glyph font, a second
 // half of blank glyphs when the user says so (one step of the history).
-bool nextBank() {
+bool nextBank(EditPlace*) {
     GlyphStore* store = workspace.glyphStore;
     const int32_t next = workspace.bankStart + glyphCount;
     if (next < store->glyphCount) {
@@ -171,105 +171,98 @@ bool nextBank() {
     return false;
 }
 
-bool previousBank() {
+bool previousBank(EditPlace*) {
     if (workspace.bankStart >= glyphCount) showBank(workspace.bankStart - glyphCount);
     return false;
 }
 
-bool characters() {
+bool characters(EditPlace*) {
     editGlyphCharacters();
     showBrowserHelp();
     return false;
 }
 
 // --- the table -------------------------------------------------------------
-enum BrowserKeyFlags : uint8_t {
-    extendedKey = 0x01,     // `code` is the scan code that follows a 0
-    changesFont = 0x02,     // one step of the history, on the whole font
-    marksUnchanged = 0x04,  // a true from `run`: the font is the one to compare changes with
-    vgaOnly = 0x08,         // does nothing on an EGA, where its legend is grey
-    leavesBrowser = 0x10,   // browseFont gives the key back
-};
+bool saveAsC(EditPlace*) {
+    return saveFontAsC();
+}
 
-struct BrowserKey {
-    LegendText legend;
-    uint8_t code;
-    uint8_t flags;
-    bool (*run)();
-};
+bool saveBinary(EditPlace*) {
+    return saveFontFile();
+}
 
 constexpr uint8_t enterArrowChar = 17;
 // Character 17 and byte D9h together draw the Enter key's symbol.
 constexpr char enterLegend[] = {enterArrowChar, '\xD9', ' ', 'E', 'd', 'i', 't', 0};
 
-constexpr BrowserKey browserKeys[] = {
-    {{"F1 Load 8x8", 0, 0}, scanF1, extendedKey | changesFont | marksUnchanged, loadCga},
-    {{"F2 Load 8x14", 0, 16}, scanF2, extendedKey | changesFont | marksUnchanged, loadEga},
-    {{"F3 Load 8x16", 0, 33},
-     scanF3,
-     extendedKey | changesFont | marksUnchanged | vgaOnly,
-     loadVga},
-    {{"F4 Load User", 0, 49}, scanF4, extendedKey | changesFont | marksUnchanged, loadFile},
-    {{"F5 Save As C", 0, 64}, scanF5, extendedKey | marksUnchanged, saveFontAsC},
-    {{"F6 Save As Bin", 1, 0}, scanF6, extendedKey | marksUnchanged, saveFontFile},
-    {{"F7 Set Height", 1, 16}, scanF7, extendedKey | changesFont, setHeight},
-    {{"F8 Up", 1, 33}, scanF8, extendedKey | changesFont, moveUp},
-    {{"F9 Down", 1, 42}, scanF9, extendedKey | changesFont, moveDown},
-    {{enterLegend, 1, 54}, keyEnter, leavesBrowser, nullptr},
-    {{"Esc Quit", 1, 68}, keyEsc, leavesBrowser, nullptr},
-    {{}, scanLeft, extendedKey, selectLeft},
-    {{}, scanRight, extendedKey, selectRight},
-    {{}, scanUp, extendedKey, selectUp},
-    {{}, scanDown, extendedKey, selectDown},
-    {{}, scanF10, extendedKey, preview},
-    {{}, keyCtrlZ, 0, undo},
-    {{}, keyCtrlY, 0, redo},
-    {{}, keyCtrlC, 0, copy},
-    {{}, keyCtrlV, 0, paste},
-    {{}, scanPgDn, extendedKey | changesFont, nextBank},
-    {{}, scanPgUp, extendedKey, previousBank},
-    {{}, keyCtrlU, changesFont, characters},
+constexpr uint8_t loads = extendedKey | wholeFontStep | marksUnchanged;
+
+constexpr Command browserKeys[] = {
+    {{"F1 Load 8x8", 0, 0}, scanF1, loads, 0, {.run = loadCga}},
+    {{"F2 Load 8x14", 0, 16}, scanF2, loads, 0, {.run = loadEga}},
+    {{"F3 Load 8x16", 0, 33}, scanF3, loads | vgaOnly, 0, {.run = loadVga}},
+    {{"F4 Load User", 0, 49}, scanF4, loads, 0, {.run = loadFile}},
+    {{"F5 Save As C", 0, 64}, scanF5, extendedKey | marksUnchanged, 0, {.run = saveAsC}},
+    {{"F6 Save As Bin", 1, 0}, scanF6, extendedKey | marksUnchanged, 0, {.run = saveBinary}},
+    {{"F7 Set Height", 1, 16}, scanF7, extendedKey | wholeFontStep, 0, {.run = setHeight}},
+    {{"F8 Up", 1, 33}, scanF8, extendedKey | wholeFontStep, 0, {.run = moveUp}},
+    {{"F9 Down", 1, 42}, scanF9, extendedKey | wholeFontStep, 0, {.run = moveDown}},
+    {{enterLegend, 1, 54}, keyEnter, leavesMode, 0, {}},
+    {{"Esc Quit", 1, 68}, keyEsc, leavesMode, 0, {}},
+    {{}, scanLeft, extendedKey, 0, {.run = selectLeft}},
+    {{}, scanRight, extendedKey, 0, {.run = selectRight}},
+    {{}, scanUp, extendedKey, 0, {.run = selectUp}},
+    {{}, scanDown, extendedKey, 0, {.run = selectDown}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}},
+    {{}, keyCtrlY, 0, 0, {.run = redo}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}},
+    {{}, keyCtrlV, 0, 0, {.run = paste}},
+    {{}, scanPgDn, extendedKey | wholeFontStep, 0, {.run = nextBank}},
+    {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
+    {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};
-
-const BrowserKey* browserKey(uint8_t code, bool extended) {
-    for (const BrowserKey& key : browserKeys)
-        if (key.code == code && ((key.flags & extendedKey) != 0) == extended) return &key;
-    return nullptr;
-}
-
-void runKey(const BrowserKey& key) {
-    if (key.flags & changesFont) beginStep(true);
-    const bool done = (key.flags & vgaOnly) && !isVga() ? false : key.run();
-    if (key.flags & changesFont) endStep(nullptr);
-    // A font just loaded or saved is the one to compare later changes with.
-    if (done && (key.flags & marksUnchanged)) markFontUnchanged();
-}
+static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts fit their rows");
+static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
 
 // A mouse change in the browser: a left click on a glyph selects it (on the
 // selected one it opens the glyph editor), on a key's legend text it does
 // what the key does; the wheel moves the selection a row. Gives the key
 // browseFont gives back, or 0.
-uint8_t browserMouse(const MouseEvent& mouse) {
+bool browserMouse(const MouseEvent& mouse, EditPlace*, uint8_t* leave) {
     static uint8_t held = 0;
     const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
     held = mouse.buttons;
-    if (mouse.wheel > 0) selectUp();
-    if (mouse.wheel < 0) selectDown();
-    if (!(pressed & mouseLeft)) return 0;
+    if (mouse.wheel > 0) selectUp(nullptr);
+    if (mouse.wheel < 0) selectDown(nullptr);
+    if (!(pressed & mouseLeft)) return false;
     const int16_t glyph = glyphAt(mouse.x, mouse.y);
     if (glyph >= 0) {
-        if (glyph == workspace.selectedChar) return keyEnter;
-        selectGlyph(glyph);
-        return 0;
+        if (glyph != workspace.selectedChar) {
+            selectGlyph(glyph);
+            return false;
+        }
+        *leave = keyEnter;
+        return true;
     }
-    if (const BrowserKey* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
-        if (key->flags & leavesBrowser) return key->code;
-        runKey(*key);
+    if (const Command* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
+        if (key->flags & leavesMode) {
+            *leave = key->code;
+            return true;
+        }
+        runCommand(*key, nullptr);
     }
-    return 0;
+    return false;
 }
+
+void drawBoxEachPass(EditPlace*) {
+    drawBox(colourLightGrey);
+}
+
+constexpr CommandMode browserMode = {browserKeys, sizeof browserKeys / sizeof *browserKeys,
+                                     drawBoxEachPass, browserMouse, nullptr};
 
 }  // namespace
 
@@ -289,10 +282,14 @@ void selectGlyph(int16_t glyph) {
     workspace.selectedChar = glyph;
 }
 
+bool selectedRange(int32_t*, int32_t*) {
+    return false;
+}
+
 void showBrowserHelp() {
     writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
     if (!isVga()) {
-        for (const BrowserKey& key : browserKeys) {
+        for (const Command& key : browserKeys) {
             if (!(key.flags & vgaOnly)) continue;
             setCursor(helpFirstRow, static_cast<uint8_t>(helpColumn + key.legend.column), workPage);
             writeText(key.legend.text, colourLightGrey, workPage);
@@ -316,21 +313,5 @@ void showWhereUserIs() {
 
 int16_t browseFont() {
     showBrowserHelp();
-    for (;;) {
-        drawBox(colourLightGrey);
-        showWhereUserIs();
-        MouseEvent mouse;
-        if (waitForKeyOrMouse(&mouse)) {
-            const uint8_t leave = browserMouse(mouse);
-            if (leave) return leave;
-            continue;
-        }
-        uint8_t code = readKey();
-        const bool extended = code == keyExtended;
-        if (extended) code = readKey();
-        const BrowserKey* key = browserKey(code, extended);
-        if (key == nullptr) continue;
-        if (key->flags & leavesBrowser) return key->code;
-        runKey(*key);
-    }
+    return runCommandLoop(browserMode, nullptr);
 }

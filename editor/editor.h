@@ -96,6 +96,9 @@ void drawSelectionBox();
 // lies under screen pixel (x, y), or -1; selecting one moves the box there.
 int16_t glyphAt(int16_t x, int16_t y);
 void selectGlyph(int16_t glyph);
+// The range marked in the browser: glyphs `first` to `last` of the whole
+// font (first <= last); false when there is none.
+bool selectedRange(int32_t* first, int32_t* last);
 
 // --- preview.cpp: the font as text (F10) -------------------------------------
 // The text-mode preview, then the working screen drawn again with the
