@@ -1,6 +1,7 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
 #include <stdio.h>
+#include <string.h>
 
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -30,8 +31,58 @@ void drawBox(uint8_t colour) {
               static_cast<int16_t>(workspace.boxY + boxHeight), colour);
 }
 
-void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
+// --- the range ---------------------------------------------------------------
+// A range runs in glyph order from the glyph where it was started
+// (rangeAnchor, a glyph number of the whole font; -1 while there is none) to
+// the selected glyph. Its glyphs in the bank shown, but for the selected
+// one, are marked by a light blue frame where the selection box would stand
+// around them (the panel never draws there); `marked` says which places of
+// the panel have one drawn.
+int32_t rangeAnchor = -1;
+uint8_t marked[glyphCount / 8];
+// The range the info box shows (last < first: none).
+int32_t infoFirst = 0, infoLast = -1;
+
+uint8_t placeBit(int16_t place) {
+    return static_cast<uint8_t>(1 << (place & 7));
+}
+
+void unmark(int16_t place) {
+    marked[place >> 3] = static_cast<uint8_t>(marked[place >> 3] & ~placeBit(place));
+}
+
+// The marks drawn or taken away where the range has changed, and the info
+// box's line with it.
+void showRange() {
+    int32_t first = 0, last = -1;
+    selectedRange(&first, &last);
+    for (int16_t place = 0; place < glyphCount; ++place) {
+        const int32_t glyph = shownGlyph(place);
+        const bool want = place != workspace.selectedChar && glyph >= first && glyph <= last;
+        if (((marked[place >> 3] & placeBit(place)) != 0) == want) continue;
+        marked[place >> 3] = static_cast<uint8_t>(marked[place >> 3] ^ placeBit(place));
+        const int16_t x = static_cast<int16_t>(firstBoxX + slotStepX * (place % panelColumns));
+        const int16_t y = static_cast<int16_t>(firstBoxY + slotStepY * (place / panelColumns));
+        drawFrame(x, y, static_cast<int16_t>(x + boxWidth), static_cast<int16_t>(y + boxHeight),
+                  want ? colourLightBlue : colourBlack);
+    }
+    if (first == infoFirst && last == infoLast) return;
+    infoFirst = first;
+    infoLast = last;
+    showGlyphsInfo();
+}
+
+void startRange() {
+    if (rangeAnchor < 0) rangeAnchor = selectedGlyph();
+}
+
+void eraseBox() {
     drawBox(colourBlack);
+    unmark(workspace.selectedChar);
+}
+
+void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
+    eraseBox();
     workspace.boxX = static_cast<int16_t>(workspace.boxX + dx);
     workspace.boxY = static_cast<int16_t>(workspace.boxY + dy);
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
@@ -104,6 +155,27 @@ bool selectDown(EditPlace*) {
     if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
         moveBox(0, slotStepY, panelColumns);
     return false;
+}
+
+// An arrow (the key of the command, commandKey) drops the range and moves
+// the selection; with Shift it extends the range (from the selected glyph
+// when there was none).
+bool arrow(EditPlace*) {
+    if (commandKey & shiftedScan) {
+        startRange();
+    } else {
+        rangeAnchor = -1;
+    }
+    switch (commandKey & ~shiftedScan) {
+        case scanLeft:
+            return selectLeft(nullptr);
+        case scanRight:
+            return selectRight(nullptr);
+        case scanUp:
+            return selectUp(nullptr);
+        default:
+            return selectDown(nullptr);
+    }
 }
 
 bool preview(EditPlace*) {
@@ -209,10 +281,14 @@ constexpr Command browserKeys[] = {
     {{"F9 Down", 1, 42}, scanF9, extendedKey | wholeFontStep, 0, {.run = moveDown}},
     {{enterLegend, 1, 54}, keyEnter, leavesMode, 0, {}},
     {{"Esc Quit", 1, 68}, keyEsc, leavesMode, 0, {}},
-    {{}, scanLeft, extendedKey, 0, {.run = selectLeft}},
-    {{}, scanRight, extendedKey, 0, {.run = selectRight}},
-    {{}, scanUp, extendedKey, 0, {.run = selectUp}},
-    {{}, scanDown, extendedKey, 0, {.run = selectDown}},
+    {{}, scanLeft, extendedKey, 0, {.run = arrow}},
+    {{}, scanRight, extendedKey, 0, {.run = arrow}},
+    {{}, scanUp, extendedKey, 0, {.run = arrow}},
+    {{}, scanDown, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftLeft, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftRight, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftUp, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftDown, extendedKey, 0, {.run = arrow}},
     {{}, scanF10, extendedKey, 0, {.run = preview}},
     {{}, keyCtrlZ, 0, 0, {.run = undo}},
     {{}, keyCtrlY, 0, 0, {.run = redo}},
@@ -228,24 +304,47 @@ static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts 
 static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
 
 // A mouse change in the browser: a left click on a glyph selects it (on the
-// selected one it opens the glyph editor), on a key's legend text it does
-// what the key does; the wheel moves the selection a row. Gives the key
-// browseFont gives back, or 0.
+// selected one it opens the glyph editor when the button comes up), a drag
+// over the panel makes the range from the glyph pressed to the one under the
+// pointer, a click with Shift makes it from the range's start (or the
+// selected glyph) to the one clicked; a click on a key's legend text does
+// what the key does; the wheel moves the selection a row. True to leave
+// the browser with the key in `leave`.
 bool browserMouse(const MouseEvent& mouse, EditPlace*, uint8_t* leave) {
     static uint8_t held = 0;
-    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
-    held = mouse.buttons;
+    static int16_t pressedOn = -1;  // the place the left button went down on, while it is held
+    static bool openOnRelease = false;
+    const uint8_t buttons = static_cast<uint8_t>(mouse.buttons & (mouseLeft | mouseRight));
+    const uint8_t pressed = static_cast<uint8_t>(buttons & ~held);
+    held = buttons;
+    if (mouse.wheel) rangeAnchor = -1;
     if (mouse.wheel > 0) selectUp(nullptr);
     if (mouse.wheel < 0) selectDown(nullptr);
-    if (!(pressed & mouseLeft)) return false;
     const int16_t glyph = glyphAt(mouse.x, mouse.y);
-    if (glyph >= 0) {
-        if (glyph != workspace.selectedChar) {
-            selectGlyph(glyph);
-            return false;
-        }
+    if (!(buttons & mouseLeft)) {
+        pressedOn = -1;
+        if (!openOnRelease) return false;
+        openOnRelease = false;
         *leave = keyEnter;
         return true;
+    }
+    if (!(pressed & mouseLeft)) {
+        if (pressedOn < 0 || glyph < 0 || glyph == workspace.selectedChar) return false;
+        openOnRelease = false;
+        if (rangeAnchor < 0) rangeAnchor = shownGlyph(pressedOn);
+        selectGlyph(glyph);
+        return false;
+    }
+    if (glyph >= 0) {
+        pressedOn = glyph;
+        if (mouse.buttons & mouseShift) {
+            startRange();
+        } else {
+            openOnRelease = glyph == workspace.selectedChar && rangeAnchor < 0;
+            rangeAnchor = -1;
+        }
+        if (glyph != workspace.selectedChar) selectGlyph(glyph);
+        return false;
     }
     if (const Command* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
         if (key->flags & leavesMode) {
@@ -258,6 +357,7 @@ bool browserMouse(const MouseEvent& mouse, EditPlace*, uint8_t* leave) {
 }
 
 void drawBoxEachPass(EditPlace*) {
+    showRange();
     drawBox(colourLightGrey);
 }
 
@@ -276,14 +376,32 @@ int16_t glyphAt(int16_t x, int16_t y) {
 }
 
 void selectGlyph(int16_t glyph) {
-    drawBox(colourBlack);
+    eraseBox();
     workspace.boxX = static_cast<int16_t>(firstBoxX + slotStepX * (glyph % panelColumns));
     workspace.boxY = static_cast<int16_t>(firstBoxY + slotStepY * (glyph / panelColumns));
     workspace.selectedChar = glyph;
 }
 
-bool selectedRange(int32_t*, int32_t*) {
-    return false;
+bool selectedRange(int32_t* first, int32_t* last) {
+    if (rangeAnchor < 0) return false;
+    const int32_t selected = selectedGlyph();
+    int32_t from = rangeAnchor < selected ? rangeAnchor : selected;
+    int32_t to = rangeAnchor < selected ? selected : rangeAnchor;
+    // A font that has become shorter keeps what is left of the range.
+    if (to >= workspace.glyphStore->glyphCount) to = workspace.glyphStore->glyphCount - 1;
+    if (from > to) return false;
+    *first = from;
+    *last = to;
+    return true;
+}
+
+void describeRange(char* text, size_t bytes) {
+    int32_t first, last;
+    text[0] = 0;
+    if (!selectedRange(&first, &last)) return;
+    const long count = static_cast<long>(last - first + 1);
+    snprintf(text, bytes, "range %02lXh-%02lXh (%ld glyph%s)", static_cast<unsigned long>(first),
+             static_cast<unsigned long>(last), count, count == 1 ? "" : "s");
 }
 
 void showBrowserHelp() {
@@ -299,19 +417,39 @@ void showBrowserHelp() {
 }
 
 void drawSelectionBox() {
+    // The screen has been drawn again whole: no mark stands.
+    memset(marked, 0, sizeof marked);
+    showRange();
     drawBox(colourLightGrey);
 }
 
 void showWhereUserIs() {
     char line[fileNameBufferBytes + 40];
+    char range[rangeTextBytes];
     const int32_t glyph = selectedGlyph();
-    snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
-             static_cast<long>(glyph), static_cast<unsigned long>(glyph));
-    const TitleFacts facts = {workspace.glyphStore, glyph, fontChanged(), fontState()};
+    describeRange(range, sizeof range);
+    if (range[0]) {
+        snprintf(line, sizeof line, "GLYMORA - %s - %s", shownFontName(), range);
+    } else {
+        snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
+                 static_cast<long>(glyph), static_cast<unsigned long>(glyph));
+    }
+    // With a range, the characters of no one glyph are added.
+    const TitleFacts facts = {range[0] ? nullptr : workspace.glyphStore, glyph, fontChanged(),
+                              fontState()};
     showTitleLine(line, facts);
 }
 
 int16_t browseFont() {
     showBrowserHelp();
-    return runCommandLoop(browserMode, nullptr);
+    for (;;) {
+        const uint8_t key = runCommandLoop(browserMode, nullptr);
+        // Esc drops a range first; the glyph editor opens without one.
+        const bool hadRange = rangeAnchor >= 0;
+        rangeAnchor = -1;
+        if (key == keyEsc && hadRange) continue;
+        showRange();
+        drawBox(colourLightGrey);
+        return key;
+    }
 }

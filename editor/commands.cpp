@@ -34,7 +34,10 @@ const Command* commandFor(const Command* commands, size_t count, uint8_t code, b
     return nullptr;
 }
 
+uint8_t commandKey = 0;
+
 void runCommand(const Command& command, EditPlace* place) {
+    commandKey = command.code;
     if (command.flags & onGlyphs) {
         int32_t first = selectedGlyph(), last = first;
         if (!place && !selectedRange(&first, &last)) return;

@@ -50,6 +50,9 @@ struct CommandMode {
 // Reads keys and mouse changes and runs the mode's commands until one that
 // leaves: gives its code.
 uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place);
+// The key of the command running (its scan code for an extended key), for
+// a command that serves several keys.
+extern uint8_t commandKey;
 // One command, with the history step it makes.
 void runCommand(const Command& command, EditPlace* place);
 // The command of `commands` for a key, or null.

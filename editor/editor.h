@@ -1,6 +1,7 @@
 // The editor's operations, grouped by the file that implements them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "editor/glyph_transforms.h"
@@ -99,6 +100,9 @@ void selectGlyph(int16_t glyph);
 // The range marked in the browser: glyphs `first` to `last` of the whole
 // font (first <= last); false when there is none.
 bool selectedRange(int32_t* first, int32_t* last);
+// "range 41h-5Ah (26 glyphs)" for the range there is, else "".
+constexpr size_t rangeTextBytes = 40;
+void describeRange(char* text, size_t bytes);
 
 // --- preview.cpp: the font as text (F10) -------------------------------------
 // The text-mode preview, then the working screen drawn again with the

@@ -187,12 +187,14 @@ void paintTo(EditPlace to, bool value, EditPlace* place) {
 bool editorMouse(const MouseEvent& mouse, EditPlace* place, uint8_t*) {
     static uint8_t held = 0;
     static bool value = false;
-    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
-    held = mouse.buttons;
+    // Shift (mouseShift) is no button here.
+    const uint8_t buttons = static_cast<uint8_t>(mouse.buttons & (mouseLeft | mouseRight));
+    const uint8_t pressed = static_cast<uint8_t>(buttons & ~held);
+    held = buttons;
     const int32_t character = selectedGlyph();
     EditPlace cell;
     if (painting) {
-        if (mouse.buttons == 0) {
+        if (buttons == 0) {
             painting = false;
             endStep(place);
             return false;

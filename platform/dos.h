@@ -40,9 +40,23 @@ enum ScanCode : uint8_t {
     scanPgDn = 0x51,
     scanIns = 0x52,
     scanDel = 0x53,
+    scanCtrlF4 = 0x61,
+    scanCtrlLeft = 0x73,
+    scanCtrlRight = 0x74,
     scanF11 = 0x85,
     scanF12 = 0x86,
+    scanCtrlUp = 0x8D,
+    scanCtrlDown = 0x91,
+    // Shift with an arrow: the BIOS gives the arrow's own scan code and says
+    // Shift in its keyboard flags; readKey gives the arrow's scan code with
+    // bit 7 set (shiftedScan), which no key of the BIOS gives.
+    scanShiftUp = 0xC8,
+    scanShiftLeft = 0xCB,
+    scanShiftRight = 0xCD,
+    scanShiftDown = 0xD0,
 };
+constexpr uint8_t shiftedScan = 0x80;
+static_assert(scanShiftUp == (scanUp | shiftedScan) && scanShiftDown == (scanDown | shiftedScan));
 
 // A change of the mouse: the buttons held (mouseLeft, mouseRight), where the
 // pointer is on the 640 x 350 screen, and the wheel's turn (+1 away from the
@@ -52,6 +66,7 @@ enum ScanCode : uint8_t {
 enum MouseButtons : uint8_t {
     mouseLeft = 0x01,
     mouseRight = 0x02,
+    mouseShift = 0x80,  // not a button: Shift was held at the change
 };
 constexpr uint8_t scanMouse = 0xFF;
 constexpr int mouseEventBytes = 8;

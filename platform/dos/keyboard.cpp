@@ -39,16 +39,38 @@ bool waitForKeyOrMouse(MouseEvent* mouse) {
     return dos::waitForDriverMouse(mouse);
 }
 
+// The scan code of an extended key read, given by the next readKey.
+uint8_t pendingScanCode = 0;
+
+// The extended keyboard's read (INT 16h AH=10h), which gives Ctrl+Up and
+// Ctrl+Down too (DOS's own read passes over them). An extended key comes as
+// AL 0, or E0h for the grey keys; an arrow with a Shift held (the BIOS's
+// keyboard flags) as its scan code with bit 7 set.
 uint8_t readKey() {
     if (dos::scripted()) return dos::nextScriptedKey();
-    dos::Registers r;
-    r.ax = dos::function(dos::dosReadKey);
-    dos::int21(r);
-    return static_cast<uint8_t>(r.ax);
+    if (pendingScanCode) {
+        const uint8_t scan = pendingScanCode;
+        pendingScanCode = 0;
+        return scan;
+    }
+    // Ctrl-Break leaves a key of 0 in the queue, passed over here.
+    uint16_t ax;
+    do {
+        ax = dos::function(dos::keyboardRead);
+        asm volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
+    } while (ax == 0);
+    const uint8_t character = static_cast<uint8_t>(ax), scan = static_cast<uint8_t>(ax >> 8);
+    if (scan == 0 || (character != 0 && character != 0xE0)) return character;
+    pendingScanCode = scan;
+    const bool arrow = scan == scanUp || scan == scanDown || scan == scanLeft || scan == scanRight;
+    if (arrow && (dos::peekFar(dos::biosDataSegment, dos::biosKeyboardFlags) & dos::biosShiftFlags))
+        pendingScanCode |= shiftedScan;
+    return keyExtended;
 }
 
 bool keyWaiting() {
     if (dos::scripted()) return dos::scriptedKeyWaiting();
+    if (pendingScanCode) return true;
     dos::Registers r;
     r.ax = dos::function(dos::dosKeyWaiting);
     dos::int21(r);
