@@ -194,12 +194,13 @@ bool redo(EditPlace*) {
 }
 
 bool copy(EditPlace*) {
-    copyGlyph();
+    copySelection();
+    showBrowserHelp();
     return false;
 }
 
 bool paste(EditPlace*) {
-    pasteGlyph(nullptr);
+    pasteGlyphs(nullptr);
     return false;
 }
 

@@ -165,9 +165,9 @@ struct FontChange {
 // (all of it, or the glyph's slot and the tile preview), the grid's pixels.
 void showFontChange(const FontChange& change);
 
-// --- history.cpp: undo, redo and the one-glyph clipboard --------------------
+// --- history.cpp: undo and redo ----------------------------------------------
 // Takes the history's memory (as much as there is, up to 1 MB) and empties
-// the history and the clipboard; endHistory gives the memory back.
+// the history; endHistory gives the memory back.
 void startHistory();
 void endHistory();
 // What the info box shows as the font's name, kept with each step.
@@ -190,10 +190,6 @@ void endStep(const EditPlace* place);
 // in the browser. False when there is nothing to undo or redo.
 bool undoStep(EditPlace* place);
 bool redoStep(EditPlace* place);
-// The selected glyph's 16 rows to the clipboard; the clipboard into the
-// selected glyph as a step of its own (false with nothing copied).
-void copyGlyph();
-bool pasteGlyph(const EditPlace* place);
 // Steps that can be undone.
 uint16_t historySteps();
 // The font as it is now counts as unchanged (after a load or a save);
@@ -215,6 +211,19 @@ void showNoMemoryError();
 // "GLYMORA - <font name> - character <code> (<hex>h)" to the platform's
 // title line, with the character, whether the font has changed and its state.
 void showWhereUserIs();
+
+// --- clipboard.cpp: glyphs copied, with their characters ---------------------
+// Glyphs `first` to `last` (their rows and characters) to the clipboard,
+// which keeps them across loads; false without the memory (the clipboard is
+// then empty). copySelection copies the browser's range or the selected
+// glyph and says when the memory is lacking.
+bool copyGlyphs(int32_t first, int32_t last);
+bool copySelection();
+// The clipboard into the glyphs from the selected one on, as one step of the
+// history; those past the font's end are left out (and a note says so). A
+// glyph pasted takes its characters where the font shows none of them.
+// False with nothing copied.
+bool pasteGlyphs(const EditPlace* place);
 
 // --- character_commands.cpp: the Unicode characters of a glyph ------------
 // Ctrl+U: asks for the selected glyph's characters on the prompt line (the

@@ -64,12 +64,14 @@ bool preview(EditPlace*) {
 }
 
 bool copy(EditPlace*) {
-    copyGlyph();
+    if (copyGlyphs(selectedGlyph(), selectedGlyph())) return false;
+    showNoMemoryError();
+    showEditorHelp();
     return false;
 }
 
 bool paste(EditPlace* place) {
-    pasteGlyph(place);
+    pasteGlyphs(place);
     return false;
 }
 

@@ -1,4 +1,4 @@
-// Undo and redo of every change to the font, and the one-glyph clipboard.
+// Undo and redo of every change to the font.
 //
 // The history is one block of memory used as a ring: the steps lie one after
 // the other from the oldest on, running past the block's end on at its start
@@ -97,9 +97,6 @@ bool notePending = false;
 int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
 char shownName[nameBytes];
 char nameBefore[nameBytes];
-
-uint8_t clipboard[mostGlyphRows];
-bool clipboardFull = false;
 
 // Each state the font has been in has a number: a new one with each change,
 // the one of the step before with an undo. The font counts as changed while
@@ -346,7 +343,6 @@ void startHistory() {
     forgetAll();
     building = false;
     notePending = false;
-    clipboardFull = false;
     copyName(shownName, "");
     for (size_t bytes = largestHistoryBytes; bytes >= smallestHistoryBytes;
          bytes = bytes > historyHalvingBytes ? bytes / 2 : bytes - historyTryStep) {
@@ -555,24 +551,6 @@ bool redoStep(EditPlace* place) {
     doneEnd = at + step->bytes;
     currentState = step->state;
     showStep(step, false, place);
-    return true;
-}
-
-void copyGlyph() {
-    memset(clipboard, 0, sizeof clipboard);
-    memcpy(clipboard, glyphRow(selectedGlyph(), 0),
-           static_cast<size_t>(workspace.glyphStore->rowStride));
-    clipboardFull = true;
-}
-
-bool pasteGlyph(const EditPlace* place) {
-    if (!clipboardFull) return false;
-    beginStep(false);
-    noteGlyph(selectedGlyph());
-    memcpy(glyphRow(selectedGlyph(), 0), clipboard,
-           static_cast<size_t>(workspace.glyphStore->rowStride));
-    endStep(place);
-    showFontChange({selectedGlyph(), 0, place ? gridWhole : gridOutlinesBack, 0, {}});
     return true;
 }
 
