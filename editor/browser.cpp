@@ -269,6 +269,7 @@ constexpr uint8_t enterArrowChar = 17;
 constexpr char enterLegend[] = {enterArrowChar, '\xD9', ' ', 'E', 'd', 'i', 't', 0};
 
 constexpr uint8_t loads = extendedKey | wholeFontStep | marksUnchanged;
+constexpr uint8_t byRows = onGlyphs | byTransform;
 
 constexpr Command browserKeys[] = {
     {{"F1 Load 8x8", 0, 0}, scanF1, loads, 0, {.run = loadCga}},
@@ -298,6 +299,19 @@ constexpr Command browserKeys[] = {
     {{}, scanPgDn, extendedKey | wholeFontStep, 0, {.run = nextBank}},
     {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
     {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}},
+    // On every glyph of the range (nothing without one), as the glyph
+    // editor's keys on its glyph.
+    {{}, 'I', byRows, gridOutlinesBack, {.transform = invertRows}},
+    {{}, 'U', byRows, gridOutlinesBack, {.transform = moveRowsUp}},
+    {{}, 'D', byRows, gridOutlinesBack, {.transform = moveRowsDown}},
+    {{}, 'C', byRows, gridOutlinesBack, {.transform = clearRows}},
+    {{}, 'V', byRows, gridOutlinesBack, {.transform = flipRowsVertical}},
+    {{}, 'H', byRows, gridOutlinesBack, {.transform = flipRowsHorizontal}},
+    {{}, 'B', byRows, gridOutlinesBack, {.transform = boldRows}},
+    {{}, scanCtrlUp, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsUp}},
+    {{}, scanCtrlDown, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsDown}},
+    {{}, scanCtrlLeft, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsLeft}},
+    {{}, scanCtrlRight, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsRight}},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};

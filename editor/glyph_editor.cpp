@@ -75,6 +75,16 @@ bool paste(EditPlace* place) {
     return false;
 }
 
+bool insertRow(EditPlace* place) {
+    insertRowAt(selectedRows(), workspace.charHeight, place->row);
+    return false;
+}
+
+bool deleteRow(EditPlace* place) {
+    deleteRowAt(selectedRows(), workspace.charHeight, place->row);
+    return false;
+}
+
 bool characters(EditPlace* place) {
     beginStep(false);
     editGlyphCharacters();
@@ -112,6 +122,13 @@ constexpr Command editorKeys[] = {
     {{}, keyCtrlC, 0, 0, {.run = copy}},
     {{}, keyCtrlV, 0, 0, {.run = paste}},
     {{}, keyCtrlU, 0, 0, {.run = characters}},
+    {{}, scanCtrlUp, extendedKey | byRows, gridWhole, {.transform = slideRowsUp}},
+    {{}, scanCtrlDown, extendedKey | byRows, gridWhole, {.transform = slideRowsDown}},
+    {{}, scanCtrlLeft, extendedKey | byRows, gridWhole, {.transform = slideRowsLeft}},
+    {{}, scanCtrlRight, extendedKey | byRows, gridWhole, {.transform = slideRowsRight}},
+    {{}, 'B', byRows, gridWhole, {.transform = boldRows}},
+    {{}, scanIns, extendedKey | onGlyphs, gridWhole, {.run = insertRow}},
+    {{}, scanDel, extendedKey | onGlyphs, gridWhole, {.run = deleteRow}},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {77, 76};

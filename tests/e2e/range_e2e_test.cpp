@@ -3,8 +3,12 @@
 // and the commands on every glyph of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "fontfile/font_file.h"
 #include "tests/e2e/support/run_program.h"
 
 namespace {
@@ -92,6 +96,175 @@ TEST(Range, EnterOpensTheSelectedGlyphAlone) {
     EXPECT_TRUE(boxAround(run.screen, 0, 0));
     EXPECT_TRUE(boxAround(run.screen, 1, 0));
     EXPECT_TRUE(boxAround(run.screen, 2, boxColour));
+}
+
+// --- operations on every glyph of a range, against a plain model ---------------
+constexpr int height = 9;
+using Rows = std::vector<uint8_t>;  // one glyph's rows in use
+using Font = std::vector<Rows>;
+
+// Rows with no symmetry, different in every glyph.
+Font patternFont() {
+    Font font(256, Rows(height));
+    for (int g = 0; g < 256; ++g)
+        for (int r = 0; r < height; ++r) font[g][r] = static_cast<uint8_t>(g * 37 + r * 11 + 5);
+    return font;
+}
+
+std::string fontFileOf(const Font& font) {
+    std::string bytes(fontFileIdText, fontFileIdBytes);
+    bytes += static_cast<char>(fontFileEndOfText);
+    for (const Rows& rows : font) bytes.append(rows.begin(), rows.end());
+    return bytes;
+}
+
+Font fontFromFile(const std::string& bytes) {
+    Font font(256, Rows(height));
+    if (bytes.size() != static_cast<size_t>(fontFileHeaderBytes + 256 * height)) return {};
+    for (int g = 0; g < 256; ++g)
+        for (int r = 0; r < height; ++r) font[g][r] = bytes[fontFileHeaderBytes + g * height + r];
+    return font;
+}
+
+// Where two fonts differ first, or "".
+std::string difference(const Font& a, const Font& b) {
+    if (a.size() != b.size())
+        return "glyph counts " + std::to_string(a.size()) + ", " + std::to_string(b.size());
+    for (size_t g = 0; g < a.size(); ++g)
+        for (size_t r = 0; r < a[g].size(); ++r)
+            if (a[g][r] != b[g][r])
+                return "glyph " + std::to_string(g) + " row " + std::to_string(r) + ": " +
+                       std::to_string(a[g][r]) + ", not " + std::to_string(b[g][r]);
+    return "";
+}
+
+// The font after `keys` (the pattern font loaded first), saved as a font file.
+Font fontAfter(const std::string& keys) {
+    TempDir dir;
+    writeFile(dir / "in.fnt", fontFileOf(patternFont()));
+    const EditorRun run =
+        runEditorScript(dir, "F4 \"in.fnt\" Enter " + keys + " F6 \"out.fnt\" Enter\n");
+    EXPECT_EQ(run.run.exitStatus, 3) << run.run.err;
+    return fontFromFile(readFile(dir / "out.fnt"));
+}
+
+uint8_t reversed(uint8_t v) {
+    uint8_t out = 0;
+    for (int k = 0; k < 8; ++k)
+        if (v & (1 << k)) out |= static_cast<uint8_t>(0x80 >> k);
+    return out;
+}
+
+// What each operation does to one glyph's rows, written plainly; `row` is
+// the glyph editor's cursor row.
+using Model = std::function<Rows(Rows, int row)>;
+const Model invert = [](Rows r, int) {
+    for (auto& v : r) v = static_cast<uint8_t>(~v);
+    return r;
+};
+const Model clear = [](Rows r, int) { return Rows(r.size()); };
+const Model flipVertical = [](Rows r, int) { return Rows(r.rbegin(), r.rend()); };
+const Model flipHorizontal = [](Rows r, int) {
+    for (auto& v : r) v = reversed(v);
+    return r;
+};
+const Model up = [](Rows r, int) {
+    r.erase(r.begin());
+    r.push_back(0);
+    return r;
+};
+const Model down = [](Rows r, int) {
+    r.pop_back();
+    r.insert(r.begin(), 0);
+    return r;
+};
+const Model slideUp = [](Rows r, int) {
+    std::rotate(r.begin(), r.begin() + 1, r.end());
+    return r;
+};
+const Model slideDown = [](Rows r, int) {
+    std::rotate(r.rbegin(), r.rbegin() + 1, r.rend());
+    return r;
+};
+const Model slideLeft = [](Rows r, int) {
+    for (auto& v : r) v = static_cast<uint8_t>((v << 1) | (v >> 7));
+    return r;
+};
+const Model slideRight = [](Rows r, int) {
+    for (auto& v : r) v = static_cast<uint8_t>((v >> 1) | ((v & 1) << 7));
+    return r;
+};
+const Model bold = [](Rows r, int) {
+    for (auto& v : r) v = static_cast<uint8_t>(v | (v >> 1));
+    return r;
+};
+const Model insertRow = [](Rows r, int row) {
+    r.insert(r.begin() + row, 0);
+    r.pop_back();
+    return r;
+};
+const Model deleteRow = [](Rows r, int row) {
+    r.erase(r.begin() + row);
+    r.push_back(0);
+    return r;
+};
+
+struct Operation {
+    const char* key;
+    Model model;
+};
+
+const Operation rangeOperations[] = {
+    {"I", invert},
+    {"c", clear},
+    {"V", flipVertical},
+    {"h", flipHorizontal},
+    {"U", up},
+    {"D", down},
+    {"Ctrl+Up", slideUp},
+    {"Ctrl+Down", slideDown},
+    {"Ctrl+Left", slideLeft},
+    {"Ctrl+Right", slideRight},
+    {"B", bold},
+};
+
+// The range 21h-24h made backwards (from glyph 36 to 33), then the key.
+TEST(RangeOperations, ChangeEveryGlyphOfTheRangeAndAreOneStepEach) {
+    const Font original = patternFont();
+    const std::string range = "Shift+Left Shift+Left Shift+Left";
+    const std::string toGlyph36 = "Down Left Right Right Right";
+    for (const Operation& op : rangeOperations) {
+        SCOPED_TRACE(op.key);
+        Font expected = original;
+        for (int g = 33; g <= 36; ++g) expected[g] = op.model(expected[g], 0);
+        EXPECT_EQ(difference(fontAfter(toGlyph36 + " " + range + " " + op.key), expected), "");
+        EXPECT_EQ(
+            difference(fontAfter(toGlyph36 + " " + range + " " + op.key + " Ctrl+Z"), original),
+            "");
+        // Without a range the browser's letters and Ctrl+arrows do nothing.
+        EXPECT_EQ(difference(fontAfter(toGlyph36 + " " + op.key), original), "");
+    }
+}
+
+// In the glyph editor on its glyph (glyph 2), the cursor on row 2 (for Ins and Del).
+TEST(RangeOperations, ChangeTheGlyphEditorsGlyph) {
+    const Font original = patternFont();
+    std::vector<Operation> operations(std::begin(rangeOperations), std::end(rangeOperations));
+    operations.push_back({"Ins", insertRow});
+    operations.push_back({"Del", deleteRow});
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.key);
+        Font expected = original;
+        expected[2] = op.model(expected[2], 2);
+        EXPECT_EQ(
+            difference(fontAfter("Right Right Enter Down Down " + std::string(op.key) + " Esc"),
+                       expected),
+            "");
+        EXPECT_EQ(difference(fontAfter("Right Right Enter Down Down " + std::string(op.key) +
+                                       " Ctrl+Z Esc"),
+                             original),
+                  "");
+    }
 }
 
 }  // namespace
