@@ -249,6 +249,20 @@ bool previousBank(EditPlace*) {
     return false;
 }
 
+// Ctrl+G: the glyph of a character or number typed, shown in its bank and
+// selected (the range dropped).
+bool goToGlyph(EditPlace*) {
+    const int32_t glyph = askGlyphToGoTo();
+    if (glyph >= 0) {
+        rangeAnchor = -1;
+        const int32_t bank = glyph - glyph % glyphCount;
+        if (bank != workspace.bankStart) showBank(bank);
+        selectGlyph(static_cast<int16_t>(glyph - bank));
+    }
+    showBrowserHelp();
+    return false;
+}
+
 bool characters(EditPlace*) {
     editGlyphCharacters();
     showBrowserHelp();
@@ -299,6 +313,7 @@ constexpr Command browserKeys[] = {
     {{}, scanPgDn, extendedKey | wholeFontStep, 0, {.run = nextBank}},
     {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
     {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}},
+    {{}, keyCtrlG, 0, 0, {.run = goToGlyph}},
     // On every glyph of the range (nothing without one), as the glyph
     // editor's keys on its glyph.
     {{}, 'I', byRows, gridOutlinesBack, {.transform = invertRows}},
