@@ -121,6 +121,12 @@ bool loadFile(EditPlace*) {
     return false;
 }
 
+bool takeGlyphs(EditPlace*) {
+    takeGlyphsFromFile();
+    showBrowserHelp();
+    return false;
+}
+
 bool setHeight(EditPlace*) {
     setCharHeight();
     return false;
@@ -314,6 +320,7 @@ constexpr Command browserKeys[] = {
     {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
     {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}},
     {{}, keyCtrlG, 0, 0, {.run = goToGlyph}},
+    {{}, scanCtrlF4, extendedKey, 0, {.run = takeGlyphs}},
     // On every glyph of the range (nothing without one), as the glyph
     // editor's keys on its glyph.
     {{}, 'I', byRows, gridOutlinesBack, {.transform = invertRows}},

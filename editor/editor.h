@@ -274,6 +274,12 @@ bool readYesNoAnswer();
 // --- font_file_commands.cpp: binary font file load and save -----------------
 bool saveFontFile();
 bool loadFontFile();
+// Ctrl+F4: asks for a font file (any format F4 reads) and takes its glyphs
+// for the range, or every glyph with none: by Unicode character where both
+// fonts say what their glyphs stand for, else by number; glyphs it lacks
+// stay. Taller glyphs are cut, shorter padded with blank rows. One step of
+// the history; the title says how many came and how many were missing.
+bool takeGlyphsFromFile();
 
 // --- c_export.cpp: C source export ------------------------------------------
 bool saveFontAsC();
