@@ -269,6 +269,11 @@ bool goToGlyph(EditPlace*) {
     return false;
 }
 
+bool keyHelp(EditPlace*) {
+    showKeyHelp(false);
+    return false;
+}
+
 bool characters(EditPlace*) {
     editGlyphCharacters();
     showBrowserHelp();
@@ -292,45 +297,86 @@ constexpr uint8_t loads = extendedKey | wholeFontStep | marksUnchanged;
 constexpr uint8_t byRows = onGlyphs | byTransform;
 
 constexpr Command browserKeys[] = {
-    {{"F1 Load 8x8", 0, 0}, scanF1, loads, 0, {.run = loadCga}},
+    {{"F1 Load 8x8", 0, 0},
+     scanF1,
+     loads,
+     0,
+     {.run = loadCga},
+     "F1 F2 F3\tload ROM 8x8, 8x14, 8x16"},
     {{"F2 Load 8x14", 0, 16}, scanF2, loads, 0, {.run = loadEga}},
     {{"F3 Load 8x16", 0, 33}, scanF3, loads | vgaOnly, 0, {.run = loadVga}},
-    {{"F4 Load User", 0, 49}, scanF4, loads, 0, {.run = loadFile}},
-    {{"F5 Save As C", 0, 64}, scanF5, extendedKey | marksUnchanged, 0, {.run = saveAsC}},
-    {{"F6 Save As Bin", 1, 0}, scanF6, extendedKey | marksUnchanged, 0, {.run = saveBinary}},
-    {{"F7 Set Height", 1, 16}, scanF7, extendedKey | wholeFontStep, 0, {.run = setHeight}},
-    {{"F8 Up", 1, 33}, scanF8, extendedKey | wholeFontStep, 0, {.run = moveUp}},
+    {{"F4 Load User", 0, 49}, scanF4, loads, 0, {.run = loadFile}, "F4\tload a font file"},
+    {{"F5 Save As C", 0, 64},
+     scanF5,
+     extendedKey | marksUnchanged,
+     0,
+     {.run = saveAsC},
+     "F5\tsave as C source"},
+    {{"F6 Save As Bin", 1, 0},
+     scanF6,
+     extendedKey | marksUnchanged,
+     0,
+     {.run = saveBinary},
+     "F6\tsave as a font file"},
+    {{"F7 Set Height", 1, 16},
+     scanF7,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = setHeight},
+     "F7\tset the height (1-32)"},
+    {{"F8 Up", 1, 33},
+     scanF8,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = moveUp},
+     "F8 F9\tevery glyph up / down"},
     {{"F9 Down", 1, 42}, scanF9, extendedKey | wholeFontStep, 0, {.run = moveDown}},
-    {{enterLegend, 1, 54}, keyEnter, leavesMode, 0, {}},
-    {{"Esc Quit", 1, 68}, keyEsc, leavesMode, 0, {}},
-    {{}, scanLeft, extendedKey, 0, {.run = arrow}},
+    {{enterLegend, 1, 54}, keyEnter, leavesMode, 0, {}, "Enter\tedit the selected glyph"},
+    {{"Esc Quit", 1, 68}, keyEsc, leavesMode, 0, {}, "Esc\tdrop the range, or quit"},
+    {{}, scanLeft, extendedKey, 0, {.run = arrow}, "arrows\tmove the selection"},
     {{}, scanRight, extendedKey, 0, {.run = arrow}},
     {{}, scanUp, extendedKey, 0, {.run = arrow}},
     {{}, scanDown, extendedKey, 0, {.run = arrow}},
-    {{}, scanShiftLeft, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftLeft, extendedKey, 0, {.run = arrow}, "Shift+arrows\tmark a range"},
     {{}, scanShiftRight, extendedKey, 0, {.run = arrow}},
     {{}, scanShiftUp, extendedKey, 0, {.run = arrow}},
     {{}, scanShiftDown, extendedKey, 0, {.run = arrow}},
-    {{}, scanF10, extendedKey, 0, {.run = preview}},
-    {{}, keyCtrlZ, 0, 0, {.run = undo}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}, "F10\tpreview the font as text"},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}, "Ctrl+Z Ctrl+Y\tundo / redo"},
     {{}, keyCtrlY, 0, 0, {.run = redo}},
-    {{}, keyCtrlC, 0, 0, {.run = copy}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}, "Ctrl+C Ctrl+V\tcopy / paste (a range)"},
     {{}, keyCtrlV, 0, 0, {.run = paste}},
-    {{}, scanPgDn, extendedKey | wholeFontStep, 0, {.run = nextBank}},
+    {{},
+     scanPgDn,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = nextBank},
+     "PgDn PgUp\tnext / previous 256"},
     {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
-    {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}},
-    {{}, keyCtrlG, 0, 0, {.run = goToGlyph}},
-    {{}, scanCtrlF4, extendedKey, 0, {.run = takeGlyphs}},
+    {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}, "Ctrl+U\tUnicode characters"},
+    {{}, keyCtrlG, 0, 0, {.run = goToGlyph}, "Ctrl+G\tgo to a character"},
+    {{}, scanCtrlF4, extendedKey, 0, {.run = takeGlyphs}, "Ctrl+F4\tglyphs from a font file"},
     // On every glyph of the range (nothing without one), as the glyph
     // editor's keys on its glyph.
-    {{}, 'I', byRows, gridOutlinesBack, {.transform = invertRows}},
+    {{},
+     'I',
+     byRows,
+     gridOutlinesBack,
+     {.transform = invertRows},
+     "I C V H U D B\tthe editor's, on a range"},
     {{}, 'U', byRows, gridOutlinesBack, {.transform = moveRowsUp}},
     {{}, 'D', byRows, gridOutlinesBack, {.transform = moveRowsDown}},
     {{}, 'C', byRows, gridOutlinesBack, {.transform = clearRows}},
     {{}, 'V', byRows, gridOutlinesBack, {.transform = flipRowsVertical}},
     {{}, 'H', byRows, gridOutlinesBack, {.transform = flipRowsHorizontal}},
     {{}, 'B', byRows, gridOutlinesBack, {.transform = boldRows}},
-    {{}, scanCtrlUp, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsUp}},
+    {{},
+     scanCtrlUp,
+     extendedKey | byRows,
+     gridOutlinesBack,
+     {.transform = slideRowsUp},
+     "Ctrl+arrows\tslide a range, wrapped"},
+    {{}, '?', 0, 0, {.run = keyHelp}, "?\tthis page"},
     {{}, scanCtrlDown, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsDown}},
     {{}, scanCtrlLeft, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsLeft}},
     {{}, scanCtrlRight, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsRight}},
@@ -339,6 +385,8 @@ constexpr Command browserKeys[] = {
 constexpr uint8_t legendCells[2] = {76, 77};
 static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts fit their rows");
 static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
+static_assert(helpFits(browserKeys, helpKeyColumns, helpColumns),
+              "the browser's help lines fit the key help page");
 
 // A mouse change in the browser: a left click on a glyph selects it (on the
 // selected one it opens the glyph editor when the button comes up), a drag
@@ -417,6 +465,11 @@ void selectGlyph(int16_t glyph) {
     workspace.boxX = static_cast<int16_t>(firstBoxX + slotStepX * (glyph % panelColumns));
     workspace.boxY = static_cast<int16_t>(firstBoxY + slotStepY * (glyph / panelColumns));
     workspace.selectedChar = glyph;
+}
+
+const Command* browserCommands(size_t* count) {
+    *count = sizeof browserKeys / sizeof *browserKeys;
+    return browserKeys;
 }
 
 bool selectedRange(int32_t* first, int32_t* last) {

@@ -23,7 +23,8 @@ enum CommandFlags : uint8_t {
 // A key (a letter in upper case; either case is typed) and what it does:
 // `run`, given the glyph editor's cursor (null in the browser), or with
 // onGlyphs and byTransform `transform` of the glyphs' rows, which `grid`
-// (GridRedraw) says how the edit grid shows.
+// (GridRedraw) says how the edit grid shows, `help` what it does on the key
+// help page.
 struct Command {
     LegendText legend;
     uint8_t code;
@@ -33,6 +34,9 @@ struct Command {
         GlyphTransform transform;
         bool (*run)(EditPlace* place);
     };
+    // The key help page's line for it: the keys, a tab and what they do
+    // (null: the line of an entry before it says it).
+    const char* help;
 };
 
 // What tells the browser from the glyph editor in the key loop: its table,
@@ -53,6 +57,10 @@ uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place);
 // The key of the command running (its scan code for an extended key), for
 // a command that serves several keys.
 extern uint8_t commandKey;
+// The browser's and the glyph editor's tables, for the key help page.
+const Command* browserCommands(size_t* count);
+const Command* editorCommands(size_t* count);
+
 // One command, with the history step it makes.
 void runCommand(const Command& command, EditPlace* place);
 // The command of `commands` for a key, or null.
@@ -92,5 +100,23 @@ constexpr bool keysDistinct(const Command (&commands)[count]) {
             if (commands[i].code == commands[j].code &&
                 (commands[i].flags & extendedKey) == (commands[j].flags & extendedKey))
                 return false;
+    return true;
+}
+
+// The key help page: two columns of 40 cells, the keys in the first 14.
+constexpr size_t helpKeyColumns = 14;
+constexpr size_t helpColumns = 39;
+
+// True when every help line of the table has its keys, a tab and what they
+// do, in `columns` cells (the keys in fewer than `keyColumns`).
+template <size_t count>
+constexpr bool helpFits(const Command (&commands)[count], size_t keyColumns, size_t columns) {
+    for (const Command& c : commands) {
+        if (!c.help) continue;
+        size_t tab = 0;
+        while (c.help[tab] && c.help[tab] != '\t') ++tab;
+        if (!c.help[tab] || tab >= keyColumns) return false;
+        if (keyColumns + legendLength(c.help) - tab - 1 > columns) return false;
+    }
     return true;
 }

@@ -109,6 +109,13 @@ void describeRange(char* text, size_t bytes);
 // glyph editor's legend when `editing`, else the browser's.
 void showPreview(bool editing);
 
+// --- key_help.cpp: the key help page (?) ------------------------------------
+// Every key of the browser and the glyph editor with what it does, from
+// their tables, and the mouse, in text mode; any key goes back to the
+// working screen, drawn again (with the glyph editor's legend when
+// `editing`).
+void showKeyHelp(bool editing);
+
 // --- glyph_editor.cpp: glyph editor -----------------------------------------
 void editGlyph();
 void showEditorHelp();

@@ -85,6 +85,11 @@ bool deleteRow(EditPlace* place) {
     return false;
 }
 
+bool keyHelp(EditPlace*) {
+    showKeyHelp(true);
+    return false;
+}
+
 bool characters(EditPlace* place) {
     beginStep(false);
     editGlyphCharacters();
@@ -103,38 +108,66 @@ constexpr char rightLegend[] = {26, ' ', 'R', 'i', 'g', 'h', 't', 0};
 constexpr uint8_t byRows = onGlyphs | byTransform;
 
 constexpr Command editorKeys[] = {
-    {{upLegend, 0, 1}, scanUp, extendedKey, 0, {.run = cursorUp}},
+    {{upLegend, 0, 1}, scanUp, extendedKey, 0, {.run = cursorUp}, "arrows\tmove the edit cursor"},
     {{downLegend, 0, 7}, scanDown, extendedKey, 0, {.run = cursorDown}},
     {{leftLegend, 0, 15}, scanLeft, extendedKey, 0, {.run = cursorLeft}},
     {{rightLegend, 0, 24}, scanRight, extendedKey, 0, {.run = cursorRight}},
-    {{"<Space> Toggle bit", 0, 33}, keySpace, onGlyphs, gridOneCell, {.run = togglePixel}},
-    {{"I Invert", 0, 53}, 'I', byRows, gridCellsAsText, {.transform = invertRows}},
-    {{"U Move up", 0, 63}, 'U', byRows, gridWhole, {.transform = moveRowsUp}},
+    {{"<Space> Toggle bit", 0, 33},
+     keySpace,
+     onGlyphs,
+     gridOneCell,
+     {.run = togglePixel},
+     "Space\ttoggle the pixel"},
+    {{"I Invert", 0, 53}, 'I', byRows, gridCellsAsText, {.transform = invertRows}, "I\tinvert"},
+    {{"U Move up", 0, 63},
+     'U',
+     byRows,
+     gridWhole,
+     {.transform = moveRowsUp},
+     "U D\tmove up / down a row"},
     {{"D Move down", 1, 1}, 'D', byRows, gridWhole, {.transform = moveRowsDown}},
-    {{"C Clear", 1, 15}, 'C', byRows, gridWhole, {.transform = clearRows}},
-    {{"V Flip vertical", 1, 24}, 'V', byRows, gridWhole, {.transform = flipRowsVertical}},
+    {{"C Clear", 1, 15}, 'C', byRows, gridWhole, {.transform = clearRows}, "C\tclear"},
+    {{"V Flip vertical", 1, 24},
+     'V',
+     byRows,
+     gridWhole,
+     {.transform = flipRowsVertical},
+     "V H\tflip vertical/horizontal"},
     {{"H Flip horizontal", 1, 41}, 'H', byRows, gridWhole, {.transform = flipRowsHorizontal}},
-    {{"Esc Quit", 1, 63}, keyEsc, leavesMode, 0, {}},
+    {{"Esc Quit", 1, 63}, keyEsc, leavesMode, 0, {}, "Esc Enter\tback to the browser"},
     {{}, keyEnter, leavesMode, 0, {}},
-    {{}, scanF10, extendedKey, 0, {.run = preview}},
-    {{}, keyCtrlZ, 0, 0, {.run = undo}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}, "F10\tpreview the font as text"},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}, "Ctrl+Z Ctrl+Y\tundo / redo"},
     {{}, keyCtrlY, 0, 0, {.run = redo}},
-    {{}, keyCtrlC, 0, 0, {.run = copy}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}, "Ctrl+C Ctrl+V\tcopy / paste the glyph"},
     {{}, keyCtrlV, 0, 0, {.run = paste}},
-    {{}, keyCtrlU, 0, 0, {.run = characters}},
-    {{}, scanCtrlUp, extendedKey | byRows, gridWhole, {.transform = slideRowsUp}},
+    {{}, keyCtrlU, 0, 0, {.run = characters}, "Ctrl+U\tUnicode characters"},
+    {{},
+     scanCtrlUp,
+     extendedKey | byRows,
+     gridWhole,
+     {.transform = slideRowsUp},
+     "Ctrl+arrows\tslide a pixel, wrapped"},
     {{}, scanCtrlDown, extendedKey | byRows, gridWhole, {.transform = slideRowsDown}},
     {{}, scanCtrlLeft, extendedKey | byRows, gridWhole, {.transform = slideRowsLeft}},
     {{}, scanCtrlRight, extendedKey | byRows, gridWhole, {.transform = slideRowsRight}},
-    {{}, 'B', byRows, gridWhole, {.transform = boldRows}},
-    {{}, scanIns, extendedKey | onGlyphs, gridWhole, {.run = insertRow}},
-    {{}, scanDel, extendedKey | onGlyphs, gridWhole, {.run = deleteRow}},
+    {{}, 'B', byRows, gridWhole, {.transform = boldRows}, "B\tbold"},
+    {{}, scanIns, extendedKey | onGlyphs, gridWhole, {.run = insertRow}, "Ins\tinsert a blank row"},
+    {{},
+     scanDel,
+     extendedKey | onGlyphs,
+     gridWhole,
+     {.run = deleteRow},
+     "Del\tdelete the cursor's row"},
+    {{}, '?', 0, 0, {.run = keyHelp}, "?\tthis page"},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {77, 76};
 static_assert(legendFits(editorKeys, legendCells),
               "the glyph editor's legend texts fit their rows");
 static_assert(keysDistinct(editorKeys), "each key of the glyph editor does one thing");
+static_assert(helpFits(editorKeys, helpKeyColumns, helpColumns),
+              "the glyph editor's help lines fit the key help page");
 
 // A drag in the grid is under way: its step stays open until the button
 // comes up, or a key comes first (the step then ends before the key acts).
@@ -255,6 +288,11 @@ constexpr CommandMode editorMode = {editorKeys, sizeof editorKeys / sizeof *edit
                                     drawCursorEachPass, editorMouse, endPaintingBeforeKey};
 
 }  // namespace
+
+const Command* editorCommands(size_t* count) {
+    *count = sizeof editorKeys / sizeof *editorKeys;
+    return editorKeys;
+}
 
 void showEditorHelp() {
     writeLegendRow(editorKeys, 0, legendCells[0], editorHelpColour);
