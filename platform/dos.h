@@ -88,7 +88,8 @@ bool waitForKeyOrMouse(MouseEvent* mouse);
 
 // INT 21h AH=07h: waits for one key without echo and gives its code; an
 // extended key gives 0 and then its scan code on the next call. Ctrl-C
-// arrives as 3. Mouse changes waiting before the key are passed over.
+// arrives as 3. Mouse changes waiting before the key are passed over. An
+// arrow with Shift gives its scan code with shiftedScan set (scanShiftUp ...).
 uint8_t readKey();
 // INT 21h AH=0Bh: true while a key waits; nothing is taken from the queue.
 bool keyWaiting();

@@ -79,11 +79,9 @@ constexpr uint16_t mouseButtonMask = 0x0003;  // left and right; the middle one 
 
 // --- INT 16h, the keyboard BIOS; INT 28h and INT 2Fh, idle ---------------------
 // The extended keyboard's status (AH=11h): ZF clear while a key waits, nothing
-// taken; it sees the keys the 84-key status (AH=01h) does not (Ctrl+Up, Ctrl+Down).
+// taken. The 84-key status (AH=01h) would pass over (and take away) the keys
+// only the extended keyboard has, Ctrl+Up and Ctrl+Down among them.
 constexpr uint8_t keyboardStatus = 0x11;
-// The extended keyboard's read (AH=10h): AL the character (0 or E0h for an
-// extended key), AH the scan code.
-constexpr uint8_t keyboardRead = 0x10;
 // INT 28h: DOS is idle (resident programs may run). INT 2Fh AX=1680h: this
 // program gives up the rest of its time slice; AL 00h where a multitasker
 // took it, 80h (unchanged) where nothing did.

@@ -39,38 +39,28 @@ bool waitForKeyOrMouse(MouseEvent* mouse) {
     return dos::waitForDriverMouse(mouse);
 }
 
-// The scan code of an extended key read, given by the next readKey.
-uint8_t pendingScanCode = 0;
+// The last key given was the 0 before an extended key's scan code.
+bool scanCodeNext = false;
 
-// The extended keyboard's read (INT 16h AH=10h), which gives Ctrl+Up and
-// Ctrl+Down too (DOS's own read passes over them). An extended key comes as
-// AL 0, or E0h for the grey keys; an arrow with a Shift held (the BIOS's
-// keyboard flags) as its scan code with bit 7 set.
+// DOS's console on an EGA or VGA reads the extended keyboard (Ctrl+Up and
+// Ctrl+Down come through). An arrow read with a Shift held (the BIOS's
+// keyboard flags) is given as its scan code with bit 7 set.
 uint8_t readKey() {
     if (dos::scripted()) return dos::nextScriptedKey();
-    if (pendingScanCode) {
-        const uint8_t scan = pendingScanCode;
-        pendingScanCode = 0;
-        return scan;
-    }
-    // Ctrl-Break leaves a key of 0 in the queue, passed over here.
-    uint16_t ax;
-    do {
-        ax = dos::function(dos::keyboardRead);
-        asm volatile("int $0x16" : "+a"(ax) : : "memory", "cc");
-    } while (ax == 0);
-    const uint8_t character = static_cast<uint8_t>(ax), scan = static_cast<uint8_t>(ax >> 8);
-    if (scan == 0 || (character != 0 && character != 0xE0)) return character;
-    pendingScanCode = scan;
-    const bool arrow = scan == scanUp || scan == scanDown || scan == scanLeft || scan == scanRight;
-    if (arrow && (dos::peekFar(dos::biosDataSegment, dos::biosKeyboardFlags) & dos::biosShiftFlags))
-        pendingScanCode |= shiftedScan;
-    return keyExtended;
+    dos::Registers r;
+    r.ax = dos::function(dos::dosReadKey);
+    dos::int21(r);
+    uint8_t key = static_cast<uint8_t>(r.ax);
+    const bool arrow = key == scanUp || key == scanDown || key == scanLeft || key == scanRight;
+    if (scanCodeNext && arrow &&
+        (dos::peekFar(dos::biosDataSegment, dos::biosKeyboardFlags) & dos::biosShiftFlags))
+        key |= shiftedScan;
+    scanCodeNext = !scanCodeNext && key == keyExtended;
+    return key;
 }
 
 bool keyWaiting() {
     if (dos::scripted()) return dos::scriptedKeyWaiting();
-    if (pendingScanCode) return true;
     dos::Registers r;
     r.ax = dos::function(dos::dosKeyWaiting);
     dos::int21(r);

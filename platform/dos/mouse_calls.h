@@ -45,8 +45,8 @@ uint8_t displayedPage();
 bool shiftHeld();
 // AX=0011h: turns the wheel API on; true where the driver has it and a wheel.
 bool enableWheel();
-// INT 16h AH=01h: a key waits in the BIOS's queue (DOS's own test, AH=0Bh,
-// would take a Ctrl-C away as the interrupt key).
+// INT 16h AH=11h: a key waits in the BIOS's queue (the extended keyboard's test) (DOS's own test,
+// AH=0Bh, would take a Ctrl-C away as the interrupt key).
 bool keyWaiting();
 // INT 28h.
 void idle();
