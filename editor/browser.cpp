@@ -1,9 +1,10 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
 #include <stdio.h>
+#include <string.h>
 
+#include "editor/commands.h"
 #include "editor/editor.h"
-#include "editor/key_table.h"
 #include "editor/layout.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -30,8 +31,58 @@ void drawBox(uint8_t colour) {
               static_cast<int16_t>(workspace.boxY + boxHeight), colour);
 }
 
-void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
+// --- the range ---------------------------------------------------------------
+// A range runs in glyph order from the glyph where it was started
+// (rangeAnchor, a glyph number of the whole font; -1 while there is none) to
+// the selected glyph. Its glyphs in the bank shown, but for the selected
+// one, are marked by a light blue frame where the selection box would stand
+// around them (the panel never draws there); `marked` says which places of
+// the panel have one drawn.
+int32_t rangeAnchor = -1;
+uint8_t marked[glyphCount / 8];
+// The range the info box shows (last < first: none).
+int32_t infoFirst = 0, infoLast = -1;
+
+uint8_t placeBit(int16_t place) {
+    return static_cast<uint8_t>(1 << (place & 7));
+}
+
+void unmark(int16_t place) {
+    marked[place >> 3] = static_cast<uint8_t>(marked[place >> 3] & ~placeBit(place));
+}
+
+// The marks drawn or taken away where the range has changed, and the info
+// box's line with it.
+void showRange() {
+    int32_t first = 0, last = -1;
+    selectedRange(&first, &last);
+    for (int16_t place = 0; place < glyphCount; ++place) {
+        const int32_t glyph = shownGlyph(place);
+        const bool want = place != workspace.selectedChar && glyph >= first && glyph <= last;
+        if (((marked[place >> 3] & placeBit(place)) != 0) == want) continue;
+        marked[place >> 3] = static_cast<uint8_t>(marked[place >> 3] ^ placeBit(place));
+        const int16_t x = static_cast<int16_t>(firstBoxX + slotStepX * (place % panelColumns));
+        const int16_t y = static_cast<int16_t>(firstBoxY + slotStepY * (place / panelColumns));
+        drawFrame(x, y, static_cast<int16_t>(x + boxWidth), static_cast<int16_t>(y + boxHeight),
+                  want ? colourLightBlue : colourBlack);
+    }
+    if (first == infoFirst && last == infoLast) return;
+    infoFirst = first;
+    infoLast = last;
+    showGlyphsInfo();
+}
+
+void startRange() {
+    if (rangeAnchor < 0) rangeAnchor = selectedGlyph();
+}
+
+void eraseBox() {
     drawBox(colourBlack);
+    unmark(workspace.selectedChar);
+}
+
+void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
+    eraseBox();
     workspace.boxX = static_cast<int16_t>(workspace.boxX + dx);
     workspace.boxY = static_cast<int16_t>(workspace.boxY + dy);
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
@@ -44,90 +95,118 @@ bool isVga() {
 // --- the commands: each gives true when it loaded or saved the font -------
 constexpr FontChange everyGlyphRedrawn = {everyGlyph, 0, gridOutlinesBack, 0, {}};
 
-bool loadCga() {
+bool loadCga(EditPlace*) {
     loadRom8x8();
     noteShownFontName("CGA (8x8)");
     showFontChange({everyGlyph, showsName, gridOutlinesBack, 0, {}});
     return true;
 }
 
-bool loadEga() {
+bool loadEga(EditPlace*) {
     loadRom8x14();
     showFontChange(everyGlyphRedrawn);
     return true;
 }
 
-bool loadVga() {
+bool loadVga(EditPlace*) {
     loadRom8x16();
     showFontChange(everyGlyphRedrawn);
     return true;
 }
 
-bool loadFile() {
+bool loadFile(EditPlace*) {
     if (loadFontFile()) return true;
     // The panel again, and with it the legend over the error message.
     drawFontPanel();
     return false;
 }
 
-bool setHeight() {
+bool takeGlyphs(EditPlace*) {
+    takeGlyphsFromFile();
+    showBrowserHelp();
+    return false;
+}
+
+bool setHeight(EditPlace*) {
     setCharHeight();
     return false;
 }
 
-bool moveUp() {
+bool moveUp(EditPlace*) {
     shiftFontUp();
     return false;
 }
 
-bool moveDown() {
+bool moveDown(EditPlace*) {
     shiftFontDown();
     return false;
 }
 
-bool selectLeft() {
+bool selectLeft(EditPlace*) {
     if (workspace.boxX > boxFirstX) moveBox(-slotStepX, 0, -1);
     return false;
 }
 
-bool selectRight() {
+bool selectRight(EditPlace*) {
     if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
     return false;
 }
 
-bool selectUp() {
+bool selectUp(EditPlace*) {
     if (workspace.boxY > boxFirstY) moveBox(0, -slotStepY, -panelColumns);
     return false;
 }
 
-bool selectDown() {
+bool selectDown(EditPlace*) {
     if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
         moveBox(0, slotStepY, panelColumns);
     return false;
 }
 
-bool preview() {
+// An arrow (the key of the command, commandKey) drops the range and moves
+// the selection; with Shift it extends the range (from the selected glyph
+// when there was none).
+bool arrow(EditPlace*) {
+    if (commandKey & shiftedScan) {
+        startRange();
+    } else {
+        rangeAnchor = -1;
+    }
+    switch (commandKey & ~shiftedScan) {
+        case scanLeft:
+            return selectLeft(nullptr);
+        case scanRight:
+            return selectRight(nullptr);
+        case scanUp:
+            return selectUp(nullptr);
+        default:
+            return selectDown(nullptr);
+    }
+}
+
+bool preview(EditPlace*) {
     showPreview(false);
     return false;
 }
 
-bool undo() {
+bool undo(EditPlace*) {
     undoStep(nullptr);
     return false;
 }
 
-bool redo() {
+bool redo(EditPlace*) {
     redoStep(nullptr);
     return false;
 }
 
-bool copy() {
-    copyGlyph();
+bool copy(EditPlace*) {
+    copySelection();
+    showBrowserHelp();
     return false;
 }
 
-bool paste() {
-    pasteGlyph(nullptr);
+bool paste(EditPlace*) {
+    pasteGlyphs(nullptr);
     return false;
 }
 
@@ -142,7 +221,7 @@ void showBank(int32_t start) {
 
 // PgDn: the next 256 glyphs; past the last of a 256-glyph font, a second
 // half of blank glyphs when the user says so (one step of the history).
-bool nextBank() {
+bool nextBank(EditPlace*) {
     GlyphStore* store = workspace.glyphStore;
     const int32_t next = workspace.bankStart + glyphCount;
     if (next < store->glyphCount) {
@@ -171,105 +250,204 @@ bool nextBank() {
     return false;
 }
 
-bool previousBank() {
+bool previousBank(EditPlace*) {
     if (workspace.bankStart >= glyphCount) showBank(workspace.bankStart - glyphCount);
     return false;
 }
 
-bool characters() {
+// Ctrl+G: the glyph of a character or number typed, shown in its bank and
+// selected (the range dropped).
+bool goToGlyph(EditPlace*) {
+    const int32_t glyph = askGlyphToGoTo();
+    if (glyph >= 0) {
+        rangeAnchor = -1;
+        const int32_t bank = glyph - glyph % glyphCount;
+        if (bank != workspace.bankStart) showBank(bank);
+        selectGlyph(static_cast<int16_t>(glyph - bank));
+    }
+    showBrowserHelp();
+    return false;
+}
+
+bool keyHelp(EditPlace*) {
+    showKeyHelp(false);
+    return false;
+}
+
+bool characters(EditPlace*) {
     editGlyphCharacters();
     showBrowserHelp();
     return false;
 }
 
 // --- the table -------------------------------------------------------------
-enum BrowserKeyFlags : uint8_t {
-    extendedKey = 0x01,     // `code` is the scan code that follows a 0
-    changesFont = 0x02,     // one step of the history, on the whole font
-    marksUnchanged = 0x04,  // a true from `run`: the font is the one to compare changes with
-    vgaOnly = 0x08,         // does nothing on an EGA, where its legend is grey
-    leavesBrowser = 0x10,   // browseFont gives the key back
-};
+bool saveAsC(EditPlace*) {
+    return saveFontAsC();
+}
 
-struct BrowserKey {
-    LegendText legend;
-    uint8_t code;
-    uint8_t flags;
-    bool (*run)();
-};
+bool saveBinary(EditPlace*) {
+    return saveFontFile();
+}
 
 constexpr uint8_t enterArrowChar = 17;
 // Character 17 and byte D9h together draw the Enter key's symbol.
 constexpr char enterLegend[] = {enterArrowChar, '\xD9', ' ', 'E', 'd', 'i', 't', 0};
 
-constexpr BrowserKey browserKeys[] = {
-    {{"F1 Load 8x8", 0, 0}, scanF1, extendedKey | changesFont | marksUnchanged, loadCga},
-    {{"F2 Load 8x14", 0, 16}, scanF2, extendedKey | changesFont | marksUnchanged, loadEga},
-    {{"F3 Load 8x16", 0, 33},
-     scanF3,
-     extendedKey | changesFont | marksUnchanged | vgaOnly,
-     loadVga},
-    {{"F4 Load User", 0, 49}, scanF4, extendedKey | changesFont | marksUnchanged, loadFile},
-    {{"F5 Save As C", 0, 64}, scanF5, extendedKey | marksUnchanged, saveFontAsC},
-    {{"F6 Save As Bin", 1, 0}, scanF6, extendedKey | marksUnchanged, saveFontFile},
-    {{"F7 Set Height", 1, 16}, scanF7, extendedKey | changesFont, setHeight},
-    {{"F8 Up", 1, 33}, scanF8, extendedKey | changesFont, moveUp},
-    {{"F9 Down", 1, 42}, scanF9, extendedKey | changesFont, moveDown},
-    {{enterLegend, 1, 54}, keyEnter, leavesBrowser, nullptr},
-    {{"Esc Quit", 1, 68}, keyEsc, leavesBrowser, nullptr},
-    {{}, scanLeft, extendedKey, selectLeft},
-    {{}, scanRight, extendedKey, selectRight},
-    {{}, scanUp, extendedKey, selectUp},
-    {{}, scanDown, extendedKey, selectDown},
-    {{}, scanF10, extendedKey, preview},
-    {{}, keyCtrlZ, 0, undo},
-    {{}, keyCtrlY, 0, redo},
-    {{}, keyCtrlC, 0, copy},
-    {{}, keyCtrlV, 0, paste},
-    {{}, scanPgDn, extendedKey | changesFont, nextBank},
-    {{}, scanPgUp, extendedKey, previousBank},
-    {{}, keyCtrlU, changesFont, characters},
+constexpr uint8_t loads = extendedKey | wholeFontStep | marksUnchanged;
+constexpr uint8_t byRows = onGlyphs | byTransform;
+
+constexpr Command browserKeys[] = {
+    {{"F1 Load 8x8", 0, 0},
+     scanF1,
+     loads,
+     0,
+     {.run = loadCga},
+     "F1 F2 F3\tload ROM 8x8, 8x14, 8x16"},
+    {{"F2 Load 8x14", 0, 16}, scanF2, loads, 0, {.run = loadEga}},
+    {{"F3 Load 8x16", 0, 33}, scanF3, loads | vgaOnly, 0, {.run = loadVga}},
+    {{"F4 Load User", 0, 49}, scanF4, loads, 0, {.run = loadFile}, "F4\tload a font file"},
+    {{"F5 Save As C", 0, 64},
+     scanF5,
+     extendedKey | marksUnchanged,
+     0,
+     {.run = saveAsC},
+     "F5\tsave as C source"},
+    {{"F6 Save As Bin", 1, 0},
+     scanF6,
+     extendedKey | marksUnchanged,
+     0,
+     {.run = saveBinary},
+     "F6\tsave as a font file"},
+    {{"F7 Set Height", 1, 16},
+     scanF7,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = setHeight},
+     "F7\tset the height (1-32)"},
+    {{"F8 Up", 1, 33},
+     scanF8,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = moveUp},
+     "F8 F9\tevery glyph up / down"},
+    {{"F9 Down", 1, 42}, scanF9, extendedKey | wholeFontStep, 0, {.run = moveDown}},
+    {{enterLegend, 1, 54}, keyEnter, leavesMode, 0, {}, "Enter\tedit the selected glyph"},
+    {{"Esc Quit", 1, 68}, keyEsc, leavesMode, 0, {}, "Esc\tdrop the range, or quit"},
+    {{}, scanLeft, extendedKey, 0, {.run = arrow}, "arrows\tmove the selection"},
+    {{}, scanRight, extendedKey, 0, {.run = arrow}},
+    {{}, scanUp, extendedKey, 0, {.run = arrow}},
+    {{}, scanDown, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftLeft, extendedKey, 0, {.run = arrow}, "Shift+arrows\tmark a range"},
+    {{}, scanShiftRight, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftUp, extendedKey, 0, {.run = arrow}},
+    {{}, scanShiftDown, extendedKey, 0, {.run = arrow}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}, "F10\tpreview the font as text"},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}, "Ctrl+Z Ctrl+Y\tundo / redo"},
+    {{}, keyCtrlY, 0, 0, {.run = redo}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}, "Ctrl+C Ctrl+V\tcopy / paste (a range)"},
+    {{}, keyCtrlV, 0, 0, {.run = paste}},
+    {{},
+     scanPgDn,
+     extendedKey | wholeFontStep,
+     0,
+     {.run = nextBank},
+     "PgDn PgUp\tnext / previous 256"},
+    {{}, scanPgUp, extendedKey, 0, {.run = previousBank}},
+    {{}, keyCtrlU, wholeFontStep, 0, {.run = characters}, "Ctrl+U\tUnicode characters"},
+    {{}, keyCtrlG, 0, 0, {.run = goToGlyph}, "Ctrl+G\tgo to a character"},
+    {{}, scanCtrlF4, extendedKey, 0, {.run = takeGlyphs}, "Ctrl+F4\tglyphs from a font file"},
+    // On every glyph of the range (nothing without one), as the glyph
+    // editor's keys on its glyph.
+    {{},
+     'I',
+     byRows,
+     gridOutlinesBack,
+     {.transform = invertRows},
+     "I C V H U D B\tthe editor's, on a range"},
+    {{}, 'U', byRows, gridOutlinesBack, {.transform = moveRowsUp}},
+    {{}, 'D', byRows, gridOutlinesBack, {.transform = moveRowsDown}},
+    {{}, 'C', byRows, gridOutlinesBack, {.transform = clearRows}},
+    {{}, 'V', byRows, gridOutlinesBack, {.transform = flipRowsVertical}},
+    {{}, 'H', byRows, gridOutlinesBack, {.transform = flipRowsHorizontal}},
+    {{}, 'B', byRows, gridOutlinesBack, {.transform = boldRows}},
+    {{},
+     scanCtrlUp,
+     extendedKey | byRows,
+     gridOutlinesBack,
+     {.transform = slideRowsUp},
+     "Ctrl+arrows\tslide a range, wrapped"},
+    {{}, '?', 0, 0, {.run = keyHelp}, "?\tthis page"},
+    {{}, scanCtrlDown, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsDown}},
+    {{}, scanCtrlLeft, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsLeft}},
+    {{}, scanCtrlRight, extendedKey | byRows, gridOutlinesBack, {.transform = slideRowsRight}},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};
-
-const BrowserKey* browserKey(uint8_t code, bool extended) {
-    for (const BrowserKey& key : browserKeys)
-        if (key.code == code && ((key.flags & extendedKey) != 0) == extended) return &key;
-    return nullptr;
-}
-
-void runKey(const BrowserKey& key) {
-    if (key.flags & changesFont) beginStep(true);
-    const bool done = (key.flags & vgaOnly) && !isVga() ? false : key.run();
-    if (key.flags & changesFont) endStep(nullptr);
-    // A font just loaded or saved is the one to compare later changes with.
-    if (done && (key.flags & marksUnchanged)) markFontUnchanged();
-}
+static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts fit their rows");
+static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
+static_assert(helpFits(browserKeys, helpKeyColumns, helpColumns),
+              "the browser's help lines fit the key help page");
 
 // A mouse change in the browser: a left click on a glyph selects it (on the
-// selected one it opens the glyph editor), on a key's legend text it does
-// what the key does; the wheel moves the selection a row. Gives the key
-// browseFont gives back, or 0.
-uint8_t browserMouse(const MouseEvent& mouse) {
+// selected one it opens the glyph editor when the button comes up), a drag
+// over the panel makes the range from the glyph pressed to the one under the
+// pointer, a click with Shift makes it from the range's start (or the
+// selected glyph) to the one clicked; a click on a key's legend text does
+// what the key does; the wheel moves the selection a row. True to leave
+// the browser with the key in `leave`.
+bool browserMouse(const MouseEvent& mouse, EditPlace*, uint8_t* leave) {
     static uint8_t held = 0;
-    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
-    held = mouse.buttons;
-    if (mouse.wheel > 0) selectUp();
-    if (mouse.wheel < 0) selectDown();
-    if (!(pressed & mouseLeft)) return 0;
+    static int16_t pressedOn = -1;  // the place the left button went down on, while it is held
+    static bool openOnRelease = false;
+    const uint8_t buttons = static_cast<uint8_t>(mouse.buttons & (mouseLeft | mouseRight));
+    const uint8_t pressed = static_cast<uint8_t>(buttons & ~held);
+    held = buttons;
+    if (mouse.wheel) rangeAnchor = -1;
+    if (mouse.wheel > 0) selectUp(nullptr);
+    if (mouse.wheel < 0) selectDown(nullptr);
     const int16_t glyph = glyphAt(mouse.x, mouse.y);
-    if (glyph >= 0) {
-        if (glyph == workspace.selectedChar) return keyEnter;
+    if (!(buttons & mouseLeft)) {
+        pressedOn = -1;
+        if (!openOnRelease) return false;
+        openOnRelease = false;
+        *leave = keyEnter;
+        return true;
+    }
+    if (!(pressed & mouseLeft)) {
+        if (pressedOn < 0 || glyph < 0 || glyph == workspace.selectedChar) return false;
+        openOnRelease = false;
+        if (rangeAnchor < 0) rangeAnchor = shownGlyph(pressedOn);
         selectGlyph(glyph);
-        return 0;
+        return false;
     }
-    if (const BrowserKey* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
-        if (key->flags & leavesBrowser) return key->code;
-        runKey(*key);
+    if (glyph >= 0) {
+        pressedOn = glyph;
+        if (mouse.buttons & mouseShift) {
+            startRange();
+        } else {
+            openOnRelease = glyph == workspace.selectedChar && rangeAnchor < 0;
+            rangeAnchor = -1;
+        }
+        if (glyph != workspace.selectedChar) selectGlyph(glyph);
+        return false;
     }
-    return 0;
+    if (const Command* key = legendKeyAt(browserKeys, mouse.x, mouse.y)) {
+        if (key->flags & leavesMode) {
+            *leave = key->code;
+            return true;
+        }
+        runCommand(*key, nullptr);
+    }
+    return false;
 }
+
+void drawBoxEachPass(EditPlace*) {
+    showRange();
+    drawBox(colourLightGrey);
+}
+
+constexpr CommandMode browserMode = {browserKeys, sizeof browserKeys / sizeof *browserKeys,
+                                     drawBoxEachPass, browserMouse, nullptr};
 
 }  // namespace
 
@@ -283,16 +461,43 @@ int16_t glyphAt(int16_t x, int16_t y) {
 }
 
 void selectGlyph(int16_t glyph) {
-    drawBox(colourBlack);
+    eraseBox();
     workspace.boxX = static_cast<int16_t>(firstBoxX + slotStepX * (glyph % panelColumns));
     workspace.boxY = static_cast<int16_t>(firstBoxY + slotStepY * (glyph / panelColumns));
     workspace.selectedChar = glyph;
 }
 
+const Command* browserCommands(size_t* count) {
+    *count = sizeof browserKeys / sizeof *browserKeys;
+    return browserKeys;
+}
+
+bool selectedRange(int32_t* first, int32_t* last) {
+    if (rangeAnchor < 0) return false;
+    const int32_t selected = selectedGlyph();
+    int32_t from = rangeAnchor < selected ? rangeAnchor : selected;
+    int32_t to = rangeAnchor < selected ? selected : rangeAnchor;
+    // A font that has become shorter keeps what is left of the range.
+    if (to >= workspace.glyphStore->glyphCount) to = workspace.glyphStore->glyphCount - 1;
+    if (from > to) return false;
+    *first = from;
+    *last = to;
+    return true;
+}
+
+void describeRange(char* text, size_t bytes) {
+    int32_t first, last;
+    text[0] = 0;
+    if (!selectedRange(&first, &last)) return;
+    const long count = static_cast<long>(last - first + 1);
+    snprintf(text, bytes, "range %02lXh-%02lXh (%ld glyph%s)", static_cast<unsigned long>(first),
+             static_cast<unsigned long>(last), count, count == 1 ? "" : "s");
+}
+
 void showBrowserHelp() {
     writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
     if (!isVga()) {
-        for (const BrowserKey& key : browserKeys) {
+        for (const Command& key : browserKeys) {
             if (!(key.flags & vgaOnly)) continue;
             setCursor(helpFirstRow, static_cast<uint8_t>(helpColumn + key.legend.column), workPage);
             writeText(key.legend.text, colourLightGrey, workPage);
@@ -302,35 +507,39 @@ void showBrowserHelp() {
 }
 
 void drawSelectionBox() {
+    // The screen has been drawn again whole: no mark stands.
+    memset(marked, 0, sizeof marked);
+    showRange();
     drawBox(colourLightGrey);
 }
 
 void showWhereUserIs() {
     char line[fileNameBufferBytes + 40];
+    char range[rangeTextBytes];
     const int32_t glyph = selectedGlyph();
-    snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
-             static_cast<long>(glyph), static_cast<unsigned long>(glyph));
-    const TitleFacts facts = {workspace.glyphStore, glyph, fontChanged(), fontState()};
+    describeRange(range, sizeof range);
+    if (range[0]) {
+        snprintf(line, sizeof line, "GLYMORA - %s - %s", shownFontName(), range);
+    } else {
+        snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
+                 static_cast<long>(glyph), static_cast<unsigned long>(glyph));
+    }
+    // With a range, the characters of no one glyph are added.
+    const TitleFacts facts = {range[0] ? nullptr : workspace.glyphStore, glyph, fontChanged(),
+                              fontState()};
     showTitleLine(line, facts);
 }
 
 int16_t browseFont() {
     showBrowserHelp();
     for (;;) {
+        const uint8_t key = runCommandLoop(browserMode, nullptr);
+        // Esc drops a range first; the glyph editor opens without one.
+        const bool hadRange = rangeAnchor >= 0;
+        rangeAnchor = -1;
+        if (key == keyEsc && hadRange) continue;
+        showRange();
         drawBox(colourLightGrey);
-        showWhereUserIs();
-        MouseEvent mouse;
-        if (waitForKeyOrMouse(&mouse)) {
-            const uint8_t leave = browserMouse(mouse);
-            if (leave) return leave;
-            continue;
-        }
-        uint8_t code = readKey();
-        const bool extended = code == keyExtended;
-        if (extended) code = readKey();
-        const BrowserKey* key = browserKey(code, extended);
-        if (key == nullptr) continue;
-        if (key->flags & leavesBrowser) return key->code;
-        runKey(*key);
+        return key;
     }
 }

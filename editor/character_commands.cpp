@@ -1,5 +1,5 @@
 // Ctrl+U: the Unicode characters the selected glyph stands for, typed on
-// the prompt line.
+// the prompt line; Ctrl+G: the glyph of a character typed there.
 #include <stdio.h>
 #include <string.h>
 
@@ -66,4 +66,67 @@ void editGlyphCharacters() {
                  static_cast<long>(takenFrom), static_cast<unsigned long>(takenFrom));
         reportNote(note);
     }
+}
+
+namespace {
+
+constexpr char goToPrompt[] =
+    "Go to character (A, 41 or 1F0 a glyph, U+0416)                              ";
+static_assert(sizeof goToPrompt - 1 == 76, "the prompt line is 76 cells");
+constexpr uint8_t goToFieldColumn = 50;
+constexpr int16_t goToFieldLength = 10;
+constexpr char goToLacking[] =
+    "ERROR: The font has no glyph for that. (Press A key To Continue)            ";
+static_assert(sizeof goToLacking - 1 == 76, "the error line is 76 cells");
+
+// A hexadecimal number of at least `leastDigits` digits and nothing after,
+// or -1.
+int32_t parseHex(const char* text, int leastDigits) {
+    int32_t value = 0;
+    int digits = 0;
+    for (; *text; ++text, ++digits) {
+        const char c = *text;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0 || value > 0x10FFFF) return -1;
+        value = value * 16 + digit;
+    }
+    return digits >= leastDigits ? value : -1;
+}
+
+// The glyph the entry names: a character typed alone (by the font's table),
+// two hexadecimal digits or more (a glyph number) or U+ and the code point;
+// -1 when the font has none.
+int32_t glyphNamed(const char* text) {
+    const GlyphStore* store = workspace.glyphStore;
+    if ((text[0] == 'U' || text[0] == 'u') && text[1] == '+') {
+        const int32_t code = parseHex(text + 2, 1);
+        return code < 0 ? -1 : glyphForCharacter(store, static_cast<uint32_t>(code));
+    }
+    if (text[0] && !text[1])
+        return glyphForCharacter(store, cp437Characters[static_cast<uint8_t>(text[0])]);
+    const int32_t glyph = parseHex(text, 2);
+    return glyph < store->glyphCount ? glyph : -1;
+}
+
+}  // namespace
+
+int32_t askGlyphToGoTo() {
+    static char entry[goToFieldLength + 1];
+    entry[0] = 0;
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(goToPrompt, colourLightGrey, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setCursor(helpFirstRow, goToFieldColumn, workPage);
+    // Esc, or nothing typed, leaves the selection.
+    if (!editLine(entry, goToFieldLength) || !entry[0]) return -1;
+    const int32_t glyph = glyphNamed(entry);
+    if (glyph >= 0) return glyph;
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(goToLacking, colourLightGrey, workPage);
+    waitForWholeKey();
+    return -1;
 }

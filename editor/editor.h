@@ -1,6 +1,7 @@
 // The editor's operations, grouped by the file that implements them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "editor/glyph_transforms.h"
@@ -98,11 +99,24 @@ void drawSelectionBox();
 // lies under screen pixel (x, y), or -1; selecting one moves the box there.
 int16_t glyphAt(int16_t x, int16_t y);
 void selectGlyph(int16_t glyph);
+// The range marked in the browser: glyphs `first` to `last` of the whole
+// font (first <= last); false when there is none.
+bool selectedRange(int32_t* first, int32_t* last);
+// "range 41h-5Ah (26 glyphs)" for the range there is, else "".
+constexpr size_t rangeTextBytes = 40;
+void describeRange(char* text, size_t bytes);
 
 // --- preview.cpp: the font as text (F10) -------------------------------------
 // The text-mode preview, then the working screen drawn again with the
 // glyph editor's legend when `editing`, else the browser's.
 void showPreview(bool editing);
+
+// --- key_help.cpp: the key help page (?) ------------------------------------
+// Every key of the browser and the glyph editor with what it does, from
+// their tables, and the mouse, in text mode; any key goes back to the
+// working screen, drawn again (with the glyph editor's legend when
+// `editing`).
+void showKeyHelp(bool editing);
 
 // --- glyph_editor.cpp: glyph editor -----------------------------------------
 void editGlyph();
@@ -160,11 +174,11 @@ struct FontChange {
 // (all of it, or the glyph's slot and the tile preview), the grid's pixels.
 void showFontChange(const FontChange& change);
 
-// --- history.cpp: undo, redo and the one-glyph clipboard --------------------
+// --- history.cpp: undo and redo ----------------------------------------------
 // Takes the history's memory (far memory, as much as there is up to 1 MB)
-// and empties the history and the clipboard; endHistory gives the memory
-// back. False when not even five whole-font steps of 512 glyphs of 32 rows
-// would fit (there is then no history).
+// and empties the history; endHistory gives the memory back. False when not
+// even five whole-font steps of 512 glyphs of 32 rows would fit (there is
+// then no history).
 bool startHistory();
 void endHistory();
 // What the info box shows as the font's name, kept with each step.
@@ -187,10 +201,6 @@ void endStep(const EditPlace* place);
 // in the browser. False when there is nothing to undo or redo.
 bool undoStep(EditPlace* place);
 bool redoStep(EditPlace* place);
-// The selected glyph's 16 rows to the clipboard; the clipboard into the
-// selected glyph as a step of its own (false with nothing copied).
-void copyGlyph();
-bool pasteGlyph(const EditPlace* place);
 // Steps that can be undone.
 uint16_t historySteps();
 // The font as it is now counts as unchanged (after a load or a save);
@@ -213,10 +223,27 @@ void showNoMemoryError();
 // title line, with the character, whether the font has changed and its state.
 void showWhereUserIs();
 
+// --- clipboard.cpp: glyphs copied, with their characters ---------------------
+// Glyphs `first` to `last` (their rows and characters) to the clipboard,
+// which keeps them across loads; false without the memory (the clipboard is
+// then empty). copySelection copies the browser's range or the selected
+// glyph and says when the memory is lacking.
+bool copyGlyphs(int32_t first, int32_t last);
+bool copySelection();
+// The clipboard into the glyphs from the selected one on, as one step of the
+// history; those past the font's end are left out (and a note says so). A
+// glyph pasted takes its characters where the font shows none of them.
+// False with nothing copied.
+bool pasteGlyphs(const EditPlace* place);
+
 // --- character_commands.cpp: the Unicode characters of a glyph ------------
 // Ctrl+U: asks for the selected glyph's characters on the prompt line (the
 // current ones to edit) and sets them, in the step the caller has begun.
 void editGlyphCharacters();
+// Ctrl+G: asks on the prompt line for a character (typed, or U+XXXX) or a
+// glyph number (two hexadecimal digits or more) and gives its glyph; -1 for
+// an empty entry, or after the message that the font has none.
+int32_t askGlyphToGoTo();
 
 // --- font_commands.cpp: whole-font commands ---------------------------------
 void setCharHeight();
@@ -269,6 +296,12 @@ bool loadFontFile();
 // F4 after its prompt: reads the font named in readName (`given`: by that
 // system name instead, a program argument's, readName then shows it).
 bool loadNamedFontFile(const char* given);
+// Ctrl+F4: asks for a font file (any format F4 reads) and takes its glyphs
+// for the range, or every glyph with none: by Unicode character where both
+// fonts say what their glyphs stand for, else by number; glyphs it lacks
+// stay. Taller glyphs are cut, shorter padded with blank rows. One step of
+// the history; the title says how many came and how many were missing.
+bool takeGlyphsFromFile();
 
 // --- c_export.cpp: C source export ------------------------------------------
 bool saveFontAsC();

@@ -1,4 +1,5 @@
-// F6 saves the font as a binary font file, F4 loads one.
+// F6 saves the font as a binary font file, F4 loads one; Ctrl+F4 takes
+// glyphs from one.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -185,4 +187,117 @@ bool loadNamedFontFile(const char* given) {
     noteShownFontName(workspace.readName);
     showFontChange({everyGlyph, showsName | showsHeight, gridOutlinesBack, heightWas, {}});
     return true;
+}
+
+namespace {
+
+uint8_t* otherStoreRows(int character, void* context) {
+    return glyphRows(static_cast<GlyphStore*>(context), character);
+}
+
+// The font in file `name` (any format F4 reads) into `font`, an empty store:
+// gives its height, or 0 when it cannot be read (the platform has said why)
+// or there is no memory for it.
+int16_t readOtherFont(const char* name, GlyphStore* font, FileProblem* problem) {
+    int16_t height = 0;
+    *problem = fromPlatform;
+    const ForeignFontRead foreign = readForeignFont(name, font, &height);
+    if (foreign == foreignFontRead) return height;
+    if (foreign == foreignFontUnusable) return 0;
+    FILE* file = openFileForReading(name);
+    if (file == nullptr) return 0;
+    const long rows = fontFileHeight(file);
+    *problem = noFontFileSize;
+    if (rows >= minFileHeight && rows <= maxFileHeight) {
+        height = static_cast<int16_t>(rows);
+        *problem = noRoomForFont;
+        if (reserveGlyphs(font, glyphCount, height)) {
+            font->glyphCount = glyphCount;
+            font->table = tableByPlace;
+            *problem = noFontFileSize;
+            if (!readFontFileGlyphs(file, height, otherStoreRows, font)) height = 0;
+        } else {
+            height = 0;
+        }
+    } else {
+        height = 0;
+    }
+    fclose(file);
+    return height;
+}
+
+// The glyph of `from` that stands for what glyph `glyph` of the font stands
+// for (the first of its characters that `from` has), or -1.
+int32_t sameCharacterIn(const GlyphStore* from, int32_t glyph) {
+    uint32_t at = 0;
+    const uint32_t* characters;
+    for (int n; (n = glyphCharacterEntry(workspace.glyphStore, glyph, &at, &characters)) > 0;) {
+        if (n != 1) continue;
+        const int32_t found = glyphForCharacter(from, characters[0]);
+        if (found >= 0) return found;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool takeGlyphsFromFile() {
+    const char* name = askReadName();
+    if (name == nullptr) {
+        showBrowserHelp();
+        return false;
+    }
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(readingMessage, colourLightGrey, workPage);
+    char systemName[systemNameBytes(fileNameMaxLength)];
+    if (name[0] == 0 || !systemFileName(name, systemName, sizeof systemName)) {
+        reportFileError(false, name, name[0] ? nameTooLong : noFileName);
+        showReadingError();
+        return false;
+    }
+    GlyphStore other;
+    initGlyphStore(&other);
+    FileProblem problem;
+    const int16_t otherHeight = readOtherFont(systemName, &other, &problem);
+    if (otherHeight == 0) {
+        freeGlyphStore(&other);
+        reportFileError(false, systemName, problem);
+        showReadingError();
+        return false;
+    }
+    // The range, or the whole font; by character where both fonts say what
+    // their glyphs stand for, else by number.
+    GlyphStore* store = workspace.glyphStore;
+    int32_t first = 0, last = store->glyphCount - 1;
+    selectedRange(&first, &last);
+    const bool byCharacter = store->table != tableNone && other.table != tableNone;
+    const int16_t height = workspace.charHeight;
+    const int16_t rows = otherHeight < height ? otherHeight : height;
+    int32_t came = 0, missing = 0;
+    beginStep(false);
+    for (int32_t glyph = first; glyph <= last; ++glyph) {
+        const int32_t from = byCharacter                ? sameCharacterIn(&other, glyph)
+                             : glyph < other.glyphCount ? glyph
+                                                        : -1;
+        if (from < 0) {
+            ++missing;
+            continue;
+        }
+        noteGlyph(glyph);
+        uint8_t* to = glyphRows(store, glyph);
+        memset(to, 0, static_cast<size_t>(height));
+        memcpy(to, glyphRows(&other, from), static_cast<size_t>(rows));
+        ++came;
+    }
+    endStep(nullptr);
+    freeGlyphStore(&other);
+    showFontChange({everyGlyph, 0, gridOutlinesBack, 0, {}});
+    char note[fileNameBufferBytes + 80];
+    int length = snprintf(note, sizeof note, "%ld glyphs came from %s, %ld missing",
+                          static_cast<long>(came), name, static_cast<long>(missing));
+    if (otherHeight != height && length > 0 && static_cast<size_t>(length) < sizeof note)
+        snprintf(note + length, sizeof note - static_cast<size_t>(length), "; its %d rows %s to %d",
+                 otherHeight, otherHeight > height ? "cut" : "padded", height);
+    reportNote(note);
+    return false;
 }

@@ -1,8 +1,8 @@
 // The glyph editor: the keys that move the edit cursor and change the
 // selected glyph pixel by pixel or as a whole, all in one table.
 
+#include "editor/commands.h"
 #include "editor/editor.h"
-#include "editor/key_table.h"
 #include "editor/layout.h"
 #include "platform/dos.h"
 
@@ -14,13 +14,10 @@ uint8_t* selectedRows() {
     return glyphRow(selectedGlyph(), 0);
 }
 
-uint8_t upperCase(uint8_t key) {
-    return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 'a' + 'A') : key;
-}
-
 // --- what the keys do at the edit cursor ----------------------------------
-void togglePixel(EditPlace* place) {
+bool togglePixel(EditPlace* place) {
     selectedRows()[place->row] ^= static_cast<uint8_t>(0x80 >> place->column);
+    return false;
 }
 
 // A move takes the cursor's cross away by writing its cell again.
@@ -30,140 +27,147 @@ void moveCursor(EditPlace* place, int16_t dColumn, int16_t dRow) {
     place->row = static_cast<int16_t>(place->row + dRow);
 }
 
-void cursorUp(EditPlace* place) {
+bool cursorUp(EditPlace* place) {
     if (place->row > 0) moveCursor(place, 0, -1);
+    return false;
 }
 
-void cursorDown(EditPlace* place) {
+bool cursorDown(EditPlace* place) {
     if (place->row < workspace.charHeight - 1) moveCursor(place, 0, 1);
+    return false;
 }
 
-void cursorLeft(EditPlace* place) {
+bool cursorLeft(EditPlace* place) {
     if (place->column > 0) moveCursor(place, -1, 0);
+    return false;
 }
 
-void cursorRight(EditPlace* place) {
+bool cursorRight(EditPlace* place) {
     if (place->column < glyphColumns - 1) moveCursor(place, 1, 0);
+    return false;
 }
 
 // Undo and redo move the cursor back to where a step on this glyph was made.
-void undo(EditPlace* place) {
+bool undo(EditPlace* place) {
     undoStep(place);
+    return false;
 }
 
-void redo(EditPlace* place) {
+bool redo(EditPlace* place) {
     redoStep(place);
+    return false;
 }
 
-void preview(EditPlace*) {
+bool preview(EditPlace*) {
     showPreview(true);
+    return false;
 }
 
-void copy(EditPlace*) {
-    copyGlyph();
+bool copy(EditPlace*) {
+    if (copyGlyphs(selectedGlyph(), selectedGlyph())) return false;
+    showNoMemoryError();
+    showEditorHelp();
+    return false;
 }
 
-void paste(EditPlace* place) {
-    pasteGlyph(place);
+bool paste(EditPlace* place) {
+    pasteGlyphs(place);
+    return false;
 }
 
-void characters(EditPlace* place) {
+bool insertRow(EditPlace* place) {
+    insertRowAt(selectedRows(), workspace.charHeight, place->row);
+    return false;
+}
+
+bool deleteRow(EditPlace* place) {
+    deleteRowAt(selectedRows(), workspace.charHeight, place->row);
+    return false;
+}
+
+bool keyHelp(EditPlace*) {
+    showKeyHelp(true);
+    return false;
+}
+
+bool characters(EditPlace* place) {
     beginStep(false);
     editGlyphCharacters();
     endStep(place);
     showEditorHelp();
+    return false;
 }
 
 // --- the table -------------------------------------------------------------
-enum EditorKeyFlags : uint8_t {
-    extendedKey = 0x01,   // `code` is the scan code that follows a 0
-    changesGlyph = 0x02,  // one step of the history on the selected glyph
-    byTransform = 0x04,   // the change is `transform` of the glyph's rows, else `run`
-    leavesEditor = 0x08,
-};
-
-// A key (a letter in upper case; either case is typed) and what it does: a
-// change of the selected glyph by `transform`, or by `run` at the cursor,
-// which `grid` says how the grid shows; any other key just runs.
-struct EditorKey {
-    LegendText legend;
-    uint8_t code;
-    uint8_t flags;
-    uint8_t grid;
-    union {
-        GlyphTransform transform;  // with changesGlyph and a transform
-        void (*run)(EditPlace* place);
-    };
-};
-
 // The adapter's character set draws these as arrows.
 constexpr char upLegend[] = {24, ' ', 'U', 'p', 0};
 constexpr char downLegend[] = {25, ' ', 'D', 'o', 'w', 'n', 0};
 constexpr char leftLegend[] = {27, ' ', 'L', 'e', 'f', 't', 0};
 constexpr char rightLegend[] = {26, ' ', 'R', 'i', 'g', 'h', 't', 0};
 
-constexpr EditorKey editorKeys[] = {
-    {{upLegend, 0, 1}, scanUp, extendedKey, 0, {.run = cursorUp}},
+constexpr uint8_t byRows = onGlyphs | byTransform;
+
+constexpr Command editorKeys[] = {
+    {{upLegend, 0, 1}, scanUp, extendedKey, 0, {.run = cursorUp}, "arrows\tmove the edit cursor"},
     {{downLegend, 0, 7}, scanDown, extendedKey, 0, {.run = cursorDown}},
     {{leftLegend, 0, 15}, scanLeft, extendedKey, 0, {.run = cursorLeft}},
     {{rightLegend, 0, 24}, scanRight, extendedKey, 0, {.run = cursorRight}},
-    {{"<Space> Toggle bit", 0, 33}, keySpace, changesGlyph, gridOneCell, {.run = togglePixel}},
-    {{"I Invert", 0, 53},
-     'I',
-     changesGlyph | byTransform,
-     gridCellsAsText,
-     {.transform = invertRows}},
-    {{"U Move up", 0, 63}, 'U', changesGlyph | byTransform, gridWhole, {.transform = moveRowsUp}},
-    {{"D Move down", 1, 1},
-     'D',
-     changesGlyph | byTransform,
+    {{"<Space> Toggle bit", 0, 33},
+     keySpace,
+     onGlyphs,
+     gridOneCell,
+     {.run = togglePixel},
+     "Space\ttoggle the pixel"},
+    {{"I Invert", 0, 53}, 'I', byRows, gridCellsAsText, {.transform = invertRows}, "I\tinvert"},
+    {{"U Move up", 0, 63},
+     'U',
+     byRows,
      gridWhole,
-     {.transform = moveRowsDown}},
-    {{"C Clear", 1, 15}, 'C', changesGlyph | byTransform, gridWhole, {.transform = clearRows}},
+     {.transform = moveRowsUp},
+     "U D\tmove up / down a row"},
+    {{"D Move down", 1, 1}, 'D', byRows, gridWhole, {.transform = moveRowsDown}},
+    {{"C Clear", 1, 15}, 'C', byRows, gridWhole, {.transform = clearRows}, "C\tclear"},
     {{"V Flip vertical", 1, 24},
      'V',
-     changesGlyph | byTransform,
+     byRows,
      gridWhole,
-     {.transform = flipRowsVertical}},
-    {{"H Flip horizontal", 1, 41},
-     'H',
-     changesGlyph | byTransform,
-     gridWhole,
-     {.transform = flipRowsHorizontal}},
-    {{"Esc Quit", 1, 63}, keyEsc, leavesEditor, 0, {}},
-    {{}, keyEnter, leavesEditor, 0, {}},
-    {{}, scanF10, extendedKey, 0, {.run = preview}},
-    {{}, keyCtrlZ, 0, 0, {.run = undo}},
+     {.transform = flipRowsVertical},
+     "V H\tflip vertical/horizontal"},
+    {{"H Flip horizontal", 1, 41}, 'H', byRows, gridWhole, {.transform = flipRowsHorizontal}},
+    {{"Esc Quit", 1, 63}, keyEsc, leavesMode, 0, {}, "Esc Enter\tback to the browser"},
+    {{}, keyEnter, leavesMode, 0, {}},
+    {{}, scanF10, extendedKey, 0, {.run = preview}, "F10\tpreview the font as text"},
+    {{}, keyCtrlZ, 0, 0, {.run = undo}, "Ctrl+Z Ctrl+Y\tundo / redo"},
     {{}, keyCtrlY, 0, 0, {.run = redo}},
-    {{}, keyCtrlC, 0, 0, {.run = copy}},
+    {{}, keyCtrlC, 0, 0, {.run = copy}, "Ctrl+C Ctrl+V\tcopy / paste the glyph"},
     {{}, keyCtrlV, 0, 0, {.run = paste}},
-    {{}, keyCtrlU, 0, 0, {.run = characters}},
+    {{}, keyCtrlU, 0, 0, {.run = characters}, "Ctrl+U\tUnicode characters"},
+    {{},
+     scanCtrlUp,
+     extendedKey | byRows,
+     gridWhole,
+     {.transform = slideRowsUp},
+     "Ctrl+arrows\tslide a pixel, wrapped"},
+    {{}, scanCtrlDown, extendedKey | byRows, gridWhole, {.transform = slideRowsDown}},
+    {{}, scanCtrlLeft, extendedKey | byRows, gridWhole, {.transform = slideRowsLeft}},
+    {{}, scanCtrlRight, extendedKey | byRows, gridWhole, {.transform = slideRowsRight}},
+    {{}, 'B', byRows, gridWhole, {.transform = boldRows}, "B\tbold"},
+    {{}, scanIns, extendedKey | onGlyphs, gridWhole, {.run = insertRow}, "Ins\tinsert a blank row"},
+    {{},
+     scanDel,
+     extendedKey | onGlyphs,
+     gridWhole,
+     {.run = deleteRow},
+     "Del\tdelete the cursor's row"},
+    {{}, '?', 0, 0, {.run = keyHelp}, "?\tthis page"},
 };
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {77, 76};
-
-const EditorKey* editorKey(uint8_t code, bool extended) {
-    for (const EditorKey& key : editorKeys)
-        if (key.code == code && ((key.flags & extendedKey) != 0) == extended) return &key;
-    return nullptr;
-}
-
-void runKey(const EditorKey& key, EditPlace* place) {
-    if (!(key.flags & changesGlyph)) {
-        if (key.run) key.run(place);
-        return;
-    }
-    const int32_t character = selectedGlyph();
-    beginStep(false);
-    noteGlyph(character);
-    if (key.flags & byTransform) {
-        key.transform(selectedRows(), workspace.charHeight);
-    } else {
-        key.run(place);
-    }
-    showFontChange({character, 0, key.grid, 0, *place});
-    endStep(place);
-}
+static_assert(legendFits(editorKeys, legendCells),
+              "the glyph editor's legend texts fit their rows");
+static_assert(keysDistinct(editorKeys), "each key of the glyph editor does one thing");
+static_assert(helpFits(editorKeys, helpKeyColumns, helpColumns),
+              "the glyph editor's help lines fit the key help page");
 
 // A drag in the grid is under way: its step stays open until the button
 // comes up, or a key comes first (the step then ends before the key acts).
@@ -232,15 +236,17 @@ void paintTo(EditPlace to, bool value, EditPlace* place) {
 // release is one step of the history. A left click on a glyph of the panel
 // leaves the editor with that glyph selected, on a key's legend text it does
 // what the key does. True to leave the editor.
-bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
+bool editorMouse(const MouseEvent& mouse, EditPlace* place, uint8_t*) {
     static uint8_t held = 0;
     static bool value = false;
-    const uint8_t pressed = static_cast<uint8_t>(mouse.buttons & ~held);
-    held = mouse.buttons;
+    // Shift (mouseShift) is no button here.
+    const uint8_t buttons = static_cast<uint8_t>(mouse.buttons & (mouseLeft | mouseRight));
+    const uint8_t pressed = static_cast<uint8_t>(buttons & ~held);
+    held = buttons;
     const int32_t character = selectedGlyph();
     EditPlace cell;
     if (painting) {
-        if (mouse.buttons == 0) {
+        if (buttons == 0) {
             painting = false;
             endStep(place);
             return false;
@@ -263,14 +269,30 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place) {
         selectGlyph(glyph);
         return true;
     }
-    if (const EditorKey* key = legendKeyAt(editorKeys, mouse.x, mouse.y)) {
-        if (key->flags & leavesEditor) return true;
-        runKey(*key, place);
+    if (const Command* key = legendKeyAt(editorKeys, mouse.x, mouse.y)) {
+        if (key->flags & leavesMode) return true;
+        runCommand(*key, place);
     }
     return false;
 }
 
+void drawCursorEachPass(EditPlace* place) {
+    drawEditCursor(place->column, place->row);
+}
+
+void endPaintingBeforeKey(EditPlace* place) {
+    endPainting(place);
+}
+
+constexpr CommandMode editorMode = {editorKeys, sizeof editorKeys / sizeof *editorKeys,
+                                    drawCursorEachPass, editorMouse, endPaintingBeforeKey};
+
 }  // namespace
+
+const Command* editorCommands(size_t* count) {
+    *count = sizeof editorKeys / sizeof *editorKeys;
+    return editorKeys;
+}
 
 void showEditorHelp() {
     writeLegendRow(editorKeys, 0, legendCells[0], editorHelpColour);
@@ -280,24 +302,6 @@ void showEditorHelp() {
 void editGlyph() {
     showEditorHelp();
     EditPlace place = {0, 0};
-    for (;;) {
-        drawEditCursor(place.column, place.row);
-        showWhereUserIs();
-        MouseEvent mouse;
-        if (waitForKeyOrMouse(&mouse)) {
-            if (editorMouse(mouse, &place)) {
-                endPainting(&place);
-                return;
-            }
-            continue;
-        }
-        endPainting(&place);
-        uint8_t code = readKey();
-        const bool extended = code == keyExtended;
-        code = extended ? readKey() : upperCase(code);
-        const EditorKey* key = editorKey(code, extended);
-        if (key == nullptr) continue;
-        if (key->flags & leavesEditor) return;
-        runKey(*key, &place);
-    }
+    runCommandLoop(editorMode, &place);
+    endPainting(&place);
 }

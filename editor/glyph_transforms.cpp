@@ -37,3 +37,37 @@ uint8_t reverseBits(uint8_t value) {
         if (value & (1 << bit)) result |= static_cast<uint8_t>(0x80 >> bit);
     return result;
 }
+
+void slideRowsUp(uint8_t* rows, int16_t height) {
+    const uint8_t top = rows[0];
+    moveRowsUp(rows, height);
+    rows[height - 1] = top;
+}
+
+void slideRowsDown(uint8_t* rows, int16_t height) {
+    const uint8_t bottom = rows[height - 1];
+    moveRowsDown(rows, height);
+    rows[0] = bottom;
+}
+
+void slideRowsLeft(uint8_t* rows, int16_t height) {
+    for (int16_t n = 0; n < height; ++n)
+        rows[n] = static_cast<uint8_t>(rows[n] << 1 | rows[n] >> 7);
+}
+
+void slideRowsRight(uint8_t* rows, int16_t height) {
+    for (int16_t n = 0; n < height; ++n)
+        rows[n] = static_cast<uint8_t>(rows[n] >> 1 | rows[n] << 7);
+}
+
+void boldRows(uint8_t* rows, int16_t height) {
+    for (int16_t n = 0; n < height; ++n) rows[n] = static_cast<uint8_t>(rows[n] | rows[n] >> 1);
+}
+
+void insertRowAt(uint8_t* rows, int16_t height, int16_t row) {
+    moveRowsDown(rows + row, static_cast<int16_t>(height - row));
+}
+
+void deleteRowAt(uint8_t* rows, int16_t height, int16_t row) {
+    moveRowsUp(rows + row, static_cast<int16_t>(height - row));
+}

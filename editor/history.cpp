@@ -1,4 +1,4 @@
-// Undo and redo of every change to the font, and the one-glyph clipboard.
+// Undo and redo of every change to the font.
 //
 // The history is one block of memory used as a ring: the steps lie one after
 // the other from the oldest on, running past the block's end on at its start
@@ -109,9 +109,6 @@ uint8_t pending[unpackedEntryBytes];
 int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
 char shownName[nameBytes];
 char nameBefore[nameBytes];
-
-uint8_t clipboard[mostGlyphRows];
-bool clipboardFull = false;
 
 // Each state the font has been in has a number: a new one with each change,
 // the one of the step before with an undo. The font counts as changed while
@@ -413,7 +410,6 @@ bool startHistory() {
     forgetAll();
     building = false;
     notePending = false;
-    clipboardFull = false;
     copyName(shownName, "");
     const uint32_t available = farBytesAvailable();
     size_t bytes = available < largestHistoryBytes ? available : largestHistoryBytes;
@@ -650,24 +646,6 @@ bool redoStep(EditPlace* place) {
     doneEnd = at + step.bytes;
     currentState = step.state;
     showStep(at, &step, false, place);
-    return true;
-}
-
-void copyGlyph() {
-    memset(clipboard, 0, sizeof clipboard);
-    memcpy(clipboard, glyphRow(selectedGlyph(), 0),
-           static_cast<size_t>(workspace.glyphStore->rowStride));
-    clipboardFull = true;
-}
-
-bool pasteGlyph(const EditPlace* place) {
-    if (!clipboardFull) return false;
-    beginStep(false);
-    noteGlyph(selectedGlyph());
-    memcpy(glyphRow(selectedGlyph(), 0), clipboard,
-           static_cast<size_t>(workspace.glyphStore->rowStride));
-    endStep(place);
-    showFontChange({selectedGlyph(), 0, place ? gridWhole : gridOutlinesBack, 0, {}});
     return true;
 }
 

@@ -73,11 +73,12 @@ void drawFontInfo() {
 }
 
 void showGlyphsInfo() {
-    // A font of 256 glyphs shows none (the line is blanked).
+    // The range when there is one; else a font of 256 glyphs shows none (the
+    // line is blanked).
     char line[infoNameColumns + 18];
     const int32_t glyphs = workspace.glyphStore->glyphCount;
-    line[0] = 0;
-    if (glyphs != glyphCount) {
+    describeRange(line, sizeof line);
+    if (!line[0] && glyphs != glyphCount) {
         const int32_t first = workspace.bankStart;
         const int32_t last = first + glyphCount < glyphs ? first + glyphCount - 1 : glyphs - 1;
         snprintf(line, sizeof line, "glyphs %ld-%ld of %ld", static_cast<long>(first),

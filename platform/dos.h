@@ -7,6 +7,7 @@
 enum KeyCode : uint8_t {
     keyExtended = 0,  // an extended key: its scan code follows
     keyCtrlC = 3,
+    keyCtrlG = 7,
     keyCtrlU = 21,
     keyCtrlV = 22,
     keyCtrlY = 25,
@@ -40,9 +41,23 @@ enum ScanCode : uint8_t {
     scanPgDn = 0x51,
     scanIns = 0x52,
     scanDel = 0x53,
+    scanCtrlF4 = 0x61,
+    scanCtrlLeft = 0x73,
+    scanCtrlRight = 0x74,
     scanF11 = 0x85,
     scanF12 = 0x86,
+    scanCtrlUp = 0x8D,
+    scanCtrlDown = 0x91,
+    // Shift with an arrow: the BIOS gives the arrow's own scan code and says
+    // Shift in its keyboard flags; readKey gives the arrow's scan code with
+    // bit 7 set (shiftedScan), which no key of the BIOS gives.
+    scanShiftUp = 0xC8,
+    scanShiftLeft = 0xCB,
+    scanShiftRight = 0xCD,
+    scanShiftDown = 0xD0,
 };
+constexpr uint8_t shiftedScan = 0x80;
+static_assert(scanShiftUp == (scanUp | shiftedScan) && scanShiftDown == (scanDown | shiftedScan));
 
 // A change of the mouse: the buttons held (mouseLeft, mouseRight), where the
 // pointer is on the 640 x 350 screen, and the wheel's turn (+1 away from the
@@ -52,6 +67,7 @@ enum ScanCode : uint8_t {
 enum MouseButtons : uint8_t {
     mouseLeft = 0x01,
     mouseRight = 0x02,
+    mouseShift = 0x80,  // not a button: Shift was held at the change
 };
 constexpr uint8_t scanMouse = 0xFF;
 constexpr int mouseEventBytes = 8;
@@ -72,7 +88,8 @@ bool waitForKeyOrMouse(MouseEvent* mouse);
 
 // INT 21h AH=07h: waits for one key without echo and gives its code; an
 // extended key gives 0 and then its scan code on the next call. Ctrl-C
-// arrives as 3. Mouse changes waiting before the key are passed over.
+// arrives as 3. Mouse changes waiting before the key are passed over. An
+// arrow with Shift gives its scan code with shiftedScan set (scanShiftUp ...).
 uint8_t readKey();
 // INT 21h AH=0Bh: true while a key waits; nothing is taken from the queue.
 bool keyWaiting();

@@ -16,9 +16,8 @@ SECTIONS {
   }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) }
 }
-/* The heap needs room for the glyph store of 256 glyphs of 16 rows with its
-   characters and details (the undo history lies beyond the segment, in
-   memory from DOS), and the stack its 3 KB, in the same 64 KB as the
-   program. */
-ASSERT(__bss_end + 0x1400 + 0x0C00 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the heap (5 KB) and the stack (3 KB)")
+/* The heap needs room for the glyph store of 256 glyphs of 16 rows (the
+   undo history lies beyond the segment, in memory from DOS), and the stack
+   its 3 KB, in the same 64 KB as the program. */
+ASSERT(__bss_end + 0x1040 + 0x0C00 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the glyph store (4 KB) and the stack (3 KB)")

@@ -80,7 +80,10 @@ constexpr uint16_t mouseWheelPresent = 0x0001;
 constexpr uint16_t mouseButtonMask = 0x0003;  // left and right; the middle one is not used
 
 // --- INT 16h, the keyboard BIOS; INT 28h and INT 2Fh, idle ---------------------
-constexpr uint8_t keyboardStatus = 0x01;  // ZF clear while a key waits, nothing taken
+// The extended keyboard's status (AH=11h): ZF clear while a key waits, nothing
+// taken. The 84-key status (AH=01h) would pass over (and take away) the keys
+// only the extended keyboard has, Ctrl+Up and Ctrl+Down among them.
+constexpr uint8_t keyboardStatus = 0x11;
 // INT 28h: DOS is idle (resident programs may run). INT 2Fh AX=1680h: this
 // program gives up the rest of its time slice; AL 00h where a multitasker
 // took it, 80h (unchanged) where nothing did.
@@ -107,6 +110,8 @@ constexpr uint16_t biosDataSegment = 0x40;
 constexpr uint16_t biosVideoMode = 0x49;
 constexpr uint16_t biosCursors = 0x50;
 constexpr uint16_t biosActivePage = 0x62;
+constexpr uint16_t biosKeyboardFlags = 0x17;
+constexpr uint8_t biosShiftFlags = 0x03;  // right and left Shift held
 constexpr uint8_t biosCursorPages = 8;
 constexpr uint16_t biosColumns = 0x4A;     // a word
 constexpr uint16_t biosModeSelect = 0x65;  // bit 5: attribute bit 7 blinks

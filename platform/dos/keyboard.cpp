@@ -39,12 +39,24 @@ bool waitForKeyOrMouse(MouseEvent* mouse) {
     return dos::waitForDriverMouse(mouse);
 }
 
+// The last key given was the 0 before an extended key's scan code.
+bool scanCodeNext = false;
+
+// DOS's console on an EGA or VGA reads the extended keyboard (Ctrl+Up and
+// Ctrl+Down come through). An arrow read with a Shift held (the BIOS's
+// keyboard flags) is given as its scan code with bit 7 set.
 uint8_t readKey() {
     if (dos::scripted()) return dos::nextScriptedKey();
     dos::Registers r;
     r.ax = dos::function(dos::dosReadKey);
     dos::int21(r);
-    return static_cast<uint8_t>(r.ax);
+    uint8_t key = static_cast<uint8_t>(r.ax);
+    const bool arrow = key == scanUp || key == scanDown || key == scanLeft || key == scanRight;
+    if (scanCodeNext && arrow &&
+        (dos::peekFar(dos::biosDataSegment, dos::biosKeyboardFlags) & dos::biosShiftFlags))
+        key |= shiftedScan;
+    scanCodeNext = !scanCodeNext && key == keyExtended;
+    return key;
 }
 
 bool keyWaiting() {

@@ -47,9 +47,11 @@ void giveProcessorBack() {
 
 // The event of the mouse as last read (one copy of this keeps the DOS
 // program smaller).
+// A Shift held (the BIOS's keyboard flags) comes with the change.
 __attribute__((noinline)) void fill(MouseEvent* mouse, int8_t wheel) {
     *mouse = last;
     mouse->wheel = wheel;
+    if (dosmouse::shiftHeld()) mouse->buttons |= mouseShift;
 }
 
 // One turn of those counted: +1 away from the user, -1 towards.

@@ -86,6 +86,10 @@ uint8_t displayedPage() {
     return dos::peekFar(dos::biosDataSegment, dos::biosActivePage);
 }
 
+bool shiftHeld() {
+    return dos::peekFar(dos::biosDataSegment, dos::biosKeyboardFlags) & dos::biosShiftFlags;
+}
+
 bool enableWheel() {
     const MouseRegisters r = int33(dos::mouseWheelApi);
     return r.ax == dos::mouseWheelSignature && (r.cx & dos::mouseWheelPresent);

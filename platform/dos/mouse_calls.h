@@ -41,10 +41,12 @@ void setRange(int16_t right, int16_t bottom);
 void setPage(uint8_t page);
 // The page shown (the BIOS data area's).
 uint8_t displayedPage();
+// A Shift key is held (the BIOS data area's keyboard flags).
+bool shiftHeld();
 // AX=0011h: turns the wheel API on; true where the driver has it and a wheel.
 bool enableWheel();
-// INT 16h AH=01h: a key waits in the BIOS's queue (DOS's own test, AH=0Bh,
-// would take a Ctrl-C away as the interrupt key).
+// INT 16h AH=11h: a key waits in the BIOS's queue (the extended keyboard's test) (DOS's own test,
+// AH=0Bh, would take a Ctrl-C away as the interrupt key).
 bool keyWaiting();
 // INT 28h.
 void idle();

@@ -98,6 +98,14 @@ const std::vector<EditorCase> editorCases = {
      "Ctrl+Y Enter Ctrl+Z Ctrl+Y",
      {},
      {}},
+    // Ranges: Shift+arrows (the BIOS's arrows with Shift reported apart),
+    // Esc dropping one, the operations on every glyph of one and their undo;
+    // the new keys of the glyph editor; Ctrl+G; the key help page.
+    {"RANGE", "Down Shift+Right Shift+Right Shift+Down Esc Shift+Left Shift+Up", {}, {}},
+    {"RANGEOPS", "Down Shift+Right Shift+Right I Ctrl+Right B Ctrl+Up V Ctrl+Z", {}, {}},
+    {"EDITOPS", "Down Enter Down Down Ins B Ctrl+Left Ctrl+Down Del Ctrl+Z", {}, {}},
+    {"GOTO", "Ctrl+G \"A\" Enter Shift+Right Ctrl+G \"U+0416\" Enter", {}, {}},
+    {"KEYHELP", "Enter ?", {}, {}},
     // Four whole-font steps are held, and undone back to the start-up font.
     {"UNDO4", "F1 F2 F1 F2 Ctrl+Z Ctrl+Z Ctrl+Z Ctrl+Z", {}, {}},
     // And five of the largest (16-row fonts over 14-row ones and back).

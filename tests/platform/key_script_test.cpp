@@ -40,6 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0x48, 0, 0x50, 0, 0x4B, 0, 0x4D, 0, 0x47,
                     0, 0x4F, 0, 0x49, 0, 0x51, 0, 0x52, 0, 0x53}},
         ScriptCase{"Ctrl+A Ctrl+c ctrl+Z", {1, 3, 26}},
+        // Shift+arrows: the arrow's scan code with bit 7; Ctrl+arrows and
+        // Ctrl+F4 as the BIOS gives them.
+        ScriptCase{"Shift+Up Shift+Down shift+left Shift+Right",
+                   {0, 0xC8, 0, 0xD0, 0, 0xCB, 0, 0xCD}},
+        ScriptCase{"Ctrl+Up Ctrl+Down Ctrl+Left ctrl+right Ctrl+F4",
+                   {0, 0x8D, 0, 0x91, 0, 0x73, 0, 0x74, 0, 0x61}},
+        // Shift+Click: the press and the release with Shift held.
+        ScriptCase{"Shift+Click(300,2)",
+                   {0, 0xFF, 0x81, 44, 1, 2, 0, 0, 0, 0xFF, 0x80, 44, 1, 2, 0, 0}},
         ScriptCase{"Alt+1 Alt+130 Alt+255 alt+065", {1, 130, 255, 65}},
         ScriptCase{"a A 1 + \\ é", {'a', 'A', '1', '+', '\\', 130}},
         ScriptCase{"\"ab c\" \"\" \"say \\\"hi\\\" \\\\\"",

@@ -8,8 +8,10 @@ namespace host {
 
 AdapterState adapterState;
 
-void appendMouseEvent(std::vector<uint8_t>& keys, bool left, bool right, int x, int y, int wheel) {
-    const uint8_t buttons = static_cast<uint8_t>((left ? mouseLeft : 0) | (right ? mouseRight : 0));
+void appendMouseEvent(std::vector<uint8_t>& keys, bool left, bool right, int x, int y, int wheel,
+                      bool shift) {
+    const uint8_t buttons = static_cast<uint8_t>((left ? mouseLeft : 0) | (right ? mouseRight : 0) |
+                                                 (shift ? mouseShift : 0));
     const uint8_t event[mouseEventBytes] = {keyExtended,
                                             scanMouse,
                                             buttons,

@@ -29,7 +29,8 @@ class Frontend {
 // Appends a mouse change to `keys` as the programs read it (see MouseEvent
 // in platform/dos.h): the buttons held and the screen pixel (x, y) under the
 // pointer, the wheel's turn (+1, -1 or 0).
-void appendMouseEvent(std::vector<uint8_t>& keys, bool left, bool right, int x, int y, int wheel);
+void appendMouseEvent(std::vector<uint8_t>& keys, bool left, bool right, int x, int y, int wheel,
+                      bool shift = false);
 
 // Opens the SDL window titled `title`; null when no window can be opened.
 std::unique_ptr<Frontend> openSdlWindow(const char* title);

@@ -9,6 +9,16 @@ namespace {
 struct ExtendedKey {
     SDL_Keycode key;
     uint8_t scanCode;
+    uint8_t ctrlScanCode = 0;
+};
+
+// The arrows give other codes with Ctrl (as the BIOS gives them) or Shift
+// (their own with bit 7 set, as the DOS program reports them).
+constexpr ExtendedKey arrowKeys[] = {
+    {SDLK_UP, scan::up, scan::ctrlUp},
+    {SDLK_DOWN, scan::down, scan::ctrlDown},
+    {SDLK_LEFT, scan::left, scan::ctrlLeft},
+    {SDLK_RIGHT, scan::right, scan::ctrlRight},
 };
 
 constexpr ExtendedKey extendedKeys[] = {
@@ -114,6 +124,13 @@ int decodeUtf8(const unsigned char* s, long* character) {
 }  // namespace
 
 uint8_t extendedScanCode(SDL_Keycode key, uint16_t mod) {
+    if (key == SDLK_F4 && (mod & KMOD_CTRL)) return scan::ctrlF4;
+    for (const ExtendedKey& k : arrowKeys) {
+        if (k.key != key) continue;
+        if (mod & KMOD_CTRL) return k.ctrlScanCode;
+        if (mod & KMOD_SHIFT) return static_cast<uint8_t>(k.scanCode | scan::shifted);
+        return k.scanCode;
+    }
     for (const ExtendedKey& k : extendedKeys)
         if (k.key == key) return k.scanCode;
     if (key == SDLK_TAB && (mod & KMOD_SHIFT)) return scan::shiftTab;

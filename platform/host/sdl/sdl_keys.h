@@ -26,6 +26,12 @@ constexpr uint8_t pageDown = 0x51;
 constexpr uint8_t insert = 0x52;
 constexpr uint8_t del = 0x53;
 constexpr uint8_t shiftTab = 0x0F;
+constexpr uint8_t ctrlF4 = 0x61;
+constexpr uint8_t ctrlLeft = 0x73;
+constexpr uint8_t ctrlRight = 0x74;
+constexpr uint8_t ctrlUp = 0x8D;
+constexpr uint8_t ctrlDown = 0x91;
+constexpr uint8_t shifted = 0x80;  // with Shift, an arrow's scan code with this bit set
 }  // namespace scan
 
 // Control codes of ordinary keys.

@@ -223,7 +223,8 @@ class SdlWindow final : public Frontend {
         const int y = static_cast<int>(
             std::floor(static_cast<double>(windowY - area.y) * last_.height / area.h));
         appendMouseEvent(keys, (buttons_ & SDL_BUTTON_LMASK) != 0,
-                         (buttons_ & SDL_BUTTON_RMASK) != 0, x, y, wheel);
+                         (buttons_ & SDL_BUTTON_RMASK) != 0, x, y, wheel,
+                         (SDL_GetModState() & KMOD_SHIFT) != 0);
     }
 
     // Full screen through the window manager; on an X server without one

@@ -25,15 +25,42 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"Enter", keyEnter, false}, {"Esc", keyEsc, false},     {"Backspace", keyBackspace, false},
-    {"Tab", keyTab, false},     {"Space", keySpace, false}, {"F1", scanF1, true},
-    {"F2", scanF2, true},       {"F3", scanF3, true},       {"F4", scanF4, true},
-    {"F5", scanF5, true},       {"F6", scanF6, true},       {"F7", scanF7, true},
-    {"F8", scanF8, true},       {"F9", scanF9, true},       {"F10", scanF10, true},
-    {"F11", scanF11, true},     {"F12", scanF12, true},     {"Up", scanUp, true},
-    {"Down", scanDown, true},   {"Left", scanLeft, true},   {"Right", scanRight, true},
-    {"Home", scanHome, true},   {"End", scanEnd, true},     {"PgUp", scanPgUp, true},
-    {"PgDn", scanPgDn, true},   {"Ins", scanIns, true},     {"Del", scanDel, true},
+    {"Enter", keyEnter, false},
+    {"Esc", keyEsc, false},
+    {"Backspace", keyBackspace, false},
+    {"Tab", keyTab, false},
+    {"Space", keySpace, false},
+    {"F1", scanF1, true},
+    {"F2", scanF2, true},
+    {"F3", scanF3, true},
+    {"F4", scanF4, true},
+    {"F5", scanF5, true},
+    {"F6", scanF6, true},
+    {"F7", scanF7, true},
+    {"F8", scanF8, true},
+    {"F9", scanF9, true},
+    {"F10", scanF10, true},
+    {"F11", scanF11, true},
+    {"F12", scanF12, true},
+    {"Up", scanUp, true},
+    {"Down", scanDown, true},
+    {"Left", scanLeft, true},
+    {"Right", scanRight, true},
+    {"Home", scanHome, true},
+    {"End", scanEnd, true},
+    {"PgUp", scanPgUp, true},
+    {"PgDn", scanPgDn, true},
+    {"Ins", scanIns, true},
+    {"Del", scanDel, true},
+    {"Shift+Up", scanShiftUp, true},
+    {"Shift+Down", scanShiftDown, true},
+    {"Shift+Left", scanShiftLeft, true},
+    {"Shift+Right", scanShiftRight, true},
+    {"Ctrl+Up", scanCtrlUp, true},
+    {"Ctrl+Down", scanCtrlDown, true},
+    {"Ctrl+Left", scanCtrlLeft, true},
+    {"Ctrl+Right", scanCtrlRight, true},
+    {"Ctrl+F4", scanCtrlF4, true},
 };
 
 bool isBlank(char c) {
@@ -73,17 +100,23 @@ bool typeCharacter(std::string_view text, size_t* at, std::vector<uint8_t>* keys
 }
 
 void pushMouse(std::vector<uint8_t>* keys, uint8_t buttons, int x, int y, int wheel) {
-    host::appendMouseEvent(*keys, buttons & mouseLeft, buttons & mouseRight, x, y, wheel);
+    host::appendMouseEvent(*keys, buttons & mouseLeft, buttons & mouseRight, x, y, wheel,
+                           buttons & mouseShift);
 }
 
 // Mouse events in screen pixels: Click(x,y), RightClick(x,y), Drag(x1,y1,x2,y2)
 // and RightDrag(...) (the button pressed at the first point, the pointer
 // moved there in steps of at most 4 pixels, released at the second) and
-// Wheel(+1) or Wheel(-1).
+// Wheel(+1) or Wheel(-1); Shift+ before a click or a drag holds Shift.
 bool parseMouse(std::string_view token, std::vector<uint8_t>* keys) {
     const size_t open = token.find('(');
     if (open == std::string_view::npos || token.back() != ')') return false;
-    const std::string_view name = token.substr(0, open);
+    std::string_view name = token.substr(0, open);
+    uint8_t shift = 0;
+    if (startsWithIgnoringCase(name, "Shift+")) {
+        shift = mouseShift;
+        name.remove_prefix(6);
+    }
     std::vector<int> numbers;
     std::string_view args = token.substr(open + 1, token.size() - open - 2);
     while (!args.empty()) {
@@ -113,10 +146,10 @@ bool parseMouse(std::string_view token, std::vector<uint8_t>* keys) {
         if (n < 0) return false;
     const bool right = startsWithIgnoringCase(name, "Right");
     const std::string_view kind = right ? name.substr(5) : name;
-    const uint8_t button = right ? mouseRight : mouseLeft;
+    const uint8_t button = static_cast<uint8_t>((right ? mouseRight : mouseLeft) | shift);
     if (equalsIgnoringCase(kind, "Click") && numbers.size() == 2) {
         pushMouse(keys, button, numbers[0], numbers[1], 0);
-        pushMouse(keys, 0, numbers[0], numbers[1], 0);
+        pushMouse(keys, shift, numbers[0], numbers[1], 0);
         return true;
     }
     if (equalsIgnoringCase(kind, "Drag") && numbers.size() == 4) {
@@ -125,7 +158,7 @@ bool parseMouse(std::string_view token, std::vector<uint8_t>* keys) {
         const int steps = std::max(1, (longer + 3) / 4);
         for (int k = 0; k <= steps; ++k)
             pushMouse(keys, button, numbers[0] + dx * k / steps, numbers[1] + dy * k / steps, 0);
-        pushMouse(keys, 0, numbers[2], numbers[3], 0);
+        pushMouse(keys, shift, numbers[2], numbers[3], 0);
         return true;
     }
     return false;

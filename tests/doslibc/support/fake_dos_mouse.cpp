@@ -109,6 +109,10 @@ uint8_t displayedPage() {
     return fake.page;
 }
 
+bool shiftHeld() {
+    return false;
+}
+
 bool enableWheel() {
     fake.calls.push_back("wheel");
     return fake.wheelApi;
