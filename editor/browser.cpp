@@ -229,11 +229,7 @@ bool nextBank(EditPlace*) {
         return false;
     }
     if (store->glyphCount != glyphCount) return false;
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpFirstRow, helpColumn, workPage);
+    showPromptLines(helpBlankLine, helpColumn);
     consoleWrite("%s", addGlyphsQuestion);
     if (!readYesNoAnswer()) {
         showBrowserHelp();

@@ -35,12 +35,8 @@ void editGlyphCharacters() {
     const int32_t glyph = selectedGlyph();
     formatGlyphCharacters(store, glyph, shown, sizeof shown);
     memcpy(field, shown, sizeof field);
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(charactersPrompt, colourLightGrey, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
+    showPromptLines(charactersPrompt, charactersFieldColumn);
     // The current characters stand in the field, to be edited.
-    setCursor(helpFirstRow, charactersFieldColumn, workPage);
     consoleWrite("%s", field);
     setCursor(helpFirstRow, charactersFieldColumn, workPage);
     // Esc leaves the characters as they are; the caller puts the legend back.
@@ -116,11 +112,7 @@ int32_t glyphNamed(const char* text) {
 int32_t askGlyphToGoTo() {
     static char entry[goToFieldLength + 1];
     entry[0] = 0;
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(goToPrompt, colourLightGrey, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpFirstRow, goToFieldColumn, workPage);
+    showPromptLines(goToPrompt, goToFieldColumn);
     // Esc, or nothing typed, leaves the selection.
     if (!editLine(entry, goToFieldLength) || !entry[0]) return -1;
     const int32_t glyph = glyphNamed(entry);

@@ -282,13 +282,17 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
     }
 }
 
-char* askSaveName() {
-    memset(workspace.saveName, 0, sizeof workspace.saveName);
+void showPromptLines(const char* firstRow, uint8_t column) {
     setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(savePrompt, colourLightGrey, workPage);
+    writeText(firstRow, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
     writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpFirstRow, saveFieldColumn, workPage);
+    setCursor(helpFirstRow, column, workPage);
+}
+
+char* askSaveName() {
+    memset(workspace.saveName, 0, sizeof workspace.saveName);
+    showPromptLines(savePrompt, saveFieldColumn);
     if (!editLine(workspace.saveName, fileNameMaxLength, fileNameFieldCells, true)) return nullptr;
     dropTrailingBlanks(workspace.saveName);
     return workspace.saveName;

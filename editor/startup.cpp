@@ -123,12 +123,7 @@ void showTitle() {
 }
 
 int confirmExit() {
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-
-    setCursor(helpFirstRow, helpColumn, workPage);
+    showPromptLines(helpBlankLine, helpColumn);
     consoleWrite("Exit GLYMORA? (y/N) ");
     return readYesNoAnswer() ? 1 : 0;
 }
