@@ -604,9 +604,10 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
                          {},
                          false,
                          {{"F.FNT", fontFile(h)}},
-                         false});
-    cases.push_back({"USAGE", "GLYMLOAD", "", {}, false, {}});
-    cases.push_back({"MISSING", "GLYMLOAD", "NONE.FNT", {}, false, {}});
+                         false,
+                         ""});
+    cases.push_back({"USAGE", "GLYMLOAD", "", {}, false, {}, true, ""});
+    cases.push_back({"MISSING", "GLYMLOAD", "NONE.FNT", {}, false, {}, true, ""});
     const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
     const std::string banner = "GLYMLOAD Version 3.0  Copyright 2026 Glymora Makers\n";
     for (size_t i = 0; i < std::size(heights); ++i) {
