@@ -24,7 +24,7 @@ struct DosCase {
     bool scripted = true;                      // set GLYM_KEYS even when keys is empty
     std::map<std::string, std::string> files;  // files put in the folder first
     bool captureOutput = true;                 // standard output to OUT.TXT, not the screen
-    std::string before;                        // command lines run first in the folder
+    std::string before = {};                   // command lines run first in the folder
 };
 
 struct DosResult {
