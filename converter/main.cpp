@@ -37,6 +37,7 @@ constexpr int exitUsage = 2;
 constexpr char helpText[] =
     "Usage: glymconv [options] INPUT OUTPUT\n"
     "       glymconv --info INPUT\n"
+    "       glymconv --into ART.xb FONT OUTPUT.xb\n"
     "Converts a font of glyphs 8 pixels wide and 1 to 32 rows high, keeping its\n"
     "glyphs, their order and their Unicode characters wherever OUTPUT can hold them.\n"
     "The formats come from the file names (any case); - is standard input or output.\n"
@@ -49,11 +50,13 @@ constexpr char helpText[] =
     "  .png              sheet of 16 cells across of 8 x H pixels, with the table (png)\n"
     "  .c, .h            C source, as the editor exports it; written only (c)\n"
     "  .fNN, .bin, .raw  raw rows, 256 or 512 x H bytes; H is NN or from the size (raw)\n"
+    "  .xb               XBIN art: its font of 256 or 512 glyphs read; written only\n"
+    "                    with --into (xb)\n"
     "  .com              a DOS program that installs the font when run, holding what a\n"
     "                    .fnt holds (--to fnt only); written only\n"
     "\n"
     "Options:\n"
-    "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw)\n"
+    "  --from FORMAT     read INPUT in FORMAT (fnt, psf, bdf, png, raw, xb)\n"
     "  --to FORMAT       write OUTPUT in FORMAT (fnt, psf, bdf, png, c, raw)\n"
     "  --height N        rows a glyph of raw INPUT (1 to 32)\n"
     "  --psf1            write PSF version 1 rather than 2\n"
@@ -62,6 +65,8 @@ constexpr char helpText[] =
     "                    into code page 437 order\n"
     "  --first-256       for .fnt and .c: take glyphs 0 to 255 as they stand\n"
     "  --info            tell what INPUT holds; nothing is written\n"
+    "  --into ART.xb     write a copy of the XBIN art ART.xb with its font replaced\n"
+    "                    by FONT (of the art's height and glyph count)\n"
     "  --help            show this help\n"
     "  --version         show the version\n"
     "\n"
@@ -84,6 +89,7 @@ struct Options {
     bool info = false;
     std::optional<fontformats::Cp437Way> cp437;
     std::string tableFrom;
+    std::string into;  // the XBIN art a font goes into
     std::vector<std::string> files;
 };
 
@@ -146,6 +152,9 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (o.cp437 && *o.cp437 != way)
                 return usageError("give --cp437 or --first-256, not both");
             o.cp437 = way;
+        } else if (name == "--into") {
+            if (!takeValue() || value.empty()) return usageError("--into needs an XBIN file");
+            o.into = std::string(value);
         } else if (name == "--table-from") {
             if (!takeValue() || value.empty()) return usageError("--table-from needs a font");
             o.tableFrom = std::string(value);
@@ -168,6 +177,12 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         } else {
             return usageError("unknown option " + std::string(arg));
         }
+    }
+    if (!o.into.empty()) {
+        if (o.info || o.psf1 || o.cp437 || !o.tableFrom.empty() || (o.to && *o.to != Format::xbin))
+            return usageError(
+                "--into takes only --from and --height (for FONT) beside ART.xb FONT OUTPUT.xb");
+        if (o.files.size() != 2) return usageError("--into ART.xb takes FONT and OUTPUT.xb");
     }
     const size_t wanted = o.info ? 1 : 2;
     if (o.files.size() != wanted)
@@ -301,7 +316,61 @@ std::string makeFontProgram(const std::vector<uint8_t>& fontFile, std::vector<ui
     return "";
 }
 
+// --into: the art read whole, the font read as any input is, and the art
+// written again with the font's rows in place of its own.
+int runInto(const Options& o) {
+    const std::string& fontPath = o.files[0];
+    const std::string& output = o.files[1];
+    int unused = 0;
+    bool gzip = false;
+    if (!o.to && output != "-" &&
+        fontformats::formatFromName(output, &unused, &gzip) != Format::xbin)
+        return usageError("--into writes an XBIN: name OUTPUT .xb");
+    std::vector<uint8_t> art;
+    std::string error;
+    if (!readInput(o.into, art, error)) return fileError(o.into, error);
+    fontformats::XbinLayout layout;
+    error = fontformats::xbinLayout(art, &layout);
+    if (!error.empty()) return fileError(o.into, error);
+    if (!layout.font)
+        return fileError(o.into,
+                         "has no font of its own (its font flag is not set) for FONT to replace");
+    fontformats::ReadOptions readOptions;
+    readOptions.height = o.height;
+    fontformats::ReadResult read;
+    if (std::optional<int> end = readFontNamed(fontPath, o.from, readOptions, false, read))
+        return *end;
+    for (const std::string& warning : read.warnings)
+        std::fprintf(stderr, "glymconv: %s: warning: %s\n", shown(fontPath), shown(warning));
+    const fontformats::Font& font = read.font;
+    if (font.height != layout.fontHeight)
+        return fileError(fontPath, "has glyphs of " + std::to_string(font.height) + " rows; " +
+                                       o.into + "'s font has " + std::to_string(layout.fontHeight) +
+                                       ": the height must match the art's");
+    if (font.glyphs.size() != static_cast<size_t>(layout.glyphs))
+        return fileError(fontPath,
+                         "has " + plural(static_cast<long>(font.glyphs.size()), "glyph", "glyphs") +
+                             "; " + o.into + " holds a font of " + std::to_string(layout.glyphs) +
+                             (layout.glyphs == 512 ? " (its 512-character flag is set)"
+                                                   : " (its 512-character flag is not set)") +
+                             ": give a font of " + std::to_string(layout.glyphs) + " glyphs");
+    // Glyph n goes to code n; a table that places the glyphs otherwise is lost.
+    if (font.table == fontformats::Table::unicode && !fontformats::inCp437Order(font))
+        std::fprintf(
+            stderr,
+            "glymconv: %s: warning: an XBIN keeps no Unicode table: the glyphs go in as "
+            "they stand, and the font's %s are not written\n",
+            shown(output),
+            plural(static_cast<long>(characterCount(font)), "character", "characters").c_str());
+    std::vector<uint8_t> out;
+    error = fontformats::replaceXbinFont(art, font, out);
+    if (!error.empty()) return fileError(o.into, error);
+    if (!writeOutput(output, out, error)) return fileError(output, error);
+    return 0;
+}
+
 int run(const Options& o) {
+    if (!o.into.empty()) return runInto(o);
     const std::string& input = o.files[0];
     std::optional<Format> to;
     bool gzip = false;
@@ -323,6 +392,7 @@ int run(const Options& o) {
             return usageError(output == "-" ? "writing standard output needs --to"
                                             : "cannot tell the format of " + output +
                                                   " from its name; give --to");
+        if (*to == Format::xbin) return usageError(fontformats::xbinWrittenOnlyInto);
         gzip = nameGzip && *to == Format::psf;
         if (o.psf1 && *to != Format::psf) return usageError("--psf1 is for PSF output");
         if (o.cp437 && *to != Format::fontFile && *to != Format::cSource)

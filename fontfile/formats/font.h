@@ -57,7 +57,7 @@ enum class Table : uint8_t {
     unicode,  // the file names each glyph's characters
 };
 
-enum class Format { fontFile, psf, bdf, png, cSource, raw };
+enum class Format { fontFile, psf, bdf, png, cSource, raw, xbin };
 
 // One glyph entry of a BDF file, as it came: `head` from the end of the
 // entry before (comments and other lines between entries included) through
@@ -216,13 +216,13 @@ class TableReader {
 };
 
 // The format a file name asks for (case-insensitive): .fnt, .psf, .psf.gz,
-// .bdf, .png, .c, .h, .fNN, .bin, .raw. `rawHeight` gets NN of .fNN, and
+// .bdf, .png, .c, .h, .fNN, .bin, .raw, .xb. `rawHeight` gets NN of .fNN, and
 // `gzip` whether the name ends in .gz.
 std::optional<Format> formatFromName(std::string_view name, int* rawHeight, bool* gzip);
 // The format named by a word of the command line ("psf", "bdf", ...).
 std::optional<Format> formatFromWord(std::string_view word);
 // The format that a file's first bytes show it is in (PSF1/PSF2 magic, gzip,
-// the PNG signature, STARTFONT), or none.
+// the PNG signature, STARTFONT, the XBIN id), or none.
 std::optional<Format> formatFromContent(std::span<const uint8_t> bytes);
 bool canRead(Format format);
 
@@ -245,6 +245,29 @@ std::string writePng(const Font& font, std::vector<uint8_t>& out);
 ReadResult readRaw(std::span<const uint8_t> bytes, int height, int glyphCount = 0);
 void writeRaw(const Font& font, std::vector<uint8_t>& out);
 void writeC(const Cp437Font& font, std::vector<uint8_t>& out);
+
+// Why a font is not written as an XBIN from scratch: only into art.
+constexpr char xbinWrittenOnlyInto[] =
+    "an XBIN is art with its font in it; a font goes into one with glymconv --into ART.xb FONT "
+    "OUT.xb";
+// Where an XBIN's parts lie, as its header says and its length allows.
+struct XbinLayout {
+    int columns = 0, rows = 0;  // the image, in characters
+    int fontHeight = 0;         // rows a glyph, as the header says
+    int glyphs = 0;             // 256, or 512 with the 512-character flag
+    bool palette = false, font = false, compressed = false;
+    size_t fontAt = 0, fontBytes = 0;  // the font's bytes (none without the font flag)
+    size_t imageEnd = 0;               // where the image data ends
+};
+// Checks the whole file (header, palette, font and image data against the
+// file's length); an error text, or empty.
+std::string xbinLayout(std::span<const uint8_t> bytes, XbinLayout* layout);
+// Reads the font an XBIN holds; one without a font of its own is refused.
+ReadResult readXbin(std::span<const uint8_t> bytes);
+// A copy of the art with its font's rows replaced by `font`'s, every other
+// byte as it was; the font must be of the art's glyph count and height.
+std::string replaceXbinFont(std::span<const uint8_t> art, const Font& font,
+                            std::vector<uint8_t>& out);
 
 // gzip through zlib. Unpacking stops with an error past maxInputBytes.
 bool isGzip(std::span<const uint8_t> bytes);

@@ -76,6 +76,7 @@ std::optional<Format> formatFromWord(std::string_view word) {
     if (lower == "png") return Format::png;
     if (lower == "c" || lower == "h") return Format::cSource;
     if (lower == "raw" || lower == "bin") return Format::raw;
+    if (lower == "xb" || lower == "xbin") return Format::xbin;
     return std::nullopt;
 }
 
@@ -90,6 +91,7 @@ std::optional<Format> formatFromName(std::string_view name, int* rawHeight, bool
     if (endsWith(name, ".png")) return Format::png;
     if (endsWith(name, ".c") || endsWith(name, ".h")) return Format::cSource;
     if (endsWith(name, ".bin") || endsWith(name, ".raw")) return Format::raw;
+    if (endsWith(name, ".xb")) return Format::xbin;
     // .fNN: raw rows, NN of them a glyph.
     if (name.size() >= 4) {
         std::string_view end = name.substr(name.size() - 4);
@@ -111,6 +113,7 @@ std::optional<Format> formatFromContent(std::span<const uint8_t> bytes) {
     if (isGzip(bytes)) return Format::psf;
     if (startsWith(bytes, "\x89PNG\r\n\x1A\n")) return Format::png;
     if (startsWith(bytes, "STARTFONT")) return Format::bdf;
+    if (startsWith(bytes, "XBIN\x1A")) return Format::xbin;
     return std::nullopt;
 }
 
@@ -132,6 +135,8 @@ ReadResult readAs(Format format, std::span<const uint8_t> bytes, const ReadOptio
             return readPng(bytes, options.glyphCount);
         case Format::raw:
             return readRaw(bytes, options.height, options.glyphCount);
+        case Format::xbin:
+            return readXbin(bytes);
         case Format::cSource:
             break;
     }
@@ -179,6 +184,8 @@ std::string writeFont(Format format, const Font& font, const WriteOptions& optio
                                     " characters are not written");
             writeRaw(font, out);
             return "";
+        case Format::xbin:
+            return xbinWrittenOnlyInto;
     }
     return "unknown format";
 }

@@ -10,6 +10,7 @@
 
 #include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
+#include "tests/fontfile/xbin_art.h"
 
 namespace {
 
@@ -666,12 +667,14 @@ TEST(FormatNames, ComeFromTheExtensionInAnyCase) {
         int height;
         bool gzip;
     };
-    const Case cases[] = {{"a.FNT", Format::fontFile, 0, false}, {"x/a.psf", Format::psf, 0, false},
-                          {"a.Psf.GZ", Format::psf, 0, true},    {"a.bdf", Format::bdf, 0, false},
-                          {"a.png", Format::png, 0, false},      {"a.h", Format::cSource, 0, false},
-                          {"rom.F14", Format::raw, 14, false},   {"a.f08", Format::raw, 8, false},
-                          {"a.bin", Format::raw, 0, false},      {"a.txt", std::nullopt, 0, false},
-                          {"a.tar.gz", std::nullopt, 0, true},   {"fnt", std::nullopt, 0, false}};
+    const Case cases[] = {
+        {"a.FNT", Format::fontFile, 0, false}, {"x/a.psf", Format::psf, 0, false},
+        {"a.Psf.GZ", Format::psf, 0, true},    {"a.bdf", Format::bdf, 0, false},
+        {"a.png", Format::png, 0, false},      {"a.h", Format::cSource, 0, false},
+        {"rom.F14", Format::raw, 14, false},   {"a.f08", Format::raw, 8, false},
+        {"a.bin", Format::raw, 0, false},      {"a.txt", std::nullopt, 0, false},
+        {"art.XB", Format::xbin, 0, false},    {"a.tar.gz", std::nullopt, 0, true},
+        {"fnt", std::nullopt, 0, false}};
     for (const Case& c : cases) {
         int height = -1;
         bool gzip = false;
@@ -916,6 +919,99 @@ TEST(WrittenAsRead, ABdfChangesOnlyWhatWasEdited) {
     EXPECT_TRUE(again.font == font) << std::string(out.begin(), out.end());
     EXPECT_NE(std::string(out.begin(), out.end()).find("FONTBOUNDINGBOX 6 12 0 -4\r\n"),
               std::string::npos);
+}
+
+// --- XBIN ---
+
+// The font of an XBIN, whatever else the art holds (a palette, packed or
+// plain image data, a SAUCE record after it), glyph g at g; a file whose
+// header, palette, font or image data the length cuts short, or that says
+// what cannot be, is refused with a reason, however large it says it is.
+TEST(XbinFonts, TheArtsFontIsReadOrTheFileRefusedWithAReason) {
+    using namespace xbintest;
+    // 4 x 2 cells packed in each of the four kinds of run: two pairs as they
+    // are, one character for two attributes, one attribute for two
+    // characters, one pair twice.
+    const std::string runs = std::string(
+                                 "\x01"
+                                 "A\x07"
+                                 "B\x07",
+                                 5) +
+                             "\x41"
+                             "C\x07\x01" +
+                             "\x81\x1F"
+                             "DE" +
+                             "\xC1"
+                             "F\x4E";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int glyphs, height;  // read; or
+        const char* says;    // the refusal
+    };
+    const auto cut = [](std::vector<uint8_t> b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const std::vector<uint8_t> big = [] {
+        std::vector<uint8_t> b = art(80, 25, 16, font, rows(256, 16), std::string(4000, '\0'));
+        b.resize(fontformats::maxInputBytes + 1);
+        return b;
+    }();
+    const Case cases[] = {
+        {"256 glyphs, palette, plain image, SAUCE after",
+         art(2, 2, 16, palette | font, rows(256, 16),
+             "A\x07"
+             "B\x07"
+             "C\x07"
+             "D\x07",
+             "\x1ASAUCE00 and the rest"),
+         256, 16, nullptr},
+        {"512 glyphs, no palette, packed image",
+         art(4, 2, 8, font | packed | chars512, rows(512, 8), runs), 512, 8, nullptr},
+        {"a font and no image", art(0, 0, 1, font, rows(256, 1)), 256, 1, nullptr},
+        {"32 rows, palette, packed", art(4, 2, 32, palette | font | packed, rows(256, 32), runs),
+         256, 32, nullptr},
+        {"no font",
+         art(2, 1, 16, palette, {},
+             "A\x07"
+             "B\x07"),
+         0, 0, "this XBIN has no font of its own (its font flag is not set)"},
+        {"font of 0 rows", art(0, 0, 0, font, {}), 0, 0, "XBIN font of 0 rows a glyph"},
+        {"font of 33 rows", art(0, 0, 33, font, rows(256, 33)), 0, 0, "33 rows a glyph; 1 to 32"},
+        {"header cut", {'X', 'B', 'I', 'N', 0x1A, 80, 0}, 0, 0, "XBIN header ends early"},
+        {"palette cut", cut(art(0, 0, 16, palette | font, {}), 30), 0, 0,
+         "XBIN palette ends early"},
+        {"512 glyphs cut at 256", art(0, 0, 16, font | chars512, rows(256, 16)), 0, 0,
+         "XBIN font of 512 glyphs of 16 rows ends early: 8192 bytes declared, 4096 there"},
+        {"plain image cut", art(80, 25, 8, font, rows(256, 8), std::string(100, 'x')), 0, 0,
+         "XBIN image of 80 x 25 characters ends early: 4000 bytes declared, 100 there"},
+        {"packed image one run short",
+         art(4, 2, 8, font | packed, rows(256, 8), runs.substr(0, 13)), 0, 0,
+         "compressed XBIN image of 4 x 2 characters ends early, after 6 of them"},
+        {"packed run cut inside", art(4, 2, 8, font | packed, rows(256, 8), runs.substr(0, 15)),
+         0, 0, "after 6 of them"},
+        {"65535 x 65535 packed in a few bytes",
+         art(65535, 65535, 8, font | packed, rows(256, 8), std::string(300, '\xFF')), 0, 0,
+         "compressed XBIN image of 65535 x 65535 characters ends early"},
+        {"larger than 4 MB", big, 0, 0, "larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fontformats::formatFromContent(c.bytes), Format::xbin) << c.what;
+        const ReadResult read = fontformats::readFont(Format::xbin, c.bytes, {});
+        if (c.says) {
+            EXPECT_NE(read.error.find(c.says), std::string::npos)
+                << c.what << ": \"" << read.error << "\"";
+            continue;
+        }
+        ASSERT_EQ(read.error, "") << c.what;
+        EXPECT_EQ(read.info.format, "XBIN");
+        EXPECT_EQ(read.font.height, c.height) << c.what;
+        ASSERT_EQ(read.font.glyphs.size(), static_cast<size_t>(c.glyphs)) << c.what;
+        std::vector<uint8_t> got;
+        fontformats::writeRaw(read.font, got);
+        EXPECT_EQ(got, rows(c.glyphs, c.height)) << c.what;
+    }
 }
 
 }  // namespace
