@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "fontfile/font_file.h"
 #include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
+#include "tests/fontfile/xbin_art.h"
 
 namespace {
 
@@ -180,6 +182,48 @@ TEST(FontFileE2e, ReadsAndSavesSayWhatBecameOfTheFile) {
               "glymora: saved b.c: font file, 256 glyphs of 14 rows\n");
     EXPECT_EQ(readFile(dir / "b.c").substr(0, 48),
               "GLYMORA definition file Made by the Glymora team");
+}
+
+// F4 reads the font of XBIN art (by its content, whatever its name), all of
+// its 256 or 512 glyphs in order; F6 gives them back. Art without a font of
+// its own is refused with the reason and leaves the font as it was.
+TEST(FontFileE2e, F4ReadsTheFontOfXbinArt) {
+    using namespace xbintest;
+    TempDir dir;
+    const auto save = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        writeFile(dir / name, std::string(bytes.begin(), bytes.end()));
+    };
+    save("art.xb", art(3, 1, 16, palette | font | packed, rows(256, 16),
+                       "\xC2"
+                       "A\x07"));
+    save("wide.art", art(2, 1, 8, font | chars512, rows(512, 8),
+                         "A\x07"
+                         "B\x07"));
+    save("plain.xb", art(2, 1, 16, palette, {},
+                         "A\x07"
+                         "B\x07"));
+
+    const EditorRun loaded = runEditorScript(dir, "F4 \"art.xb\" Enter F6 \"got.fnt\" Enter\n");
+    EXPECT_EQ(loaded.run.exitStatus, 3) << loaded.run.err;
+    EXPECT_EQ(screenText(loaded.screen, 16, 15, 19), "CHARACTER HEIGHT 16");
+    const std::vector<uint8_t> want = rows(256, 16);
+    EXPECT_EQ(readFile(dir / "got.fnt").substr(fontFileHeaderBytes),
+              std::string(want.begin(), want.end()));
+
+    const EditorRun wide = runEditorScript(dir, "F4 \"wide.art\" Enter F6 \"got.f08\" Enter\n");
+    EXPECT_EQ(screenText(wide.screen, 16, 15, 19), "CHARACTER HEIGHT 08");
+    EXPECT_EQ(screenText(wide.screen, 18, 15, 21), "glyphs 0-255 of 512  ");
+    const std::vector<uint8_t> want512 = rows(512, 8);
+    EXPECT_EQ(readFile(dir / "got.f08"), std::string(want512.begin(), want512.end()));
+
+    const EditorRun refused =
+        runEditorScript(dir, "F4 \"plain.xb\" Enter Enter F6 \"kept.fnt\" Enter y\n");
+    EXPECT_EQ(refused.run.err,
+              "glymora: cannot read plain.xb: this XBIN has no font of its own (its font flag is "
+              "not set): its art is shown in the display's font\n"
+              "glymora: saved kept.fnt: font file, 256 glyphs of 14 rows\n");
+    EXPECT_EQ(readFile(dir / "kept.fnt").substr(fontFileHeaderBytes),
+              std::string(reinterpret_cast<const char*>(host::romFont8x14), 256 * 14));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "fontfile/formats/font.h"
 #include "platform/host/adapter/rom_fonts.h"
 #include "tests/e2e/support/run_program.h"
+#include "tests/fontfile/xbin_art.h"
 
 namespace {
 
@@ -354,8 +355,9 @@ TEST(GlymconvCommandLine, UsageErrorsExitTwoAndFileErrorsOneNamingTheFile) {
 
     ProgramRun help = conv(dir, {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* word : {".fnt", ".psf.gz", ".bdf", ".png", ".c, .h", ".fNN", "--from", "--to",
-                             "--height", "--psf1", "--info", "--help", "--version"})
+    for (const char* word :
+         {".fnt", ".psf.gz", ".bdf", ".png", ".c, .h", ".fNN", "--from", "--to", "--height",
+          "--psf1", "--info", "--into", ".xb", "--help", "--version"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     ProgramRun version = conv(dir, {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
@@ -445,6 +447,107 @@ TEST(GlymconvCommandLine, AnotherUsersFolderLinkIsNotFollowed) {
               "glymconv: shared/fonts/work.fnt: shared/fonts is a link of another user in a folder "
               "others may write; not followed\n");
     EXPECT_EQ(readFile(dir / "home/work.fnt"), "mine");
+}
+
+// An XBIN's font read as any font is, and put into the art by --into: the
+// copy differs from the art in the font's rows alone (palette, packed image
+// and SAUCE record as they were). A font of another height or glyph count,
+// art without a font, or an XBIN asked for without art is refused, and
+// nothing is written.
+TEST(GlymconvXbin, IntoReplacesTheFontAndLeavesEveryOtherByte) {
+    using namespace xbintest;
+    TempDir dir;
+    const auto save = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        writeFile(dir / name, std::string(bytes.begin(), bytes.end()));
+    };
+    const std::string sauce = "\x1ASAUCE00 a title and the rest of the record";
+    save("art16.xb", art(2, 1, 16, palette | font, rows(256, 16),
+                         "A\x07"
+                         "B\x1F",
+                         sauce));
+    save("art8.xb", art(3, 1, 8, font | packed | chars512, rows(512, 8),
+                        "\xC2"
+                        "C\x4E",
+                        sauce));
+    save("plain.xb", art(2, 1, 16, palette, {},
+                         "A\x07"
+                         "B\x1F"));
+    save("new16.f16", rows(256, 16, 99));
+    save("new8.f08", rows(512, 8, 42));
+    save("few8.f08", rows(256, 8, 42));
+
+    // Read as fonts: their rows as raw rows.
+    ASSERT_EQ(conv(dir, {"art8.xb", "got.f08"}).exitStatus, 0);
+    const std::vector<uint8_t> artRows = rows(512, 8);
+    EXPECT_EQ(readFile(dir / "got.f08"), std::string(artRows.begin(), artRows.end()));
+    const ProgramRun info = conv(dir, {"--info", "art16.xb"});
+    EXPECT_EQ(info.out,
+              "art16.xb: XBIN\nglyph size: 8 x 16\nglyphs: 256\nUnicode table: no\n"
+              "code page 437 characters: 256 of 256\n");
+
+    struct Into {
+        const char *art, *font;
+        size_t fontAt;
+        int glyphs, height;
+    };
+    for (const Into& c : {Into{"art16.xb", "new16.f16", 11 + 48, 256, 16},
+                          Into{"art8.xb", "new8.f08", 11, 512, 8}}) {
+        const ProgramRun run = conv(dir, {"--into", c.art, c.font, "out.xb"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::string want = readFile(dir / c.art);
+        const std::string newRows = readFile(dir / c.font);
+        want.replace(c.fontAt, newRows.size(), newRows);
+        EXPECT_EQ(readFile(dir / "out.xb"), want) << c.art;
+        // And the font is there to be read again.
+        ASSERT_EQ(conv(dir, {"out.xb", "back.raw"}).exitStatus, 0);
+        EXPECT_EQ(readFile(dir / "back.raw"), newRows) << c.art;
+    }
+    std::filesystem::remove(dir / "out.xb");
+
+    const std::string cyr512 = consoleFonts + "LatArCyrHeb-16.psf.gz";
+    struct Refused {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Refused refused[] = {
+        {{"--into", "art8.xb", "new16.f16", "out.xb"},
+         1,
+         "glymconv: new16.f16: has glyphs of 16 rows; art8.xb's font has 8: the height must "
+         "match the art's\n"},
+        {{"--into", "art8.xb", "few8.f08", "out.xb"},
+         1,
+         "glymconv: few8.f08: has 256 glyphs; art8.xb holds a font of 512 (its 512-character "
+         "flag is set): give a font of 512 glyphs\n"},
+        {{"--into", "art16.xb", cyr512, "out.xb"},
+         1,
+         "glymconv: " + cyr512 +
+             ": has 512 glyphs; art16.xb holds a font of 256 (its 512-character flag is not set): "
+             "give a font of 256 glyphs\n"},
+        {{"--into", "plain.xb", "new16.f16", "out.xb"},
+         1,
+         "glymconv: plain.xb: has no font of its own (its font flag is not set) for FONT to "
+         "replace\n"},
+        {{"plain.xb", "out.psf"},
+         1,
+         "glymconv: plain.xb: this XBIN has no font of its own (its font flag is not set)"},
+        {{"--into", "art16.xb", "new16.f16", "out.psf"},
+         2,
+         "glymconv: --into writes an XBIN: name OUTPUT .xb\n"},
+        {{"--into", "art16.xb", "--psf1", "new16.f16", "out.xb"}, 2, "glymconv: --into takes only"},
+        {{"new16.f16", "out.xb"},
+         2,
+         "glymconv: an XBIN is art with its font in it; a font goes into one with glymconv "
+         "--into ART.xb FONT OUT.xb\n"},
+    };
+    for (const Refused& c : refused) {
+        const ProgramRun run = conv(dir, c.args);
+        EXPECT_EQ(run.exitStatus, c.status) << c.args[1] << run.err;
+        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.xb"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.psf"));
+    }
 }
 
 }  // namespace

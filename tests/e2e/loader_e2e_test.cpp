@@ -12,6 +12,7 @@
 #include "fontfile/font_file.h"
 #include "fontfile/formats/font.h"
 #include "tests/e2e/support/run_program.h"
+#include "tests/fontfile/xbin_art.h"
 
 namespace {
 
@@ -256,6 +257,31 @@ TEST(LoaderOtherFormats, GzippedConsoleFontShowsItsGlyphsInTheFilesOrder) {
                   "");
 }
 
+// The font of XBIN art is installed as any other: here its glyphs are the
+// test font's in reverse order, so that code c shows glyph 255 - c.
+TEST(LoaderOtherFormats, XbinArtsFontIsInstalled) {
+    std::vector<uint8_t> rows;
+    for (int c = 255; c >= 0; --c)
+        for (int r = 0; r < 16; ++r) rows.push_back(glyphRow(c, r));
+    const std::vector<uint8_t> art =
+        xbintest::art(2, 1, 16, xbintest::palette | xbintest::font, rows,
+                      "A\x07"
+                      "B\x07",
+                      "\x1ASAUCE00");
+    TempDir dir;
+    writeFile(dir / "art.xb", std::string(art.begin(), art.end()));
+    ProgramRun run = runLoader(dir, {"art.xb"});
+    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(splitBanner(run.out).rest, successLine + "\n");
+    host::IndexedImage screen = readScreen(dir / "screen.png");
+    ASSERT_EQ(screen.height, 400);
+    const std::string banner = splitBanner(run.out).banner;
+    for (int column = 0; column < static_cast<int>(banner.size()); ++column)
+        ASSERT_EQ(cellDifference(screen, 16, 0, column,
+                                 static_cast<uint8_t>(255 - static_cast<uint8_t>(banner[column]))),
+                  "");
+}
+
 TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
     std::vector<uint8_t> psf;
     fontformats::Font font;
@@ -279,7 +305,14 @@ TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
                                "rows can be loaded)\n",
                                ""},
                           Case{"cut.psf", std::vector<uint8_t>(psf.begin(), psf.begin() + 500),
-                               "Error: Unable to read cut.psf\n", "PSF glyphs end early"}}) {
+                               "Error: Unable to read cut.psf\n", "PSF glyphs end early"},
+                          Case{"plain.xb",
+                               xbintest::art(2, 1, 16, xbintest::palette, {},
+                                             "A\x07"
+                                             "B\x07"),
+                               "Error: Unable to read plain.xb\n",
+                               "this XBIN has no font of its own (its font flag is not set): its "
+                               "art is shown in the display's font"}}) {
         TempDir dir;
         writeFile(dir / c.name, std::string(c.bytes.begin(), c.bytes.end()));
         ProgramRun run = runLoader(dir, {c.name});
