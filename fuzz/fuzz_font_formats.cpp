@@ -3,7 +3,9 @@
 // rows a glyph with nothing below them and a table within its bounds (no
 // glyph with more characters than a glyph may have or one listed twice, no
 // longer sequence, no more characters in all); a font read is written in
-// the same format and read back unchanged.
+// the same format and read back unchanged. An XBIN's font is put back into
+// the art: its own gives the same file, another one changes the font's
+// bytes alone.
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -18,8 +20,8 @@ using fontformats::Format;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    constexpr Format formats[] = {Format::psf, Format::bdf, Format::png, Format::raw,
-                                  Format::fontFile};
+    constexpr Format formats[] = {Format::psf, Format::bdf,      Format::png,
+                                  Format::raw, Format::fontFile, Format::xbin};
     const Format format = formats[data[0] % (sizeof formats / sizeof formats[0])];
     const std::span<const uint8_t> file(data + 1, size - 1);
     const fontformats::ReadResult read = fontformats::readFont(format, file, {});
@@ -45,6 +47,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Written in the same format and read again: the same font, glyphs,
     // order and table (the formats of 256 slots through their view).
     std::vector<uint8_t> written;
+    if (format == Format::xbin) {
+        if (!fontformats::replaceXbinFont(file, font, written).empty() ||
+            !std::equal(written.begin(), written.end(), file.begin(), file.end()))
+            abort();
+        fontformats::XbinLayout layout;
+        if (!fontformats::xbinLayout(file, &layout).empty()) abort();
+        fontformats::Font other = font;
+        for (fontformats::Glyph& glyph : other.glyphs)
+            for (int r = 0; r < font.height; ++r) glyph.rows[r] ^= 0x5A;
+        if (!fontformats::replaceXbinFont(file, other, written).empty() ||
+            written.size() != file.size())
+            abort();
+        for (size_t i = 0; i < file.size(); ++i) {
+            const bool inFont = i >= layout.fontAt && i < layout.fontAt + layout.fontBytes;
+            if ((written[i] != file[i]) != inFont) abort();
+        }
+        const fontformats::ReadResult again = fontformats::readFont(format, written, {});
+        if (!again.error.empty() || !(again.font == other)) abort();
+        return 0;
+    }
     if (!fontformats::writeFont(format, font, {}, written).empty()) {
         // Only PSF refuses a font it read: none.
         abort();

@@ -6,7 +6,9 @@
 // nothing after them), and nothing else is ever left in the folder.
 //
 // Input: byte 0 picks the options, byte 1 the input's name and the output,
-// byte 2 the --height; the rest is the input file (held in memory).
+// byte 2 the --height; the rest is the input file (held in memory). With
+// both --cp437 and --first-256 picked (a usage error), the input goes with
+// --into into itself as XBIN art, written to an .xb output.
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -51,13 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const uint8_t options = data[0], names = data[1], height = data[2];
     const char* input = inputs[names % std::size(inputs)];
-    const char* output = outputs[(names / std::size(inputs)) % std::size(outputs)];
+    const bool into = (options & 0x06) == 0x06;
+    const char* output =
+        into ? "out.xb" : outputs[(names / std::size(inputs)) % std::size(outputs)];
     fuzzSetMemoryFile(data + 3, size - 3, input);
     std::vector<std::string> args = {"glymconv"};
     const std::string heightText = std::to_string(height % 40);
     if (options & 0x01) args.push_back("--psf1");
-    if (options & 0x02) args.push_back("--cp437");
-    if (options & 0x04) args.push_back("--first-256");
+    if (into) {
+        args.insert(args.end(), {"--into", input});
+    } else {
+        if (options & 0x02) args.push_back("--cp437");
+        if (options & 0x04) args.push_back("--first-256");
+    }
     if (options & 0x08) args.insert(args.end(), {"--height", heightText});
     if (options & 0x10) args.insert(args.end(), {"--from", formats[height % std::size(formats)]});
     if (options & 0x20)
