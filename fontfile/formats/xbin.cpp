@@ -22,7 +22,8 @@ constexpr uint8_t flagCompress = 0x04;
 constexpr uint8_t flag512 = 0x10;
 
 // The image's bytes from `at`: width x height character and attribute pairs,
-// or runs of them. The count of bytes it takes, or an error.
+// or runs of them: where they end (in `*end`), or an error when the file
+// ends first.
 std::string imageEnd(std::span<const uint8_t> b, size_t at, const XbinLayout& x, size_t* end) {
     const uint64_t cells = static_cast<uint64_t>(x.columns) * x.rows;
     const std::string shape = std::to_string(x.columns) + " x " + std::to_string(x.rows);
