@@ -346,19 +346,47 @@ class SdlWindow final : public Frontend {
     }
 
     // One screen row through the column taps: output columns [left, right) of `line`.
-    // The screen's colour pairs at the eighths of an enlarged picture come
-    // from the table of mixes; the free weights of a smaller one are blended.
-    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) const {
+    // Enlarged, every column shows a screen pixel and its right-hand
+    // neighbour mixed at an eighth (a lone pixel at weight 0, where the
+    // neighbour does not count): the row's pairs of neighbours are taken
+    // once, and each output pixel is one look-up in the table of mixes.
+    // Made smaller, the free weights are blended. Which of the two holds is
+    // known for the whole picture.
+    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) {
         static const PaletteMixes mixes(egaPalette);
+        if (pairColumns_) {
+            const int width = last_.width;
+            uint8_t* pairs = pairs_.data();
+            for (int x = 0; x + 1 < width; ++x)
+                pairs[x] = static_cast<uint8_t>((row[x] & 0x0F) << 4 | (row[x + 1] & 0x0F));
+            pairs[width - 1] = static_cast<uint8_t>((row[width - 1] & 0x0F) * 0x11);
+            const uint32_t* table = mixes.step(0);
+            const PairTap* columns = pairTaps_.data();
+            for (int x = left; x < right; ++x)
+                line[x] = table[columns[x].step + pairs[columns[x].pair]];
+            return;
+        }
         const Tap* columns = columns_.data();
         for (int x = left; x < right; ++x) {
             const Tap& tap = columns[x];
-            line[x] = tap.weight == 0 ? egaPalette[row[tap.a] & 0x0F]
-                      : PaletteMixes::covers(tap.weight)
-                          ? mixes.at(row[tap.a], row[tap.b], tap.weight)
-                          : blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
-                                  static_cast<uint32_t>(tap.weight));
+            line[x] = blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
+                            static_cast<uint32_t>(tap.weight));
         }
+    }
+
+    // The column taps as filterRow takes them when each reads a pixel and
+    // its right-hand neighbour at an eighth; false when they do not.
+    bool preparePairTaps() {
+        pairTaps_.resize(columns_.size());
+        pairs_.resize(static_cast<size_t>(last_.width));
+        for (size_t x = 0; x < columns_.size(); ++x) {
+            const Tap& tap = columns_[x];
+            const bool lone = tap.weight == 0;
+            if (!lone && (!PaletteMixes::covers(tap.weight) || tap.b != tap.a + 1)) return false;
+            pairTaps_[x] = {static_cast<uint16_t>(tap.a),
+                            static_cast<uint16_t>(tap.weight / 32 * 256)};
+        }
+        return true;
     }
 
     // Screen row `index` filtered, from one of two rows kept for the frame
@@ -398,6 +426,7 @@ class SdlWindow final : public Frontend {
         if (mappedWidth_ != last_.width || mappedHeight_ != last_.height) {
             computeTaps(last_.width, area_.w, &columns_);
             computeTaps(last_.height, area_.h, &rows_);
+            pairColumns_ = preparePairTaps();
             mappedWidth_ = last_.width;
             mappedHeight_ = last_.height;
             changed = nullptr;
@@ -526,6 +555,14 @@ class SdlWindow final : public Frontend {
     int mappedWidth_ = 0, mappedHeight_ = 0;
     SDL_Rect area_{};
     std::vector<Tap> columns_, rows_;
+    // An enlarged picture's column taps: the screen pixel a (with a + 1) and
+    // the start of the table of mixes at the tap's eighth.
+    struct PairTap {
+        uint16_t pair = 0, step = 0;
+    };
+    std::vector<PairTap> pairTaps_;
+    bool pairColumns_ = false;    // filterRow takes pairTaps_
+    std::vector<uint8_t> pairs_;  // a screen row's neighbours, (x << 4) | (x + 1)
     struct FilteredRow {
         int index = -1;
         std::vector<uint32_t> pixels;
