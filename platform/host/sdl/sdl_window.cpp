@@ -391,16 +391,22 @@ class SdlWindow final : public Frontend {
 
     // Screen row `index` filtered, from one of two rows kept for the frame
     // being drawn (the rows an output row mixes are the last one or two).
-    const uint32_t* filteredRow(int index, int left, int right) {
+    // A row not kept yet is filtered into `into` when given (the output line
+    // that shows it alone), else into a row of its own.
+    const uint32_t* filteredRow(int index, int left, int right, uint32_t* into = nullptr) {
         for (FilteredRow& kept : filtered_)
-            if (kept.index == index) return kept.pixels.data();
+            if (kept.index == index) return kept.at;
         FilteredRow& kept = filtered_[nextFiltered_];
         nextFiltered_ ^= 1;
         kept.index = index;
-        kept.pixels.resize(static_cast<size_t>(area_.w));
-        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width,
-                  kept.pixels.data(), left, right);
-        return kept.pixels.data();
+        if (!into) {
+            kept.pixels.resize(static_cast<size_t>(area_.w));
+            into = kept.pixels.data();
+        }
+        kept.at = into;
+        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width, into, left,
+                  right);
+        return into;
     }
 
     // Draws the picture and shows it: all of it, or (when `changed` names the
@@ -452,7 +458,13 @@ class SdlWindow final : public Frontend {
             base = static_cast<uint32_t*>(picture_->pixels);
         }
         for (FilteredRow& kept : filtered_) kept.index = -1;
+        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+        // A screen row is filtered straight into the first output line that
+        // shows it alone, which may be the one after a mixed line (drawn
+        // then, with the mix).
+        int drawnAhead = -1;
         for (int y = top; y < bottom; ++y) {
+            if (y == drawnAhead) continue;
             const Tap& row = rows_[static_cast<size_t>(y)];
             uint32_t* line = base + static_cast<size_t>(y) * pitch;
             const Tap* above = y > top ? &rows_[static_cast<size_t>(y) - 1] : nullptr;
@@ -460,13 +472,19 @@ class SdlWindow final : public Frontend {
                 // The screen row alone, as the line above shows it or as filtered.
                 const uint32_t* from = above && above->weight == 0 && above->a == row.a
                                            ? line - pitch
-                                           : filteredRow(row.a, left, right);
-                std::memcpy(line + left, from + left,
-                            static_cast<size_t>(right - left) * sizeof(uint32_t));
+                                           : filteredRow(row.a, left, right, line);
+                if (from != line) std::memcpy(line + left, from + left, rowBytes);
                 continue;
             }
             const uint32_t* first = filteredRow(row.a, left, right);
-            const uint32_t* second = filteredRow(row.b, left, right);
+            const Tap* below = y + 1 < bottom ? &rows_[static_cast<size_t>(y) + 1] : nullptr;
+            uint32_t* next =
+                below && below->weight == 0 && below->a == row.b ? line + pitch : nullptr;
+            const uint32_t* second = filteredRow(row.b, left, right, next);
+            if (next) {
+                if (second != next) std::memcpy(next + left, second + left, rowBytes);
+                drawnAhead = y + 1;
+            }
             blendRows(first + left, second + left, line + left, right - left, row.weight);
         }
         if (locked) SDL_UnlockSurface(out);
@@ -565,6 +583,7 @@ class SdlWindow final : public Frontend {
     std::vector<uint8_t> pairs_;  // a screen row's neighbours, (x << 4) | (x + 1)
     struct FilteredRow {
         int index = -1;
+        const uint32_t* at = nullptr;  // its pixels: `pixels` or an output line
         std::vector<uint32_t> pixels;
     };
     FilteredRow filtered_[2];
