@@ -1,7 +1,8 @@
 // How long the drawing that users wait for takes on the emulated adapter,
 // each beside the same pixels written straight to memory: a whole font panel
 // redraw, one glyph edit's redraw, a full screen of text in mode 10h, and
-// the loader's text mode screen turned into pixels for the window.
+// the loader's text mode screen turned into pixels for the window, the
+// font's text-mode test page.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "benchmarks/ratio_report.h"
 #include "benchmarks/straight_drawing.h"
 #include "editor/editor.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter.h"
@@ -143,6 +145,29 @@ void BM_RenderDisplayedScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDisplayedScreen)->Unit(benchmark::kMicrosecond);
 
+// The font's test page in text mode, as F10 and the loader's window draw it.
+void setUpTestPage() {
+    host::resetAdapter(host::AdapterKind::vga);
+    setVideoMode(videoModeText80x25);
+}
+
+void BM_DrawTestPage(benchmark::State& state) {
+    setUpTestPage();
+    const TestPage page = {"TEST.F16", 16, 80, 25, true, 0x07, "", nullptr, 0};
+    for (auto _ : state) drawTestPage(page);
+}
+BENCHMARK(BM_DrawTestPage)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawTestPageStraight(benchmark::State& state) {
+    setUpTestPage();
+    host::CursorPosition cursor;
+    for (auto _ : state) {
+        straight::testPage("TEST.F16", 16, true, 0x07, "", host::adapter().text.data(), &cursor);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawTestPageStraight)->Unit(benchmark::kMicrosecond);
+
 constexpr bench::RatioGoal goals[] = {
     {"panel redraw (256 glyphs, preview, banner, legend), h=14", "BM_DrawFontPanel/14",
      "BM_DrawFontPanelStraight", 4},
@@ -151,6 +176,8 @@ constexpr bench::RatioGoal goals[] = {
      3},
     {"text-mode screen to pixels (loader, h=16)", "BM_RenderTextScreen",
      "BM_RenderTextScreenStraight", 2},
+    {"the font's test page (F10, the loader's), 80 x 25", "BM_DrawTestPage",
+     "BM_DrawTestPageStraight", 1.5},
 };
 
 }  // namespace

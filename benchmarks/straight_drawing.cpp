@@ -1,5 +1,6 @@
 #include "benchmarks/straight_drawing.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host/adapter/adapter_state.h"
@@ -134,6 +135,53 @@ void textModePixels(uint8_t* pixels) {
             }
     }
     std::memset(pixels, 0, static_cast<size_t>(400 - a.rows * height) * 720);
+}
+
+namespace {
+
+void cellText(host::TextCell* cells, int row, int column, const char* s, uint8_t attribute) {
+    for (host::TextCell* cell = cells + row * host::textColumns + column; *s != 0 && column < 80;
+         ++s, ++column)
+        *cell++ = {static_cast<uint8_t>(*s), attribute};
+}
+
+}  // namespace
+
+void testPage(const char* fontName, int height, bool nineDot, uint8_t attribute, const char* typed,
+              host::TextCell* cells, host::CursorPosition* cursor) {
+    for (int i = 0; i < 24 * host::textColumns; ++i) cells[i] = {' ', attribute};
+    char line[81];
+    std::snprintf(line, sizeof line, "%s  8x%d  80x25 text, %d-dot", fontName, height,
+                  nineDot ? 9 : 8);
+    cellText(cells, 0, 0, line, attribute);
+    cellText(cells, 2, 0, "   0 1 2 3 4 5 6 7 8 9 A B C D E F", attribute);
+    for (int high = 0; high < 16; ++high) {
+        const char label[3] = {"0123456789ABCDEF"[high], '0', 0};
+        cellText(cells, 3 + high, 0, label, attribute);
+        for (int low = 0; low < 16; ++low)
+            cells[(3 + high) * host::textColumns + 3 + 2 * low] = {
+                static_cast<uint8_t>(high << 4 | low), attribute};
+    }
+    cellText(cells, 3, 40, "The quick brown fox jumps over the lazy", attribute);
+    cellText(cells, 4, 40, "dog. THE QUICK BROWN FOX JUMPS OVER THE", attribute);
+    cellText(cells, 5, 40, "LAZY DOG. 0123456789 !\"#$%&'()*+,-./:;", attribute);
+    cellText(cells, 6, 40, "<=>?@[\\]^_`{|}~", attribute);
+    cellText(cells, 8, 40,
+             "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF  \xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB",
+             attribute);
+    cellText(cells, 9, 40,
+             "\xB3\xB0\xB1\xB2\xB3\xDB\xDC\xDF\xB3  \xBA\xB0\xB1\xB2\xBA\xDB\xDD\xDE\xBA",
+             attribute);
+    cellText(cells, 10, 40,
+             "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4  \xCC\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xB9",
+             attribute);
+    cellText(cells, 11, 40,
+             "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9  \xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC",
+             attribute);
+    std::snprintf(line, sizeof line, "> %-78s", typed);
+    cellText(cells, 24, 0, line, attribute);
+    const size_t end = 2 + std::strlen(typed);
+    *cursor = {24, static_cast<uint8_t>(end < 80 ? end : 79)};
 }
 
 }  // namespace straight

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/host/adapter/adapter.h"
+#include "platform/host/adapter/adapter_state.h"
 
 namespace straight {
 
@@ -28,5 +29,11 @@ void textScreen(const char* text, uint8_t colour, uint8_t* page);
 // The text mode screen in pixels as the window and the screen dump show it,
 // into `pixels` (720 x 400 bytes: a VGA's 80 cells of 9 dots, 400 lines).
 void textModePixels(uint8_t* pixels);
+
+// The font's text-mode test page as drawTestPage leaves it at 80 x 25, for a
+// font of 256 glyphs in code page 437 order: the text cells (rows of
+// host::textColumns) and page 0's cursor.
+void testPage(const char* fontName, int height, bool nineDot, uint8_t attribute, const char* typed,
+              host::TextCell* cells, host::CursorPosition* cursor);
 
 }  // namespace straight

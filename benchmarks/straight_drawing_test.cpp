@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/session/services.h"
@@ -110,6 +111,38 @@ TEST(StraightDrawing, TextModePixels) {
     std::vector<uint8_t> pixels(image.pixels.size(), 0xEE);
     straight::textModePixels(pixels.data());
     EXPECT_TRUE(image.pixels == pixels);
+}
+
+// The font's test page (the F10 preview's and the loader's) over cells of
+// noise: every cell of the screen and the cursor as the real page leaves them.
+TEST(StraightDrawing, TestPage) {
+    for (const char* typed : {"", "typed text"})
+        for (bool nineDot : {false, true}) {
+            SCOPED_TRACE(typed);
+            host::resetAdapter(host::AdapterKind::vga);
+            setVideoMode(videoModeText80x25);
+            std::vector<host::TextCell>& cells = host::adapter().text;
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 13)};
+            const std::vector<host::TextCell> start = cells;
+            drawTestPage({"TEST.F16", 16, 80, 25, nineDot, 0x1E, typed, nullptr, 0});
+            const std::vector<host::TextCell> byRealCode = cells;
+            const host::CursorPosition realCursor = host::adapter().cursors[0];
+            cells = start;
+            host::CursorPosition cursor;
+            straight::testPage("TEST.F16", 16, nineDot, 0x1E, typed, cells.data(), &cursor);
+            EXPECT_EQ(realCursor.row, cursor.row);
+            EXPECT_EQ(realCursor.column, cursor.column);
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (byRealCode[i].character != cells[i].character ||
+                    byRealCode[i].attribute != cells[i].attribute) {
+                    ADD_FAILURE() << "cell " << i % 80 << "," << i / 80 << ": the real code gave "
+                                  << int(byRealCode[i].character) << "/"
+                                  << int(byRealCode[i].attribute) << ", the straight page "
+                                  << int(cells[i].character) << "/" << int(cells[i].attribute);
+                    break;
+                }
+        }
 }
 
 }  // namespace

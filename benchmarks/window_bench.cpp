@@ -139,7 +139,7 @@ BENCHMARK(BM_CopyFrameAndUpdateWindow)->UseRealTime()->Unit(benchmark::kMillisec
 
 constexpr bench::RatioGoal goals[] = {
     {"window: present a new screen, against memcpy and the X update",
-     "BM_PresentNewScreen/real_time", "BM_CopyFrameAndUpdateWindow/real_time", 3},
+     "BM_PresentNewScreen/real_time", "BM_CopyFrameAndUpdateWindow/real_time", 2},
 };
 
 }  // namespace

@@ -41,18 +41,51 @@ void cell(const TestPage& page, uint8_t row, uint8_t column, int16_t glyph) {
     writeCharAttr(static_cast<uint8_t>(glyph), attributeOf(page, glyph), 0);
 }
 
-// The same kept off the last row, which is the typed line's.
-void put(const TestPage& page, uint8_t row, uint8_t column, int16_t glyph) {
-    if (row + 1 >= page.rows || column >= page.columns) return;
-    cell(page, row, column, glyph);
+// `count` glyphs from (row, column), cut at the last column: each run of one
+// attribute in one text write, a glyph whose code is 0 (which would end the
+// text) in a cell of its own.
+void cells(const TestPage& page, uint8_t row, uint8_t column, const int16_t* glyphs, int count) {
+    if (count > page.columns - column) count = page.columns - column;
+    char run[widestPage + 1];
+    int k = 0;
+    while (k < count) {
+        const uint8_t place = static_cast<uint8_t>(column + k);
+        if ((glyphs[k] & 0xFF) == 0) {
+            cell(page, row, place, glyphs[k++]);
+            continue;
+        }
+        // A run keeps to one half of the glyphs, which is one attribute.
+        const bool second = glyphs[k] >= halfGlyphs;
+        int length = 0;
+        for (; k < count && (glyphs[k] & 0xFF) != 0 && (glyphs[k] >= halfGlyphs) == second; ++k)
+            run[length++] = static_cast<char>(glyphs[k]);
+        run[length] = 0;
+        setCursor(row, place, 0);
+        writeTextAttr(run, attributeOf(page, glyphs[k - 1]), 0);
+    }
 }
 
 // Text from (row, column), cut at the last column, each character by its
-// glyph.
+// glyph: in a font without a table, the text itself.
 void write(const TestPage& page, uint8_t row, uint8_t column, const char* text) {
-    for (int k = 0; k < page.columns - column && text[k] != 0; ++k)
-        cell(page, row, static_cast<uint8_t>(column + k),
-             glyphFor(page, static_cast<uint8_t>(text[k])));
+    const size_t length = strlen(text);
+    const int room = page.columns - column;
+    const int count = length < static_cast<size_t>(room) ? static_cast<int>(length) : room;
+    if (count <= 0) return;
+    if (page.font == nullptr || page.font->table != tableUnicode) {
+        char cut[widestPage + 1];
+        if (text[count] != 0) {
+            memcpy(cut, text, static_cast<size_t>(count));
+            cut[count] = 0;
+            text = cut;
+        }
+        setCursor(row, column, 0);
+        writeTextAttr(text, page.attribute, 0);
+        return;
+    }
+    int16_t glyphs[widestPage];
+    for (int k = 0; k < count; ++k) glyphs[k] = glyphFor(page, static_cast<uint8_t>(text[k]));
+    cells(page, row, column, glyphs, count);
 }
 
 // `at` keeps the last row for the typed line.
@@ -71,21 +104,26 @@ void drawTable(const TestPage& page) {
     } else {
         at(page, 2, 0, "   0 1 2 3 4 5 6 7 8 9 A B C D E F");
     }
+    // Each row in one go from its label on, the cells between the glyphs
+    // blank as the cleared page has them.
+    const int16_t blank = glyphFor(page, ' ');
     for (int high = 0; high < 16; ++high) {
         const uint8_t row = static_cast<uint8_t>(3 + high);
-        char label[3];
-        snprintf(label, sizeof label, "%X0", high);
-        at(page, row, 0, label);
+        if (row + 1 >= page.rows) return;
+        int16_t glyphs[secondHalfColumn + 16];
+        glyphs[0] = glyphFor(page, static_cast<uint8_t>("0123456789ABCDEF"[high]));
+        glyphs[1] = glyphFor(page, '0');
+        for (int k = 2; k < secondHalfColumn + 16; ++k) glyphs[k] = blank;
         for (int low = 0; low < 16; ++low) {
             const int16_t glyph = static_cast<int16_t>(high << 4 | low);
             if (!both) {
-                put(page, row, static_cast<uint8_t>(3 + 2 * low), glyph);
+                glyphs[3 + 2 * low] = glyph;
                 continue;
             }
-            put(page, row, static_cast<uint8_t>(firstHalfColumn + low), glyph);
-            put(page, row, static_cast<uint8_t>(secondHalfColumn + low),
-                static_cast<int16_t>(halfGlyphs + glyph));
+            glyphs[firstHalfColumn + low] = glyph;
+            glyphs[secondHalfColumn + low] = static_cast<int16_t>(halfGlyphs + glyph);
         }
+        cells(page, row, 0, glyphs, both ? secondHalfColumn + 16 : 3 + 2 * 15 + 1);
     }
 }
 

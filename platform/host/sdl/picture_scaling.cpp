@@ -2,6 +2,7 @@
 #include "platform/host/sdl/picture_scaling.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -59,16 +60,36 @@ void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
     }
 }
 
-// A mix of two bytes never exceeds 255 x 256, so 16-bit lanes hold it: the
-// loop vectorises.
+// Eight bytes in one vector of 16-bit lanes, each lane two bytes of a pixel:
+// the even bytes mix in the lanes' low halves, the odd ones shifted down.
+// A mix of two bytes never exceeds 255 x 256 + 128, so a lane holds it, and
+// the vector code needs no help from the optimiser (it is as fast at -O2).
+using Lanes = uint16_t __attribute__((vector_size(16)));
+
 void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int pixels, int w) {
-    const uint8_t* a = reinterpret_cast<const uint8_t*>(first);
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(second);
-    uint8_t* to = reinterpret_cast<uint8_t*>(out);
-    const uint16_t wb = static_cast<uint16_t>(w), wa = static_cast<uint16_t>(256 - w);
-    const int bytes = pixels * 4;
-    for (int i = 0; i < bytes; ++i)
-        to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
+    const Lanes wb = Lanes{} + static_cast<uint16_t>(w);
+    const Lanes wa = Lanes{} + static_cast<uint16_t>(256 - w);
+    const Lanes half = Lanes{} + static_cast<uint16_t>(128);
+    const Lanes low = Lanes{} + static_cast<uint16_t>(0x00FF);
+    constexpr int pixelsALanes = sizeof(Lanes) / sizeof(uint32_t);
+    int i = 0;
+    for (; i + pixelsALanes <= pixels; i += pixelsALanes) {
+        Lanes a, b;
+        std::memcpy(&a, first + i, sizeof a);
+        std::memcpy(&b, second + i, sizeof b);
+        const Lanes even = ((a & low) * wa + (b & low) * wb + half) >> 8;
+        const Lanes odd = ((a >> 8) * wa + (b >> 8) * wb + half) & ~low;
+        const Lanes mixed = even | odd;
+        std::memcpy(out + i, &mixed, sizeof mixed);
+    }
+    // The last pixels a word at a time, two channels in each multiply.
+    for (; i < pixels; ++i) {
+        const uint32_t a = first[i], b = second[i];
+        const uint32_t wa32 = static_cast<uint32_t>(256 - w), wb32 = static_cast<uint32_t>(w);
+        const uint32_t even = ((a & 0xFF00FF) * wa32 + (b & 0xFF00FF) * wb32 + 0x800080) >> 8;
+        const uint32_t odd = ((a >> 8) & 0xFF00FF) * wa32 + ((b >> 8) & 0xFF00FF) * wb32 + 0x800080;
+        out[i] = (even & 0xFF00FF) | (odd & 0xFF00FF00);
+    }
 }
 
 PaletteMixes::PaletteMixes(const uint32_t (&palette)[16]) {

@@ -60,6 +60,9 @@ class PaletteMixes {
         return mixes_[weight >> 5][a & 0x0F][b & 0x0F];
     }
     static bool covers(int weight) { return (weight & 31) == 0; }
+    // All the mixes at one cover step (weight >> 5): the mix of a and b is
+    // at (a << 4) | b.
+    const uint32_t* step(int index) const { return &mixes_[index][0][0]; }
 
   private:
     uint32_t mixes_[9][16][16];

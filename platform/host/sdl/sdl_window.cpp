@@ -346,33 +346,67 @@ class SdlWindow final : public Frontend {
     }
 
     // One screen row through the column taps: output columns [left, right) of `line`.
-    // The screen's colour pairs at the eighths of an enlarged picture come
-    // from the table of mixes; the free weights of a smaller one are blended.
-    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) const {
+    // Enlarged, every column shows a screen pixel and its right-hand
+    // neighbour mixed at an eighth (a lone pixel at weight 0, where the
+    // neighbour does not count): the row's pairs of neighbours are taken
+    // once, and each output pixel is one look-up in the table of mixes.
+    // Made smaller, the free weights are blended. Which of the two holds is
+    // known for the whole picture.
+    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) {
         static const PaletteMixes mixes(egaPalette);
+        if (pairColumns_) {
+            const int width = last_.width;
+            uint8_t* pairs = pairs_.data();
+            for (int x = 0; x + 1 < width; ++x)
+                pairs[x] = static_cast<uint8_t>((row[x] & 0x0F) << 4 | (row[x + 1] & 0x0F));
+            pairs[width - 1] = static_cast<uint8_t>((row[width - 1] & 0x0F) * 0x11);
+            const uint32_t* table = mixes.step(0);
+            const PairTap* columns = pairTaps_.data();
+            for (int x = left; x < right; ++x)
+                line[x] = table[columns[x].step + pairs[columns[x].pair]];
+            return;
+        }
         const Tap* columns = columns_.data();
         for (int x = left; x < right; ++x) {
             const Tap& tap = columns[x];
-            line[x] = tap.weight == 0 ? egaPalette[row[tap.a] & 0x0F]
-                      : PaletteMixes::covers(tap.weight)
-                          ? mixes.at(row[tap.a], row[tap.b], tap.weight)
-                          : blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
-                                  static_cast<uint32_t>(tap.weight));
+            line[x] = blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
+                            static_cast<uint32_t>(tap.weight));
         }
+    }
+
+    // The column taps as filterRow takes them when each reads a pixel and
+    // its right-hand neighbour at an eighth; false when they do not.
+    bool preparePairTaps() {
+        pairTaps_.resize(columns_.size());
+        pairs_.resize(static_cast<size_t>(last_.width));
+        for (size_t x = 0; x < columns_.size(); ++x) {
+            const Tap& tap = columns_[x];
+            const bool lone = tap.weight == 0;
+            if (!lone && (!PaletteMixes::covers(tap.weight) || tap.b != tap.a + 1)) return false;
+            pairTaps_[x] = {static_cast<uint16_t>(tap.a),
+                            static_cast<uint16_t>(tap.weight / 32 * 256)};
+        }
+        return true;
     }
 
     // Screen row `index` filtered, from one of two rows kept for the frame
     // being drawn (the rows an output row mixes are the last one or two).
-    const uint32_t* filteredRow(int index, int left, int right) {
+    // A row not kept yet is filtered into `into` when given (the output line
+    // that shows it alone), else into a row of its own.
+    const uint32_t* filteredRow(int index, int left, int right, uint32_t* into = nullptr) {
         for (FilteredRow& kept : filtered_)
-            if (kept.index == index) return kept.pixels.data();
+            if (kept.index == index) return kept.at;
         FilteredRow& kept = filtered_[nextFiltered_];
         nextFiltered_ ^= 1;
         kept.index = index;
-        kept.pixels.resize(static_cast<size_t>(area_.w));
-        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width,
-                  kept.pixels.data(), left, right);
-        return kept.pixels.data();
+        if (!into) {
+            kept.pixels.resize(static_cast<size_t>(area_.w));
+            into = kept.pixels.data();
+        }
+        kept.at = into;
+        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width, into, left,
+                  right);
+        return into;
     }
 
     // Draws the picture and shows it: all of it, or (when `changed` names the
@@ -398,6 +432,7 @@ class SdlWindow final : public Frontend {
         if (mappedWidth_ != last_.width || mappedHeight_ != last_.height) {
             computeTaps(last_.width, area_.w, &columns_);
             computeTaps(last_.height, area_.h, &rows_);
+            pairColumns_ = preparePairTaps();
             mappedWidth_ = last_.width;
             mappedHeight_ = last_.height;
             changed = nullptr;
@@ -423,7 +458,13 @@ class SdlWindow final : public Frontend {
             base = static_cast<uint32_t*>(picture_->pixels);
         }
         for (FilteredRow& kept : filtered_) kept.index = -1;
+        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+        // A screen row is filtered straight into the first output line that
+        // shows it alone, which may be the one after a mixed line (drawn
+        // then, with the mix).
+        int drawnAhead = -1;
         for (int y = top; y < bottom; ++y) {
+            if (y == drawnAhead) continue;
             const Tap& row = rows_[static_cast<size_t>(y)];
             uint32_t* line = base + static_cast<size_t>(y) * pitch;
             const Tap* above = y > top ? &rows_[static_cast<size_t>(y) - 1] : nullptr;
@@ -431,13 +472,19 @@ class SdlWindow final : public Frontend {
                 // The screen row alone, as the line above shows it or as filtered.
                 const uint32_t* from = above && above->weight == 0 && above->a == row.a
                                            ? line - pitch
-                                           : filteredRow(row.a, left, right);
-                std::memcpy(line + left, from + left,
-                            static_cast<size_t>(right - left) * sizeof(uint32_t));
+                                           : filteredRow(row.a, left, right, line);
+                if (from != line) std::memcpy(line + left, from + left, rowBytes);
                 continue;
             }
             const uint32_t* first = filteredRow(row.a, left, right);
-            const uint32_t* second = filteredRow(row.b, left, right);
+            const Tap* below = y + 1 < bottom ? &rows_[static_cast<size_t>(y) + 1] : nullptr;
+            uint32_t* next =
+                below && below->weight == 0 && below->a == row.b ? line + pitch : nullptr;
+            const uint32_t* second = filteredRow(row.b, left, right, next);
+            if (next) {
+                if (second != next) std::memcpy(next + left, second + left, rowBytes);
+                drawnAhead = y + 1;
+            }
             blendRows(first + left, second + left, line + left, right - left, row.weight);
         }
         if (locked) SDL_UnlockSurface(out);
@@ -526,8 +573,17 @@ class SdlWindow final : public Frontend {
     int mappedWidth_ = 0, mappedHeight_ = 0;
     SDL_Rect area_{};
     std::vector<Tap> columns_, rows_;
+    // An enlarged picture's column taps: the screen pixel a (with a + 1) and
+    // the start of the table of mixes at the tap's eighth.
+    struct PairTap {
+        uint16_t pair = 0, step = 0;
+    };
+    std::vector<PairTap> pairTaps_;
+    bool pairColumns_ = false;    // filterRow takes pairTaps_
+    std::vector<uint8_t> pairs_;  // a screen row's neighbours, (x << 4) | (x + 1)
     struct FilteredRow {
         int index = -1;
+        const uint32_t* at = nullptr;  // its pixels: `pixels` or an output line
         std::vector<uint32_t> pixels;
     };
     FilteredRow filtered_[2];

@@ -156,19 +156,69 @@ void getCursor(uint8_t page, uint8_t* row, uint8_t* column) {
     *column = cursor.column;
 }
 
-void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
-    uint8_t row = 0, column = 0;
-    getCursor(page, &row, &column);
-    for (const char* c = text; *c != '\0'; ++c) {
-        writeCharAttr(static_cast<uint8_t>(*c), colour, page);
-        if (column < host::adapter().columns - 1) {
-            ++column;
-        } else {
-            column = 0;
-            ++row;
-        }
-        setCursor(row, column, page);
+namespace {
+
+// Text-mode cells of `character` and `colour`, a character a cell (the
+// character the cell's low byte): eight cells a vector.
+void fillCells(host::TextCell* cells, const char* text, int count, uint8_t colour) {
+    static_assert(sizeof(host::TextCell) == 2 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    using Cells = uint16_t __attribute__((vector_size(16)));
+    const Cells attribute = Cells{} + static_cast<uint16_t>(colour << 8);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Bytes characters;
+        std::memcpy(&characters, text + i, sizeof characters);
+        const Cells eight = __builtin_convertvector(characters, Cells) | attribute;
+        std::memcpy(cells + i, &eight, sizeof eight);
     }
+    for (; i < count; ++i) cells[i] = {static_cast<uint8_t>(text[i]), colour};
+}
+
+}  // namespace
+
+// In text mode the characters go straight into the cells, the part of each
+// row at a time; in mode 10h a cell each. The cursor is followed here and set
+// once after the last.
+void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
+    host::ensureDisplay();
+    host::AdapterState& a = host::adapter();
+    host::CursorPosition& cursor = host::cursorOf(page);
+    const int count = static_cast<int>(std::strlen(text));
+    if (count == 0) return;
+    const bool graphics = host::inGraphicsMode();
+    const int rows = a.rows, columns = a.columns;
+    int row = cursor.row, column = cursor.column;
+    if (!graphics) {
+        for (int done = 0; done < count;) {
+            // The cells left on this row (a cursor beyond the last column
+            // writes one character off the screen, then the next row).
+            const int part = std::max(1, std::min(count - done, columns - column));
+            if (page == 0 && row < rows && column < columns)
+                fillCells(a.text.data() + row * host::textColumns + column, text + done, part,
+                          colour);
+            done += part;
+            column += part;
+            if (column >= columns) {
+                column = 0;
+                row = static_cast<uint8_t>(row + 1);
+            }
+        }
+    } else {
+        for (int k = 0; k < count; ++k) {
+            if (page < host::graphicsPages)
+                host::drawGraphicsChar(page, row, column, static_cast<uint8_t>(text[k]), colour);
+            if (column < columns - 1) {
+                ++column;
+            } else {
+                column = 0;
+                row = static_cast<uint8_t>(row + 1);
+            }
+        }
+    }
+    cursor = {static_cast<uint8_t>(row), static_cast<uint8_t>(column)};
+    host::markScreenChanged();
+    host::adapterTick(static_cast<unsigned>(count));
 }
 
 void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
