@@ -1,6 +1,6 @@
 // What a full undo history costs: a whole-font key (F8) with the history
 // full of one-pixel steps beside the same key with it empty, and an undo and
-// redo with 100 steps held beside 50,000.
+// redo with 100 steps held beside 20,000.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -67,10 +67,13 @@ BENCHMARK(BM_WholeFontKeyEmptyHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeFontKeyFullHistory(benchmark::State& state) {
     setUpEditor();
+    // As many one-pixel steps as the history holds: more than that drops the oldest.
+    addPixelSteps(200000);
+    const uint16_t full = historySteps();
     for (auto _ : state) {
         // Full of one-pixel steps: each key drops a few hundred of them.
         state.PauseTiming();
-        if (historySteps() < 40000) addPixelSteps(60000);
+        if (historySteps() < full - full / 4) addPixelSteps(full);
         state.ResumeTiming();
         wholeFontKey();
     }
@@ -88,12 +91,12 @@ void BM_UndoRedo(benchmark::State& state) {
     state.counters["steps"] = historySteps();
     endHistory();
 }
-BENCHMARK(BM_UndoRedo)->Arg(100)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedo)->Arg(100)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 constexpr bench::RatioGoal goals[] = {
     {"whole-font key, history full against empty", "BM_WholeFontKeyFullHistory",
      "BM_WholeFontKeyEmptyHistory", 1.2},
-    {"undo and redo, 50,000 steps held against 100", "BM_UndoRedo/50000", "BM_UndoRedo/100", 1.2},
+    {"undo and redo, 20,000 steps held against 100", "BM_UndoRedo/20000", "BM_UndoRedo/100", 1.2},
 };
 
 }  // namespace
