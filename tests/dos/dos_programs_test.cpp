@@ -25,6 +25,31 @@ std::vector<uint8_t> keys(const std::string& script) {
     return codes;
 }
 
+// The host's glymload on the same font file (`name` holding `bytes`, in
+// the folder `folder` of `root`, with the ROM fonts ROMDUMP wrote there)
+// shows the very pixels of the DOS screen (a VGA's 720 x 400).
+void expectLoaderScreenAsHost(const std::filesystem::path& root, const std::string& folder,
+                              const std::string& name, const std::string& bytes,
+                              const DosScreen& screen) {
+    const auto hostDir = root / folder;
+    std::filesystem::create_directories(hostDir);
+    writeFile(hostDir / name, bytes);
+    const ProgramRun host = runProgram(programPath("glymload"), {name},
+                                       {{"GLYM_VIDEO", "headless"},
+                                        {"GLYM_SCREEN", (hostDir / "screen.png").string()},
+                                        {"GLYM_ROM_FONTS", (root / "ROMFONTS.BIN").string()}},
+                                       hostDir);
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
+    const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
+    const host::IndexedImage dosScreen = dosTextPixels(screen, 400);
+    ASSERT_EQ(hostScreen.width, dosScreen.width);
+    ASSERT_EQ(hostScreen.height, dosScreen.height);
+    int differing = 0;
+    for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
+        differing += dosScreen.pixels[k] != hostScreen.pixels[k];
+    EXPECT_EQ(differing, 0) << "pixels that differ from the host's";
+}
+
 // A font file of `height` rows whose every glyph differs from the others.
 std::string fontFile(int height) {
     std::string bytes = "GLYMORA definition file Made by the Glymora team\x1a";
@@ -634,24 +659,7 @@ TEST(DosLoader, InstallsFontsAndReportsErrors) {
             ASSERT_EQ(screen.cells[160 + 2 * k], static_cast<uint8_t>(success[k])) << k;
         // The host's glymload leaves the very same text screen, pixel for
         // pixel (a VGA's 720 x 400).
-        const auto hostDir = dir.path() / ("host-" + std::to_string(h));
-        std::filesystem::create_directories(hostDir);
-        writeFile(hostDir / "F.FNT", file);
-        const ProgramRun host =
-            runProgram(programPath("glymload"), {"F.FNT"},
-                       {{"GLYM_VIDEO", "headless"},
-                        {"GLYM_SCREEN", (hostDir / "screen.png").string()},
-                        {"GLYM_ROM_FONTS", (dir.path() / "ROMFONTS.BIN").string()}},
-                       hostDir);
-        ASSERT_EQ(host.exitStatus, 0) << host.err;
-        const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
-        const host::IndexedImage dosScreen = dosTextPixels(screen, 400);
-        ASSERT_EQ(hostScreen.width, dosScreen.width);
-        ASSERT_EQ(hostScreen.height, dosScreen.height);
-        int differing = 0;
-        for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
-            differing += dosScreen.pixels[k] != hostScreen.pixels[k];
-        EXPECT_EQ(differing, 0) << "pixels that differ from the host's";
+        expectLoaderScreenAsHost(dir.path(), "host-" + std::to_string(h), "F.FNT", file, screen);
     }
     EXPECT_EQ(results[4].exitStatus, 1);
     EXPECT_EQ(results[4].out, banner + "Error: Usage is GLYMLOAD <file>\n");
@@ -725,24 +733,8 @@ TEST(DosLoader, ReadsConsoleFontsIntoBothCharacterSets) {
             }
         EXPECT_EQ(wrong, 0) << "glyph rows that differ from the file";
         EXPECT_EQ(screen.characterMaps, f.glyphs > 256 ? 0x04 : 0x00);
-        const auto hostDir = dir.path() / (std::string("host-") + f.folder);
-        std::filesystem::create_directories(hostDir);
-        writeFile(hostDir / "F.PSF", std::string(f.bytes.begin(), f.bytes.end()));
-        const ProgramRun host =
-            runProgram(programPath("glymload"), {"F.PSF"},
-                       {{"GLYM_VIDEO", "headless"},
-                        {"GLYM_SCREEN", (hostDir / "screen.png").string()},
-                        {"GLYM_ROM_FONTS", (dir.path() / "ROMFONTS.BIN").string()}},
-                       hostDir);
-        ASSERT_EQ(host.exitStatus, 0) << host.err;
-        const host::IndexedImage hostScreen = readScreen(hostDir / "screen.png");
-        const host::IndexedImage dosScreen = dosTextPixels(screen, 400);
-        ASSERT_EQ(hostScreen.width, dosScreen.width);
-        ASSERT_EQ(hostScreen.height, dosScreen.height);
-        int differing = 0;
-        for (size_t k = 0; k < dosScreen.pixels.size(); ++k)
-            differing += dosScreen.pixels[k] != hostScreen.pixels[k];
-        EXPECT_EQ(differing, 0) << "pixels that differ from the host's";
+        expectLoaderScreenAsHost(dir.path(), std::string("host-") + f.folder, "F.PSF",
+                                 std::string(f.bytes.begin(), f.bytes.end()), screen);
     }
 }
 
