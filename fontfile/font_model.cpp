@@ -226,13 +226,12 @@ void formatGlyphCharacters(const GlyphStore* store, int32_t glyph, char* text, s
     const uint32_t* characters = nullptr;
     static const char digits[] = "0123456789ABCDEF";
     for (int count; (count = glyphCharacterEntry(store, glyph, &at, &characters)) != 0;) {
-        char part[16 * mostSequenceCharacters];
+        // A blank, then "U" and "+" and up to six digits a character.
+        char part[1 + 8 * mostSequenceCharacters];
         size_t n = 0;
         if (length > 0) part[n++] = ' ';
         for (int i = 0; i < count && i < mostSequenceCharacters; ++i) {
-            if (i == 0) {
-                part[n++] = 'U';
-            }
+            if (i == 0) part[n++] = 'U';
             part[n++] = '+';
             const uint32_t c = characters[i];
             int shown = c > 0xFFFFF ? 6 : c > 0xFFFF ? 5 : 4;

@@ -30,8 +30,9 @@ enum FontTable : uint8_t {
 // its characters. Entries stand in glyph order, each glyph's in its own order.
 constexpr uint32_t characterEntryMark = 0x80000000u;
 constexpr uint32_t lastUnicodeCharacter = 0x10FFFF;
-// A sequence has at most this many characters.
-constexpr int mostSequenceCharacters = 8;
+// A sequence has at most this many characters (as many as a font file's
+// table may give one).
+constexpr int mostSequenceCharacters = 16;
 
 // A glyph store: the font. Row r of glyph g is rows[g * rowStride + r], bit 7
 // the leftmost pixel; rows at and past the font's height keep what they had

@@ -24,7 +24,7 @@ constexpr uint8_t psf2SequenceStart = 0xFE;
 constexpr uint8_t psf2GlyphEnd = 0xFF;
 // As the converter's reader: a sequence of more characters than this, or a
 // glyph of more characters and sequences, is refused.
-constexpr int longestSequence = 16;
+constexpr int longestSequence = mostSequenceCharacters;
 constexpr int mostGlyphEntries = 256;
 // A glyph's entries while they are read, in the store's words.
 constexpr uint32_t glyphWordsRoom = 512;
@@ -78,11 +78,10 @@ struct GlyphEntries {
         const bool single = length == 1;
         uint32_t* words = single ? singles : sequences;
         uint32_t& count = single ? singleWords : sequenceWords;
-        const int kept = length < mostSequenceCharacters ? length : mostSequenceCharacters;
-        if (listed(words, count, entry, kept)) return true;
-        if (++entries > mostGlyphEntries || count + 1 + kept > glyphWordsRoom) return false;
+        if (listed(words, count, entry, length)) return true;
+        if (++entries > mostGlyphEntries || count + 1 + length > glyphWordsRoom) return false;
         words[count++] = characterEntryMark;
-        for (int i = 0; i < kept; ++i) words[count++] = entry[i];
+        for (int i = 0; i < length; ++i) words[count++] = entry[i];
         return true;
     }
     bool endSequence() {

@@ -223,7 +223,8 @@ TEST(LosslessConverter, TableFromPutsBackWhatASheetLost) {
 
 // A PSF2 font of `glyphs` glyphs of `height` rows, each row a pattern of its
 // glyph and row; with `table`, glyph g stands for U+4E00 + g, glyph 1 also
-// for the sequence U+0041 U+0308 and glyph 2 for U+00C4 as well.
+// for the sequence U+0041 U+0308, glyph 2 for U+00C4 as well, and glyph 3
+// for a sequence as long as a table may give (A and 15 combining marks).
 std::string psf2Font(uint32_t glyphs, uint32_t height, bool table) {
     std::string psf = "\x72\xB5\x4A\x86";
     for (uint32_t field : {0u, 32u, table ? 1u : 0u, glyphs, height, height, 8u})
@@ -237,6 +238,10 @@ std::string psf2Font(uint32_t glyphs, uint32_t height, bool table) {
         psf += utf8;
         if (g == 2) psf += "\xC3\x84";
         if (g == 1) psf += "\xFE\x41\xCC\x88";
+        if (g == 3) {
+            psf += "\xFE\x41";
+            for (char32_t mark = 0x300; mark < 0x30F; ++mark) fontformats::appendUtf8(psf, mark);
+        }
         psf += '\xFF';
     }
     return psf;

@@ -118,11 +118,14 @@ std::vector<long> cp437Slots(const fontformats::Font& font) {
     return slots;
 }
 
+// The readers keep sequences within what the store holds whole.
+static_assert(fontformats::longestSequence == static_cast<size_t>(mostSequenceCharacters));
+
 bool storeGlyph(GlyphStore* store, int32_t at, const fontformats::Glyph& glyph, int height) {
     memcpy(glyphRows(store, at), glyph.rows.data(), static_cast<size_t>(height));
     for (const std::u32string& ch : glyph.characters) {
-        uint32_t characters[fontformats::maxHeight];
-        const int count = static_cast<int>(std::min<size_t>(ch.size(), mostSequenceCharacters));
+        uint32_t characters[mostSequenceCharacters];
+        const int count = static_cast<int>(ch.size());
         for (int i = 0; i < count; ++i) characters[i] = ch[static_cast<size_t>(i)];
         if (!appendCharacterEntry(store, at, characters, count)) return false;
     }
