@@ -215,6 +215,21 @@ TEST(LoaderErrors, SizesWithoutAUsableHeightAreRefusedBeforeTheModeSet) {
     }
 }
 
+// The loader installs `name`, a font whose code c shows glyph 255 - c of the
+// test font: the banner's cells show exactly those glyphs.
+void expectBannerInReversedFont(const TempDir& dir, const std::string& name) {
+    ProgramRun run = runLoader(dir, {name});
+    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
+    EXPECT_EQ(splitBanner(run.out).rest, successLine + "\n");
+    host::IndexedImage screen = readScreen(dir / "screen.png");
+    ASSERT_EQ(screen.height, 400);
+    const std::string banner = splitBanner(run.out).banner;
+    for (int column = 0; column < static_cast<int>(banner.size()); ++column)
+        ASSERT_EQ(cellDifference(screen, 16, 0, column,
+                                 static_cast<uint8_t>(255 - static_cast<uint8_t>(banner[column]))),
+                  "");
+}
+
 // Console fonts, X fonts and sheets are read as what they are. A gzipped
 // PSF2 of the glyphs in reverse order, with the table that says so: in the
 // window, whose text bytes are code page 437, slot n shows the file's glyph n
@@ -245,16 +260,7 @@ TEST(LoaderOtherFormats, GzippedConsoleFontShowsItsGlyphsInTheFilesOrder) {
     TempDir dir;
     writeFile(dir / "cp437.psf.gz", std::string(packed.begin(), packed.end()));
 
-    ProgramRun run = runLoader(dir, {"cp437.psf.gz"});
-    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
-    EXPECT_EQ(splitBanner(run.out).rest, successLine + "\n");
-    host::IndexedImage screen = readScreen(dir / "screen.png");
-    ASSERT_EQ(screen.height, 400);
-    const std::string banner = splitBanner(run.out).banner;
-    for (int column = 0; column < static_cast<int>(banner.size()); ++column)
-        ASSERT_EQ(cellDifference(screen, 16, 0, column,
-                                 static_cast<uint8_t>(255 - static_cast<uint8_t>(banner[column]))),
-                  "");
+    expectBannerInReversedFont(dir, "cp437.psf.gz");
 }
 
 // The font of XBIN art is installed as any other: here its glyphs are the
@@ -270,16 +276,7 @@ TEST(LoaderOtherFormats, XbinArtsFontIsInstalled) {
                       "\x1ASAUCE00");
     TempDir dir;
     writeFile(dir / "art.xb", std::string(art.begin(), art.end()));
-    ProgramRun run = runLoader(dir, {"art.xb"});
-    ASSERT_EQ(run.exitStatus, 0) << run.out << run.err;
-    EXPECT_EQ(splitBanner(run.out).rest, successLine + "\n");
-    host::IndexedImage screen = readScreen(dir / "screen.png");
-    ASSERT_EQ(screen.height, 400);
-    const std::string banner = splitBanner(run.out).banner;
-    for (int column = 0; column < static_cast<int>(banner.size()); ++column)
-        ASSERT_EQ(cellDifference(screen, 16, 0, column,
-                                 static_cast<uint8_t>(255 - static_cast<uint8_t>(banner[column]))),
-                  "");
+    expectBannerInReversedFont(dir, "art.xb");
 }
 
 TEST(LoaderOtherFormats, UnusableFontsAreRefusedBeforeTheModeSet) {
