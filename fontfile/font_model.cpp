@@ -62,11 +62,10 @@ bool tableFromPlaces(GlyphStore* store) {
     const int32_t glyphs = store->glyphCount < bankGlyphs ? store->glyphCount : bankGlyphs;
     if (!reserveWords(store, static_cast<uint32_t>(glyphs) * 2u)) return false;
     store->characterWords = 0;
-    if (store->table == tableByPlace)
-        for (int32_t g = 0; g < glyphs; ++g) {
-            store->characters[store->characterWords++] = characterEntryMark | g;
-            store->characters[store->characterWords++] = cp437Characters[g];
-        }
+    for (int32_t g = 0; g < glyphs; ++g) {
+        store->characters[store->characterWords++] = characterEntryMark | g;
+        store->characters[store->characterWords++] = cp437Characters[g];
+    }
     store->table = tableUnicode;
     return true;
 }
@@ -134,7 +133,7 @@ int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
                         const uint32_t** characters) {
     if (store->table != tableUnicode) {
         // By place: the first 256 glyphs, one character each.
-        if (*at != 0 || store->table != tableByPlace || glyph < 0 || glyph >= bankGlyphs) return 0;
+        if (*at != 0 || glyph < 0 || glyph >= bankGlyphs) return 0;
         *at = 1;
         static uint32_t placed;
         placed = cp437Characters[glyph];
@@ -154,7 +153,6 @@ int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
 
 int32_t glyphForCharacter(const GlyphStore* store, uint32_t character) {
     if (store->table != tableUnicode) {
-        if (store->table == tableNone) return -1;
         for (int32_t g = 0; g < bankGlyphs && g < store->glyphCount; ++g)
             if (cp437Characters[g] == character) return g;
         return -1;

@@ -20,7 +20,8 @@ constexpr int32_t bankGlyphs = 256;
 enum FontTable : uint8_t {
     tableByPlace = 0,  // the format has none (font file, ROM set, raw rows): glyph c shows code
                        // page 437's c, for the first 256
-    tableNone = 1,     // the format could hold one and the file gave none (a PSF without one)
+    tableNone = 1,     // the format could hold one and the file gave none (a PSF without one);
+                       // the glyphs stand for what they do by place, as the console takes them
     tableUnicode = 2,  // the characters are the font's own
 };
 

@@ -374,6 +374,19 @@ TEST(LosslessEditor, CtrlUSetsAGlyphsCharacters) {
     ASSERT_EQ(greek.table, fontformats::Table::unicode);
     EXPECT_EQ(greek.glyphs[65].characters, std::vector<std::u32string>{U"\u0391"});
     EXPECT_EQ(greek.glyphs[66].characters, std::vector<std::u32string>{U"B"});
+
+    // A PSF without a table stands for code page 437 by place: the prompt
+    // shows it, and the table it gets keeps it for the other glyphs.
+    writeFile(dir / "plain.psf", psf2Font(256, 16, false));
+    const EditorRun plainPrompt = runEditorScript(dir, "F4 \"plain.psf\" Enter Right Ctrl+U\n");
+    EXPECT_EQ(screenText(plainPrompt.screen, 20, 2, 17), "Characters U+263A");
+    runEditorScript(dir,
+                    "F4 \"plain.psf\" Enter Right Ctrl+U Del Del Del Del Del Del "
+                    "\"U+0391\" Enter F6 \"p.psf\" Enter\n");
+    const Font given = readPsfFile(dir / "p.psf", &error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(given.glyphs[1].characters, std::vector<std::u32string>{U"\u0391"});
+    EXPECT_EQ(given.glyphs[2].characters, std::vector<std::u32string>{U"\u263B"});
 }
 
 }  // namespace

@@ -364,12 +364,10 @@ std::string savedFileFacts(const GlyphStore* store, int height, SavedForm form) 
 }
 
 std::string glyphCharactersText(const GlyphStore& font, int32_t glyph) {
-    GlyphStore placed = font;
-    if (placed.table == tableNone) placed.table = tableByPlace;
     std::string text;
     uint32_t at = 0;
     const uint32_t* characters = nullptr;
-    for (int count; (count = glyphCharacterEntry(&placed, glyph, &at, &characters)) != 0;) {
+    for (int count; (count = glyphCharacterEntry(&font, glyph, &at, &characters)) != 0;) {
         if (!text.empty()) text += ", ";
         // The characters themselves where they print (control characters
         // name themselves by their codes alone), then their codes.
