@@ -377,7 +377,10 @@ std::string readXbinArt(std::span<const uint8_t> b, Art& art) {
         ++done;
     };
     if (!x.compressed) {
-        for (; done < cells; at += 2) put(b[at], b[at + 1]);
+        while (done < cells) {
+            put(b[at], b[at + 1]);
+            at += 2;
+        }
         return "";
     }
     // Runs: a byte whose bits 7-6 say what repeats (nothing, the character,
