@@ -106,6 +106,13 @@ class Canvas {
             cells.resize(static_cast<size_t>(column));
         }
     }
+    // Columns 0 to `column` of the line blank again.
+    void clearTo(int line, int column) {
+        if (static_cast<size_t>(line) >= art_.lines.size()) return;
+        std::vector<ArtCell>& cells = art_.lines[static_cast<size_t>(line)];
+        for (size_t k = 0; k < cells.size() && k <= static_cast<size_t>(column); ++k)
+            cells[k] = blank_;
+    }
     void clearAll() {
         art_.lines.clear();
         cellCount_ = 0;
@@ -175,7 +182,9 @@ std::string readText(std::span<const uint8_t> b, Art& art) {
 // Code page 437 codes drawn at a cursor that wraps at the art's width, and
 // the escape sequences ANSI art is made of: ESC [ parameters and a final
 // byte, for the colours (m), the cursor's place (H, f, A, B, C, D, s, u) and
-// erasing (J, K). Other sequences are passed over; one longer than the
+// erasing (2J the whole art, K the line's end, start or all of it). LF goes
+// to the next line's start, as most ANSI art's CR LF does, so that art saved
+// with bare LF line ends shows the same. Other sequences are passed over; one longer than the
 // bound ends there.
 struct AnsiPen {
     int foreground = 7, background = 0;
@@ -327,8 +336,13 @@ std::string readAnsi(std::span<const uint8_t> b, const Sauce& sauce, Art& art) {
                         line = column = 0;
                     }
                     break;
-                case 'K':
-                    if (count == 0 || values[0] == 0) canvas.clearFrom(line, column);
+                case 'K':  // to the line's end, from its start, or all of it
+                    if (count == 0 || values[0] == 0)
+                        canvas.clearFrom(line, column);
+                    else if (values[0] == 1)
+                        canvas.clearTo(line, column);
+                    else if (values[0] == 2)
+                        canvas.clearFrom(line, 0);
                     break;
                 default:
                     break;
