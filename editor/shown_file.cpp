@@ -235,9 +235,13 @@ void drawShownFile(const TestPage& page) {
         line, sizeof line, "%s  %s %lux%lu  lines %lu-%lu", shownName, kindName(file),
         static_cast<unsigned long>(file.columns), static_cast<unsigned long>(file.lines),
         static_cast<unsigned long>(file.lines ? topLine + 1 : 0), static_cast<unsigned long>(last));
-    if (length > 0 && length < static_cast<int>(sizeof line) && leftColumn > 0)
-        length += snprintf(line + length, sizeof line - static_cast<size_t>(length),
-                           "  columns %lu-", static_cast<unsigned long>(leftColumn + 1));
+    if (length > 0 && length < static_cast<int>(sizeof line) && leftColumn > 0) {
+        const uint32_t right =
+            leftColumn + page.columns < file.columns ? leftColumn + page.columns : file.columns;
+        length +=
+            snprintf(line + length, sizeof line - static_cast<size_t>(length), "  columns %lu-%lu",
+                     static_cast<unsigned long>(leftColumn + 1), static_cast<unsigned long>(right));
+    }
     if (text && length > 0 && length < static_cast<int>(sizeof line)) {
         const uint32_t missing = missingCharacters(page, file);
         if (missing > 0)

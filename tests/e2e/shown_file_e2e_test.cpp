@@ -332,7 +332,7 @@ std::vector<Case> cases() {
          "s.txt",
          lines + Bytes(60, '.') + "\n",
          "PgDn Down Tab Right",
-         nullptr,
+         "s.txt  text 60x61  lines 26-49  columns",
          {{1, 0, {'R', grey, 0}},
           {1, 1, {'2', grey, 0}},
           {1, 2, {'5', grey, 0}},
@@ -358,7 +358,8 @@ TEST(ShownFile, DrawsTextAnsiAndXbinInTheFontBeingEdited) {
         const bool narrow = std::string(c.moreKeys).find("Tab") != std::string::npos;
         ASSERT_EQ(r.screen.width, 640);
         if (c.firstRow != nullptr)
-            EXPECT_EQ(rowGlyphs(r.screen, 0, static_cast<int>(strlen(c.firstRow))), c.firstRow);
+            EXPECT_EQ(rowGlyphs(r.screen, 0, static_cast<int>(strlen(c.firstRow)), narrow ? 2 : 1),
+                      c.firstRow);
         for (const Expected& e : c.cells) {
             SCOPED_TRACE("row " + std::to_string(e.row) + " column " + std::to_string(e.column));
             EXPECT_EQ(cellAt(r.screen, e.row, e.column, narrow ? 2 : 1), e.cell);
