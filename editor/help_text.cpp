@@ -22,7 +22,7 @@ extern const char programHelp[] =
     "Both:     Ctrl+Z undo, Ctrl+Y redo, Ctrl+C copy, Ctrl+V paste a glyph,\n"
     "          Ctrl+U the glyph's Unicode characters, ? the key help page,\n"
     "          F10 previews the font as text (Tab 80/40 columns, F9 9/8 dots,\n"
-    "          F8 colours, Esc back)\n"
+    "          F8 colours, Ctrl+O your own text or ANSI/XBIN art, Esc back)\n"
     "\n"
     "Environment: GLYM_VIDEO=window|headless, GLYM_ADAPTER=vga|vga-mono|ega|ega-mono|none,\n"
     "  GLYM_KEYS=FILE (a key script), GLYM_SCREEN=FILE.png (the screen at the end),\n"

@@ -3,16 +3,19 @@
 // the 512-character mode where it has more than 256), a test page shows every
 // character, a sample, box drawing and a line to type into; Tab, F9 and F8
 // change the columns, the character width and the colours (PgDn and PgUp
-// turn the halves of the 40-column page); Esc or F10 goes
-// back to the working screen, drawn again as it was.
+// turn the halves of the 40-column page); Ctrl+O shows a file of the user's
+// own in its place (editor/shown_file.cpp); Esc or F10 goes back to the
+// working screen, drawn again as it was.
 #include <stdio.h>
 #include <string.h>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
+#include "editor/shown_file.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -61,12 +64,19 @@ TestPage page() {
 
 // The colours, and for 512 glyphs the blocks they pick.
 void setColours() {
+    if (shownFileKept()) {
+        setShownFileColours(page());
+        return;
+    }
     setBlinking((attribute() & brightBackground) == 0);
     selectTestPageMaps(page());
 }
 
 void drawPage() {
-    drawTestPage(page());
+    if (shownFileKept())
+        drawShownFile(page());
+    else
+        drawTestPage(page());
 }
 
 void drawTypedLine() {
@@ -102,6 +112,8 @@ void showPreview(bool editing) {
                 preview.pair = (preview.pair + 1) % colourPairCount;
                 setColours();
                 drawPage();
+            } else if (shownFileKept()) {
+                if (scrollShownFile(page(), scan)) drawPage();
             } else if ((scan == scanPgDn || scan == scanPgUp) && !preview.wide) {
                 preview.half = scan == scanPgDn;
                 drawPage();
@@ -112,6 +124,23 @@ void showPreview(bool editing) {
         if (key == keyTab) {
             preview.wide = !preview.wide;
             enterTextMode();
+        } else if (key == keyCtrlO) {
+            // The platform that reads no such files says so over the page.
+            const char* why;
+            if (!shownFilesReadable(&why)) {
+                drawTestPageRow(page(), 0, why);
+                continue;
+            }
+            char message[pageColumns80 + 1];
+            if (!askShownFile(page(), message, sizeof message)) {
+                drawPage();
+                continue;
+            }
+            // A mode set puts back what a file before asked for.
+            enterTextMode();
+            if (message[0] != 0) drawTestPageRow(page(), 0, message);
+        } else if (shownFileKept()) {
+            continue;  // the file takes no typing
         } else if (key == keyBackspace) {
             const size_t length = strlen(typed);
             if (length > 0) typed[length - 1] = 0;

@@ -180,6 +180,12 @@ void drawTestPageTypedLine(const TestPage& page) {
     setCursor(row, static_cast<uint8_t>(end < page.columns ? end : page.columns - 1), 0);
 }
 
+void drawTestPageRow(const TestPage& page, uint8_t row, const char* text) {
+    char line[widestPage + 1];
+    snprintf(line, sizeof line, "%-*.*s", page.columns, page.columns, text);
+    write(page, row, 0, line);
+}
+
 void drawTestPage(const TestPage& page) {
     char line[widestPage + 1];
     memset(line, ' ', page.columns);

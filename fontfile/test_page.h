@@ -50,5 +50,8 @@ void loadTestPageFont(const TestPage& page, int16_t first);
 void selectTestPageMaps(const TestPage& page);
 
 void drawTestPage(const TestPage& page);
+// Row `row` alone: `text`, cut at the last column, blanks after it, each
+// character by its glyph as the page's texts are.
+void drawTestPageRow(const TestPage& page, uint8_t row, const char* text);
 // The last row alone: "> ", the typed line, blanks, the cursor after the text.
 void drawTestPageTypedLine(const TestPage& page);

@@ -129,3 +129,11 @@ enum CharacterMaps : uint8_t {
 constexpr uint8_t attributeIntensity = 0x08;
 // AX=1103h, BL=maps: selects the blocks text mode shows.
 void setCharacterMaps(uint8_t maps);
+
+// The colours of text mode's sixteen colour numbers: `rgb` holds 16 red,
+// green and blue values of 6 bits (0 to 63) each. On a VGA, AX=1010h for
+// each of the DAC registers that the attribute controller's palette gives
+// the sixteen numbers as a mode set leaves it (0-5, 14h, 7, 38h-3Fh); on an
+// EGA, whose palette registers take two bits of each primary, AX=1000h with
+// the nearest of its 64 colours. A mode set puts the standard colours back.
+void setTextColours(const uint8_t* rgb);

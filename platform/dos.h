@@ -8,6 +8,7 @@ enum KeyCode : uint8_t {
     keyExtended = 0,  // an extended key: its scan code follows
     keyCtrlC = 3,
     keyCtrlG = 7,
+    keyCtrlO = 15,
     keyCtrlU = 21,
     keyCtrlV = 22,
     keyCtrlY = 25,

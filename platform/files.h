@@ -153,3 +153,37 @@ void reportFileSaved(const char* name, const GlyphStore* font, int16_t height, S
 // offers it before it loads the first 256 glyphs into the adapter; the
 // platform copies what it needs. Elsewhere nothing is done.
 void offerWholeFont(const GlyphStore* font, int16_t height);
+
+// --- the user's own file in the preview (Ctrl+O) ---------------------------
+// Text, ANSI art or XBIN art read into lines of text cells and kept until
+// another file replaces it, so that every preview can show it again in the
+// glyphs of the moment.
+enum ShownFileKind : uint8_t { shownText, shownUtf8Text, shownAnsiArt, shownXbinArt };
+struct ShownFile {
+    uint8_t kind;  // ShownFileKind
+    uint32_t columns, lines;
+    bool iceColours;  // attribute bit 7 a bright background rather than blink
+    bool glyphs512;   // attribute bit 3 picks glyphs 256 to 511
+    bool palette;     // `colours` holds the art's 16 colours, red, green, blue, 6 bits each
+    uint8_t colours[48];
+};
+// A cell: for text a Unicode character (its attribute 0: the page's own
+// colours), for art a character code 0 to 255 and its attribute.
+struct ShownCell {
+    uint32_t code;
+    uint8_t attribute;
+};
+// Whether the platform reads such files: where it does not, false with
+// `why`, a text for the preview's first row.
+bool shownFilesReadable(const char** why);
+// Reads the file `name` (the system's name) and keeps it in place of the
+// one kept before; false, none kept, with why not in `why` (cut to fit
+// `whyBytes`).
+bool readShownFile(const char* name, char* why, size_t whyBytes);
+// The file kept, in `file`; false when none is.
+bool keptShownFile(ShownFile* file);
+// Forgets the file kept.
+void dropShownFile();
+// `count` cells of line `line` of the file kept from column `column` on:
+// blanks past the line's end.
+void shownFileCells(uint32_t line, uint32_t column, int count, ShownCell* cells);

@@ -227,3 +227,27 @@ void reportFileError(bool, const char*, FileProblem) {}
 void reportFileSaved(const char*, const GlyphStore*, int16_t, SavedForm) {}
 
 void offerWholeFont(const GlyphStore*, int16_t) {}
+
+// The user's own files are shown by the Linux build alone: its readers of
+// text, ANSI and XBIN art would take more of the program's segment than it
+// has to spare. These answers are constant, so that the editor's code that
+// shows such a file is left out of the program.
+bool shownFilesReadable(const char** why) {
+    *why = "Ctrl+O: own files are shown on Linux only";
+    return false;
+}
+
+bool readShownFile(const char*, char* why, size_t whyBytes) {
+    if (whyBytes > 0) why[0] = 0;
+    return false;
+}
+
+bool keptShownFile(ShownFile*) {
+    return false;
+}
+
+void dropShownFile() {}
+
+void shownFileCells(uint32_t, uint32_t, int count, ShownCell* cells) {
+    for (int k = 0; k < count; ++k) cells[k] = {' ', 0x07};
+}

@@ -145,7 +145,9 @@ constexpr uint8_t attrHorizontalPanning = 0x13;
 // attribute bit 7 blink (else a bright background).
 constexpr uint8_t attrModeControl = 0x10;
 constexpr uint8_t attrModeBlink = 0x08;
-constexpr uint8_t videoToggleBlinking = 0x03;  // AX=1003h
+constexpr uint8_t videoToggleBlinking = 0x03;      // AX=1003h
+constexpr uint8_t videoSetPaletteRegister = 0x00;  // AX=1000h, BL register, BH value
+constexpr uint8_t videoSetDacRegister = 0x10;  // AX=1010h, BX register, DH red, CH green, CL blue
 constexpr uint16_t graphicsPort = 0x3CE;
 // The CRT controller (colour): the text cursor's first and last scan line
 // and its place in display memory, in characters (high byte first).

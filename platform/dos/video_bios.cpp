@@ -208,3 +208,30 @@ void setCharacterMaps(uint8_t maps) {
     r.bx = maps;
     dos::int10(r);
 }
+
+void setTextColours(const uint8_t* rgb) {
+    // The DAC registers a mode set's palette gives colour numbers 0 to 15.
+    static constexpr uint8_t dacOf[16] = {0,    1,    2,    3,    4,    5,    0x14, 7,
+                                          0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    const bool vga = queryDisplayCombination().al == displayCombinationSupported;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t red = rgb[3 * i], green = rgb[3 * i + 1], blue = rgb[3 * i + 2];
+        dos::Registers r;
+        if (vga) {
+            r.ax = dos::function(dos::videoPalette, dos::videoSetDacRegister);
+            r.bx = dacOf[i];
+            r.dx = static_cast<uint16_t>(red << 8);
+            r.cx = static_cast<uint16_t>(green << 8 | blue);
+        } else {
+            // rgbRGB: the high bit of each primary in bits 2-0, the low in 5-3.
+            auto bits = [](uint8_t value, int high, int low) {
+                const int two = value >> 4;
+                return (two & 2 ? 1 << high : 0) | (two & 1 ? 1 << low : 0);
+            };
+            r.ax = dos::function(dos::videoPalette, dos::videoSetPaletteRegister);
+            r.bx = static_cast<uint16_t>(
+                (bits(red, 2, 5) | bits(green, 1, 4) | bits(blue, 0, 3)) << 8 | i);
+        }
+        dos::int10(r);
+    }
+}

@@ -777,6 +777,31 @@ TEST(DosMemory, TooLittleForTheHistoryEndsWithAMessage) {
     EXPECT_EQ(results[1].exitStatus, 0) << results[1].out;
 }
 
+// Ctrl+O in the preview: the DOS program reads no files of the user's own;
+// it says so on the first row of the standard page, the rest of the page as
+// it was.
+TEST(DosShownFile, CtrlOSaysOnTheFirstRowThatLinuxShowsOwnFiles) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::vector<DosCase> cases = {
+        {"CTRLO", "GLYMORA", "", keys("F10 Ctrl+O"), true, {{"A.ANS", "x"}}},
+        {"PLAIN", "GLYMORA", "", keys("F10"), true, {}},
+    };
+    const std::vector<DosResult> results = runInDosBox(dir.path(), "vgaonly", cases);
+    DosScreen asked, plain;
+    ASSERT_TRUE(readDosScreen(results[0].folder / "SCREEN.SCR", &asked));
+    ASSERT_TRUE(readDosScreen(results[1].folder / "SCREEN.SCR", &plain));
+    ASSERT_EQ(asked.mode, 3);
+    ASSERT_EQ(asked.cells.size(), plain.cells.size());
+    std::string first;
+    for (int k = 0; k < asked.columns; ++k) first += static_cast<char>(asked.cells[2 * k]);
+    const std::string message = "Ctrl+O: own files are shown on Linux only";
+    EXPECT_EQ(first, message + std::string(asked.columns - message.size(), ' '));
+    const size_t row = 2 * static_cast<size_t>(asked.columns);
+    EXPECT_TRUE(
+        std::equal(asked.cells.begin() + row, asked.cells.end(), plain.cells.begin() + row));
+}
+
 // /?, -? and /h (either case) print the program's short usage, whole, and
 // end with status 0, as DOS programs do; anything else is an argument as
 // before.

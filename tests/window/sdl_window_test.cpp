@@ -367,6 +367,30 @@ TEST_P(SdlWindowPicture, PresentsANewImageAndKeepsItAcrossExposure) {
     EXPECT_EQ(shown.at(shown.width / 2, shown.height / 2), paletteRgb(4));
 }
 
+// The colours a program set (an XBIN's palette in the preview) show in the
+// window, and the standard ones again on the same pixels after them.
+TEST_P(SdlWindowPicture, ShowsTheColoursTheImageCarries) {
+    host::IndexedImage image = colourBands();
+    for (int colour = 0; colour < 16; ++colour)
+        image.colours[static_cast<size_t>(colour)] = 0x102030u * static_cast<uint32_t>(colour);
+    for (bool standard : {false, true}) {
+        if (standard) image.colours = host::standardColours;
+        window_->present(image);
+        Codes keys;
+        pump(keys, 300);
+        RgbImage shown = shot(standard ? "sdl-window-standard" : "sdl-window-own-colours");
+        ASSERT_GT(shown.width, 0);
+        for (int colour = 0; colour < 16; ++colour) {
+            auto [wx, wy] = windowPoint(colour * 40 + 20, 175, 640, 350, shown.width, shown.height);
+            const uint32_t v = image.colours[static_cast<size_t>(colour)];
+            EXPECT_EQ(shown.at(wx, wy),
+                      (Rgb{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                           static_cast<uint8_t>(v)}))
+                << "colour " << colour << (standard ? ", standard" : "");
+        }
+    }
+}
+
 // A frame that differs from the last in a few pixels looks exactly as if
 // the whole window had been drawn afresh, at window sizes that blend screen
 // pixels differently.

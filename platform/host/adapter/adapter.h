@@ -2,6 +2,7 @@
 // Host code and tests use this header; core code never includes it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,16 +22,23 @@ constexpr int cellWidth = 8;
 constexpr int vgaTextCellWidth = 9;
 constexpr int graphicsCellHeight = 14;
 
-// A screen as colour numbers 0-15, one byte a pixel, row after row.
+// The standard 16-colour EGA palette, as 0xRRGGBB.
+extern const uint32_t egaPalette[16];
+using Colours = std::array<uint32_t, 16>;
+inline constexpr Colours standardColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// A screen as colour numbers 0-15, one byte a pixel, row after row, and the
+// colour each number shows (the standard ones unless a program set others).
 struct IndexedImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
+    Colours colours = standardColours;
     uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-
-// The standard 16-colour EGA palette, as 0xRRGGBB.
-extern const uint32_t egaPalette[16];
 
 // Puts the adapter into its power-on state: text mode 3 with the ROM text
 // font, both cursors at 0,0, page 0 shown, an empty key queue.

@@ -42,6 +42,9 @@ struct AdapterState {
     // select value (AX=1103h) that picks a block by the attribute's bit 3.
     uint8_t textFont[textFontBlocks][256 * maxCharHeight] = {};
     uint8_t characterMaps = 0;
+    // The colour each colour number shows (the VGA's DAC, an EGA's palette
+    // registers), the standard ones after a mode set.
+    Colours colours = standardColours;
     int charHeight = 16;
     int rows = 25;
     // Text modes: 40 or 80 columns (modes 0 and 1, or 2, 3 and 7); 9-dot

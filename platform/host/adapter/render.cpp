@@ -34,6 +34,7 @@ void drawTextCursor(const AdapterState& a, IndexedImage& image) {
 IndexedImage renderDisplayedScreen(bool cursorLit) {
     const AdapterState& a = adapter();
     IndexedImage image;
+    image.colours = a.colours;
     if (a.mode == videoModeEga640x350) {
         image.width = graphicsWidth;
         image.height = graphicsHeight;

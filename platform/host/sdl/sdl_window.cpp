@@ -66,7 +66,8 @@ bool validImage(const IndexedImage& image) {
 }
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
+           a.colours == b.colours;
 }
 
 class SdlWindow final : public Frontend {
@@ -98,6 +99,7 @@ class SdlWindow final : public Frontend {
         SDL_Rect changed;
         const bool partial = !renderer_ && shown_ && validImage(screen) && validImage(last_) &&
                              screen.width == last_.width && screen.height == last_.height &&
+                             screen.colours == last_.colours &&
                              changedArea(last_, screen, &changed);
         last_ = screen;
         uploaded_ = false;
@@ -301,7 +303,7 @@ class SdlWindow final : public Frontend {
         if (uploaded_) return true;
         rgb_.resize(last_.pixels.size());
         for (size_t i = 0; i < rgb_.size(); ++i)
-            rgb_[i] = 0xFF000000u | egaPalette[last_.pixels[i] & 0x0F];
+            rgb_[i] = 0xFF000000u | last_.colours[last_.pixels[i] & 0x0F];
         SDL_UpdateTexture(source_, nullptr, rgb_.data(),
                           width * static_cast<int>(sizeof(uint32_t)));
         uploaded_ = true;
@@ -353,7 +355,14 @@ class SdlWindow final : public Frontend {
     // Made smaller, the free weights are blended. Which of the two holds is
     // known for the whole picture.
     void filterRow(const uint8_t* row, uint32_t* line, int left, int right) {
-        static const PaletteMixes mixes(egaPalette);
+        // The mixes of the colours shown, made again when a program sets others.
+        if (!mixes_ || mixedColours_ != last_.colours) {
+            uint32_t colours[16];
+            std::copy(last_.colours.begin(), last_.colours.end(), colours);
+            mixes_ = std::make_unique<PaletteMixes>(colours);
+            mixedColours_ = last_.colours;
+        }
+        const PaletteMixes& mixes = *mixes_;
         if (pairColumns_) {
             const int width = last_.width;
             uint8_t* pairs = pairs_.data();
@@ -369,7 +378,7 @@ class SdlWindow final : public Frontend {
         const Tap* columns = columns_.data();
         for (int x = left; x < right; ++x) {
             const Tap& tap = columns[x];
-            line[x] = blend(egaPalette[row[tap.a] & 0x0F], egaPalette[row[tap.b] & 0x0F],
+            line[x] = blend(last_.colours[row[tap.a] & 0x0F], last_.colours[row[tap.b] & 0x0F],
                             static_cast<uint32_t>(tap.weight));
         }
     }
@@ -590,6 +599,8 @@ class SdlWindow final : public Frontend {
     int nextFiltered_ = 0;
     IndexedImage last_;
     std::vector<uint32_t> rgb_;
+    std::unique_ptr<PaletteMixes> mixes_;
+    Colours mixedColours_{};
     KeyTranslator translator_;
     bool closed_ = false;
     bool fullScreen_ = false;

@@ -46,7 +46,7 @@ bool writePng(FILE* file, const IndexedImage& image, png_bytep* rows, png_color*
 }
 
 bool readPng(FILE* file, std::vector<uint8_t>* pixels, std::vector<png_bytep>* rows, int* width,
-             int* height) {
+             int* height, Colours* colours) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
@@ -65,6 +65,13 @@ bool readPng(FILE* file, std::vector<uint8_t>* pixels, std::vector<png_bytep>* r
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    png_colorp palette = nullptr;
+    int paletteColours = 0;
+    if (png_get_PLTE(png, info, &palette, &paletteColours) & PNG_INFO_PLTE)
+        for (int i = 0; i < paletteColours && i < paletteSize; ++i)
+            (*colours)[static_cast<size_t>(i)] = static_cast<uint32_t>(palette[i].red) << 16 |
+                                                 static_cast<uint32_t>(palette[i].green) << 8 |
+                                                 palette[i].blue;
     if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
     png_read_update_info(png, info);
     pixels->resize(static_cast<size_t>(w) * h);
@@ -91,9 +98,9 @@ bool writeScreenPng(const IndexedImage& image, const char* path) {
         rows[y] = pixels.data() + static_cast<size_t>(y) * image.width;
     png_color palette[paletteSize];
     for (int i = 0; i < paletteSize; ++i) {
-        palette[i].red = static_cast<png_byte>(egaPalette[i] >> 16);
-        palette[i].green = static_cast<png_byte>(egaPalette[i] >> 8);
-        palette[i].blue = static_cast<png_byte>(egaPalette[i]);
+        palette[i].red = static_cast<png_byte>(image.colours[i] >> 16);
+        palette[i].green = static_cast<png_byte>(image.colours[i] >> 8);
+        palette[i].blue = static_cast<png_byte>(image.colours[i]);
     }
     // Through the one save sequence, as a font is saved: the dump's name may
     // be a link that another user put in a shared folder, or an old dump
@@ -113,12 +120,14 @@ bool readScreenPng(const char* path, IndexedImage* image) {
     std::vector<uint8_t> pixels;
     std::vector<png_bytep> rows;
     int width = 0, height = 0;
-    bool read = readPng(file, &pixels, &rows, &width, &height);
+    Colours colours = standardColours;
+    bool read = readPng(file, &pixels, &rows, &width, &height, &colours);
     std::fclose(file);
     if (!read) return false;
     image->width = width;
     image->height = height;
     image->pixels = std::move(pixels);
+    image->colours = colours;
     return true;
 }
 

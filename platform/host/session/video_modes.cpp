@@ -34,6 +34,7 @@ void enterMode(uint8_t mode) {
     uint8_t* block0 = a.textFont[0];
     std::memset(block0, 0, sizeof a.textFont[0]);
     a.characterMaps = characterMapsOneBlock;
+    a.colours = standardColours;
     if (isEga(a.kind)) {
         a.charHeight = egaRomCharHeight;
         for (int c = 0; c < 256; ++c)
@@ -134,4 +135,21 @@ void setDisplayPage(uint8_t page) {
     a.displayedPage = page;
     host::refreshDrawTarget();
     host::adapterTick();
+}
+
+void setTextColours(const uint8_t* rgb) {
+    host::ensureDisplay();
+    host::AdapterState& a = host::adapter();
+    for (int i = 0; i < 16; ++i) {
+        uint32_t colour = 0;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned six = rgb[3 * i + k] & 0x3F;
+            // An EGA has two bits of each primary (00h, 55h, AAh, FFh); a
+            // VGA's DAC six.
+            const unsigned eight = host::isEga(a.kind) ? (six >> 4) * 0x55 : six << 2 | six >> 4;
+            colour = colour << 8 | eight;
+        }
+        a.colours[static_cast<size_t>(i)] = colour;
+    }
+    host::markScreenChanged();
 }
