@@ -11,7 +11,12 @@
 
 #include "benchmarks/ratio_report.h"
 #include "benchmarks/straight_drawing.h"
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/panel.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"

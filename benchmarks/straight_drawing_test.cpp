@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/panel.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"

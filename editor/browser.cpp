@@ -1,11 +1,29 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
+#include "editor/browser.h"
+
 #include <stdio.h>
 #include <string.h>
 
+#include "editor/c_export.h"
+#include "editor/character_commands.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/edit_place.h"
+#include "editor/font_commands.h"
+#include "editor/font_file_commands.h"
+#include "editor/font_view.h"
+#include "editor/glyph_transforms.h"
+#include "editor/history.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/panel.h"
+#include "editor/preview.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"

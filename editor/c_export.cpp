@@ -1,10 +1,15 @@
 // F5 writes the font, cut to the character height, as C source: one array of
 // unsigned bytes, one glyph a line. Lines end in CR LF on every host.
+#include "editor/c_export.h"
+
 #include <stdio.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
 #include "editor/safe_save.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "fontfile/c_source.h"
 #include "platform/bios.h"
 #include "platform/dos.h"

@@ -2,6 +2,11 @@
 // step each command makes.
 #include "editor/commands.h"
 
+#include "editor/browser.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/history.h"
+#include "editor/workspace.h"
 #include "platform/dos.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "editor/editor.h"
+#include "editor/edit_place.h"
+#include "editor/glyph_transforms.h"
 #include "editor/key_table.h"
 #include "platform/dos.h"
 

@@ -1,14 +1,24 @@
 // F6 saves the font as a binary font file, F4 loads one; Ctrl+F4 takes
 // glyphs from one.
+#include "editor/font_file_commands.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/font_commands.h"
+#include "editor/font_view.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/panel.h"
 #include "editor/safe_save.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"

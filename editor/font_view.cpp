@@ -2,7 +2,13 @@
 // history say what changed, and this draws every view that shows it (the
 // info box, the edit grid's rows, the panel slots and the tile preview, and
 // the grid's pixels while the glyph editor is open).
-#include "editor/editor.h"
+#include "editor/font_view.h"
+
+#include "editor/edit_grid.h"
+#include "editor/glyph_editor.h"
+#include "editor/panel.h"
+#include "editor/rom_fonts.h"
+#include "editor/workspace.h"
 
 void showFontChange(const FontChange& change) {
     if (change.shows & showsName) {

@@ -1,9 +1,23 @@
 // The glyph editor: the keys that move the edit cursor and change the
 // selected glyph pixel by pixel or as a whole, all in one table.
 
+#include "editor/glyph_editor.h"
+
+#include "editor/browser.h"
+#include "editor/character_commands.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/glyph_transforms.h"
+#include "editor/history.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/preview.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/dos.h"
 
 namespace {

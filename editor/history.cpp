@@ -23,11 +23,18 @@
 // is read when it is needed, the step being built keeps its header and its
 // unpacked glyph here until they are written, and entries are read a piece
 // at a time.
+#include "editor/history.h"
+
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/glyph_editor.h"
 #include "editor/history_testing.h"
+#include "editor/rom_fonts.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/far_memory.h"
 
 namespace {

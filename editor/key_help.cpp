@@ -1,8 +1,12 @@
 // The key help page: in text mode (80 x 25, the adapter's own font), the
 // browser's keys on the left and the glyph editor's on the right, each line
 // from their command tables, and the mouse below them.
+#include "editor/key_help.h"
+
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/line_entry.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
 #include "platform/bios.h"
 
 namespace {

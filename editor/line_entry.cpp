@@ -1,9 +1,12 @@
 // The line entry that takes typed text in place on the working screen, the
 // two file-name prompts that use it, and the overwrite question.
+#include "editor/line_entry.h"
+
 #include <string.h>
 
-#include "editor/editor.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"

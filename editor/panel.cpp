@@ -1,10 +1,14 @@
 // The font panel with all 256 glyphs at real size (at half height when they
 // have more than 16 rows), the tile preview and the help area's WORKING
 // banner.
+#include "editor/panel.h"
+
 #include <stdio.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 
 namespace {

@@ -5,11 +5,16 @@
 // change the columns, the character width and the colours (PgDn and PgUp
 // turn the halves of the 40-column page); Esc or F10 goes
 // back to the working screen, drawn again as it was.
+#include "editor/preview.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
+#include "editor/workspace.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"

@@ -1,9 +1,16 @@
 // The font workspace, the three ROM font sources and the info box.
+#include "editor/rom_fonts.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/font_commands.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 
 FontWorkspace workspace;

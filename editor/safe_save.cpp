@@ -2,8 +2,9 @@
 
 #include <string.h>
 
-#include "editor/editor.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/screen.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"

@@ -1,9 +1,11 @@
 // Text, lines, rectangle outlines and edit grid cells, drawn through the
 // video BIOS services; level lines go eight pixels at a time through the
 // glyph row operation.
+#include "editor/screen.h"
+
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
 #include "editor/key_table.h"
 #include "editor/layout.h"
 #include "platform/bios.h"

@@ -1,11 +1,24 @@
 // Start-up: the adapter check, the title screen, the working screen's frames
 // and the main loop with its exit question.
+#include "editor/startup.h"
+
 #include <stdlib.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_file_commands.h"
+#include "editor/glyph_editor.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/panel.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 namespace {

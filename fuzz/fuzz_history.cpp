@@ -9,7 +9,15 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/glyph_editor.h"
+#include "editor/history.h"
+#include "editor/panel.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"

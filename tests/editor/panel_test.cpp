@@ -1,6 +1,13 @@
 // The font panel, the tile preview and the help area's two legends.
+#include "editor/panel.h"
+
 #include <string>
 
+#include "editor/browser.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/host/session/session_testing.h"
 #include "tests/editor/support/editor_fixture.h"

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/rom_fonts.h"
 

@@ -1,0 +1,5 @@
+// The glyph editor.
+#pragma once
+
+void editGlyph();
+void showEditorHelp();

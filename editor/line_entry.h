@@ -1,0 +1,35 @@
+// Line entry, file-name prompts, the overwrite question and the help area's prompts and messages.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/files.h"
+
+// Edits `text` until Enter (true) or Esc (false: the caller leaves its
+// prompt with nothing done; the text stays as it stood).
+bool editLine(char* text, int16_t maxLength);
+// The same in a field of `fieldCells` cells: a longer text scrolls within
+// it; with `completesNames`, Tab completes a file name from the names in its
+// folder, a second Tab lists them on the message row (row 22, blank again
+// when the entry ends).
+bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesNames);
+// The name typed, or null when the prompt was left with Esc.
+char* askSaveName();
+char* askReadName();
+// Also decides where a save under `name` goes (see SaveTarget): the place
+// whose existence the question is about is the one the save replaces.
+bool confirmOverwrite(const char* name, SaveTarget* target);
+// Reads keys until Y or N comes (either case; Enter counts as N; any other
+// key, an extended key read whole, is ignored), writes the answer in upper
+// case at the displayed page's cursor and gives true for Y.
+bool readYesNoAnswer();
+
+// Waits for one key, an extended key's two codes together (for the
+// "(Press A key To Continue)" of the error messages).
+void waitForWholeKey();
+// A prompt or a question in the help area: `firstRow` (76 cells) on its
+// first row, blanks on its second, the cursor at `column` of the first.
+void showPromptLines(const char* firstRow, uint8_t column);
+// The help area's second row says that a change needs more memory than
+// there is, and a key is waited for.
+void showNoMemoryError();
