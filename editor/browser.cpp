@@ -32,17 +32,16 @@ namespace {
 
 constexpr int16_t boxWidth = 12;
 constexpr int16_t boxHeight = 19;
-// The moves go on only while the box's left edge lies beyond boxFirstX and
-// before boxLastX (panel columns 0 and 32), its top edge beyond boxFirstY and
-// before boxLastY (panel rows 0 and 7).
-constexpr int16_t boxFirstX = firstBoxX;
-constexpr int16_t boxLastX = boxFirstX + slotStepX * (panelColumns - 1);
-constexpr int16_t boxFirstY = 8;
-constexpr int16_t boxLastY = 147;
+// The moves go on only while the box's left edge lies beyond firstBoxX and
+// before lastBoxX (panel columns 0 and 32), its top edge beyond firstBoxY and
+// before lastBoxY (panel rows 0 and 7).
+constexpr int16_t panelRows = (glyphCount + panelColumns - 1) / panelColumns;
+constexpr int16_t lastBoxX = firstBoxX + slotStepX * (panelColumns - 1);
+constexpr int16_t lastBoxY = firstBoxY + slotStepY * (panelRows - 1);
 constexpr int16_t lastChar = glyphCount - 1;
 // From this character on there is none 33 further on.
 constexpr int16_t firstCharWithoutRowBelow = glyphCount - panelColumns;
-static_assert(boxLastX == 617 && firstCharWithoutRowBelow == 223);
+static_assert(lastBoxX == 617 && lastBoxY == 146 && firstCharWithoutRowBelow == 223);
 
 void drawBox(uint8_t colour) {
     drawFrame(workspace.boxX, workspace.boxY, static_cast<int16_t>(workspace.boxX + boxWidth),
@@ -161,22 +160,22 @@ bool moveDown(EditPlace*) {
 }
 
 bool selectLeft(EditPlace*) {
-    if (workspace.boxX > boxFirstX) moveBox(-slotStepX, 0, -1);
+    if (workspace.boxX > firstBoxX) moveBox(-slotStepX, 0, -1);
     return false;
 }
 
 bool selectRight(EditPlace*) {
-    if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
+    if (workspace.boxX < lastBoxX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
     return false;
 }
 
 bool selectUp(EditPlace*) {
-    if (workspace.boxY > boxFirstY) moveBox(0, -slotStepY, -panelColumns);
+    if (workspace.boxY > firstBoxY) moveBox(0, -slotStepY, -panelColumns);
     return false;
 }
 
 bool selectDown(EditPlace*) {
-    if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
+    if (workspace.boxY < lastBoxY && workspace.selectedChar < firstCharWithoutRowBelow)
         moveBox(0, slotStepY, panelColumns);
     return false;
 }
