@@ -14,6 +14,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "text/cp437.h"
 
 namespace {
 

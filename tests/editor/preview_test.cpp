@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"
+#include "text/cp437.h"
 
 namespace {
 
