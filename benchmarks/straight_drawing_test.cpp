@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/browser.h"
 #include "editor/edit_grid.h"
-#include "editor/panel.h"
+#include "editor/font_view.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -38,6 +39,7 @@ void setUp(int16_t height, AdapterClass adapterClass) {
     static GlyphStore model = storeOver(store);
     workspace.glyphStore = &model;
     workspace.adapterClass = adapterClass;
+    useBrowserLegend();
     loadRom8x16();
     workspace.charHeight = height;
     for (size_t i = 0; i < page().size(); ++i)
@@ -66,7 +68,7 @@ TEST(StraightDrawing, FontPanelAtEveryHeightShape) {
         for (AdapterClass adapter : {adapterEgaColour, adapterVgaColour}) {
             SCOPED_TRACE(height);
             setUp(height, adapter);
-            expectSameBytes([] { drawFontPanel(); },
+            expectSameBytes([] { showWholePanel(); },
                             [&](uint8_t* p) {
                                 straight::fontPanel(store, height, adapter < adapterVgaMono, p);
                             });
@@ -83,7 +85,7 @@ TEST(StraightDrawing, GlyphEditInAndOutOfThePreview) {
             workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
             expectSameBytes(
                 [] {
-                    redrawGlyph(workspace.selectedChar);
+                    showGlyph(workspace.selectedChar);
                     drawEditGrid();
                 },
                 [&](uint8_t* p) {

@@ -9,16 +9,17 @@
 #include "editor/character_commands.h"
 #include "editor/clipboard.h"
 #include "editor/commands.h"
+#include "editor/edit_grid.h"
 #include "editor/edit_place.h"
 #include "editor/font_commands.h"
 #include "editor/font_file_commands.h"
 #include "editor/font_view.h"
 #include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/key_help.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
-#include "editor/panel.h"
 #include "editor/preview.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
@@ -134,7 +135,7 @@ bool loadVga(EditPlace*) {
 bool loadFile(EditPlace*) {
     if (loadFontFile()) return true;
     // The panel again, and with it the legend over the error message.
-    drawFontPanel();
+    showWholePanel();
     return false;
 }
 
@@ -202,7 +203,8 @@ bool arrow(EditPlace*) {
 }
 
 bool preview(EditPlace*) {
-    showPreview(false);
+    showPreview();
+    backToWorkingScreen();
     return false;
 }
 
@@ -233,7 +235,7 @@ constexpr char addGlyphsQuestion[] = "Add glyphs 256-511? (y/N) ";
 void showBank(int32_t start) {
     workspace.bankStart = start;
     drawFontInfo();
-    drawFontPanel();
+    showWholePanel();
 }
 
 // PgDn: the next 256 glyphs; past the last of a 256-glyph font, a second
@@ -283,7 +285,8 @@ bool goToGlyph(EditPlace*) {
 }
 
 bool keyHelp(EditPlace*) {
-    showKeyHelp(false);
+    showKeyHelp();
+    backToWorkingScreen();
     return false;
 }
 
@@ -397,6 +400,10 @@ constexpr Command browserKeys[] = {
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};
 static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts fit their rows");
+constexpr Legend browserLegend = {browserKeys,
+                                  sizeof browserKeys / sizeof *browserKeys,
+                                  {legendCells[0], legendCells[1]},
+                                  colourGreen};
 static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
 static_assert(helpFits(browserKeys, helpKeyColumns, helpColumns),
               "the browser's help lines fit the key help page");
@@ -507,16 +514,25 @@ void describeRange(char* text, size_t bytes) {
              static_cast<unsigned long>(last), count, count == 1 ? "" : "s");
 }
 
+void useBrowserLegend() {
+    useLegend(browserLegend);
+}
+
 void showBrowserHelp() {
-    writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
-    if (!isVga()) {
-        for (const Command& key : browserKeys) {
-            if (!(key.flags & vgaOnly)) continue;
-            setCursor(helpFirstRow, static_cast<uint8_t>(helpColumn + key.legend.column), workPage);
-            writeText(key.legend.text, colourLightGrey, workPage);
-        }
-    }
-    writeLegendRow(browserKeys, 1, legendCells[1], colourGreen);
+    showLegend(browserLegend);
+}
+
+void redrawWorkingScreen() {
+    drawWorkingFrames();
+    drawFontInfo();
+    showWholePanel();
+    redrawEditGrid();
+    drawSelectionBox();
+}
+
+void backToWorkingScreen() {
+    redrawWorkingScreen();
+    setDisplayPage(workPage);
 }
 
 void drawSelectionBox() {

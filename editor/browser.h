@@ -11,8 +11,17 @@ void drawSelectionBox();
 // lies under screen pixel (x, y), or -1; selecting one moves the box there.
 int16_t glyphAt(int16_t x, int16_t y);
 void selectGlyph(int16_t glyph);
-// The browser's legend in the help area.
+// The browser's legend in the help area, as the legend in use;
+// useBrowserLegend makes it the one in use without drawing it.
 void showBrowserHelp();
+void useBrowserLegend();
+// The whole working screen as it stands: frames, info box, panel, tile
+// preview, the legend in use, the edit grid of the glyph it shows and the
+// selection box; the glyph editor's cursor is its own to draw.
+// backToWorkingScreen draws it after the preview or the key help page and
+// shows it.
+void redrawWorkingScreen();
+void backToWorkingScreen();
 // The range marked in the browser: glyphs `first` to `last` of the whole
 // font (first <= last); false when there is none.
 bool selectedRange(int32_t* first, int32_t* last);

@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-#include "editor/browser.h"
+#include "editor/help_area.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
 #include "editor/safe_save.h"
@@ -35,7 +35,7 @@ void writeCSourceBody(SafeSave* save) {
 bool saveFontAsC() {
     const char* name = askSaveName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);
@@ -46,6 +46,6 @@ bool saveFontAsC() {
     if (saved) {
         reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight, savedCSource);
     }
-    showBrowserHelp();
+    showLegendInUse();
     return saved;
 }

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"

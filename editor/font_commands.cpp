@@ -8,6 +8,7 @@
 
 #include "editor/font_view.h"
 #include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"

@@ -10,10 +10,10 @@
 #include "editor/browser.h"
 #include "editor/font_commands.h"
 #include "editor/font_view.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
-#include "editor/panel.h"
 #include "editor/safe_save.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -104,7 +104,7 @@ void writeForeignBody(SafeSave* save) {
 bool saveFontFile() {
     const char* name = askSaveName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);
@@ -129,14 +129,14 @@ bool saveFontFile() {
             reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight,
                             foreign == foreignSaveNone ? savedFontFile : savedForeign);
     }
-    showBrowserHelp();
+    showLegendInUse();
     return saved;
 }
 
 bool loadFontFile() {
     const char* name = askReadName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     return loadNamedFontFile(nullptr);
@@ -254,7 +254,7 @@ int32_t sameCharacterIn(const GlyphStore* from, int32_t glyph) {
 bool takeGlyphsFromFile() {
     const char* name = askReadName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);

@@ -29,3 +29,9 @@ struct FontChange {
 // Draws what shows the change: the info box, the grid's height, the panel
 // (all of it, or the glyph's slot and the tile preview), the grid's pixels.
 void showFontChange(const FontChange& change);
+// The panel drawn again whole: the WORKING banner over the help area while
+// the slots are drawn, the tile preview, then the legend in use back.
+void showWholePanel();
+// Glyph `glyph` (of the whole font) in its slot and, when it is one of
+// them, in the tile preview.
+void showGlyph(int32_t glyph);

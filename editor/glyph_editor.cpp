@@ -11,10 +11,10 @@
 #include "editor/edit_place.h"
 #include "editor/font_view.h"
 #include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/key_help.h"
 #include "editor/layout.h"
-#include "editor/line_entry.h"
 #include "editor/preview.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -73,7 +73,8 @@ bool redo(EditPlace* place) {
 }
 
 bool preview(EditPlace*) {
-    showPreview(true);
+    showPreview();
+    backToWorkingScreen();
     return false;
 }
 
@@ -100,7 +101,8 @@ bool deleteRow(EditPlace* place) {
 }
 
 bool keyHelp(EditPlace*) {
-    showKeyHelp(true);
+    showKeyHelp();
+    backToWorkingScreen();
     return false;
 }
 
@@ -179,6 +181,10 @@ constexpr Command editorKeys[] = {
 constexpr uint8_t legendCells[2] = {77, 76};
 static_assert(legendFits(editorKeys, legendCells),
               "the glyph editor's legend texts fit their rows");
+constexpr Legend editorLegend = {editorKeys,
+                                 sizeof editorKeys / sizeof *editorKeys,
+                                 {legendCells[0], legendCells[1]},
+                                 editorHelpColour};
 static_assert(keysDistinct(editorKeys), "each key of the glyph editor does one thing");
 static_assert(helpFits(editorKeys, helpKeyColumns, helpColumns),
               "the glyph editor's help lines fit the key help page");
@@ -309,8 +315,7 @@ const Command* editorCommands(size_t* count) {
 }
 
 void showEditorHelp() {
-    writeLegendRow(editorKeys, 0, legendCells[0], editorHelpColour);
-    writeLegendRow(editorKeys, 1, legendCells[1], editorHelpColour);
+    showLegend(editorLegend);
 }
 
 void editGlyph() {

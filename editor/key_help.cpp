@@ -4,9 +4,7 @@
 #include "editor/key_help.h"
 
 #include "editor/commands.h"
-#include "editor/line_entry.h"
-#include "editor/screen.h"
-#include "editor/startup.h"
+#include "editor/help_area.h"
 #include "platform/bios.h"
 
 namespace {
@@ -50,7 +48,7 @@ void listCommands(const Command* commands, size_t count, uint8_t column) {
 
 }  // namespace
 
-void showKeyHelp(bool editing) {
+void showKeyHelp() {
     setVideoMode(videoModeText80x25);
     writeAt(0, 0, "GLYMORA keys                                        any key goes back",
             titleColour);
@@ -65,6 +63,4 @@ void showKeyHelp(bool editing) {
         writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
     waitForWholeKey();
     setVideoMode(videoModeEga640x350);
-    redrawWorkingScreen(editing);
-    setDisplayPage(workPage);
 }

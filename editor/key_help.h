@@ -2,7 +2,6 @@
 #pragma once
 
 // Every key of the browser and the glyph editor with what it does, from
-// their tables, and the mouse, in text mode; any key goes back to the
-// working screen, drawn again (with the glyph editor's legend when
-// `editing`).
-void showKeyHelp(bool editing);
+// their tables, and the mouse, in text mode; any key ends it, back in mode
+// 10h, the working screen for the caller to draw again.
+void showKeyHelp();

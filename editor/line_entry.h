@@ -23,13 +23,3 @@ bool confirmOverwrite(const char* name, SaveTarget* target);
 // key, an extended key read whole, is ignored), writes the answer in upper
 // case at the displayed page's cursor and gives true for Y.
 bool readYesNoAnswer();
-
-// Waits for one key, an extended key's two codes together (for the
-// "(Press A key To Continue)" of the error messages).
-void waitForWholeKey();
-// A prompt or a question in the help area: `firstRow` (76 cells) on its
-// first row, blanks on its second, the cursor at `column` of the first.
-void showPromptLines(const char* firstRow, uint8_t column);
-// The help area's second row says that a change needs more memory than
-// there is, and a key is waited for.
-void showNoMemoryError();

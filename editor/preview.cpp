@@ -12,8 +12,6 @@
 
 #include "editor/history.h"
 #include "editor/layout.h"
-#include "editor/screen.h"
-#include "editor/startup.h"
 #include "editor/workspace.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
@@ -91,7 +89,7 @@ void enterTextMode() {
 
 }  // namespace
 
-void showPreview(bool editing) {
+void showPreview() {
     if (!isVga()) preview.nineDot = false;
     enterTextMode();
     for (;;) {
@@ -131,6 +129,4 @@ void showPreview(bool editing) {
         }
     }
     setVideoMode(videoModeEga640x350);
-    redrawWorkingScreen(editing);
-    setDisplayPage(workPage);
 }

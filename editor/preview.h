@@ -1,6 +1,6 @@
 // The font as text (F10).
 #pragma once
 
-// The text-mode preview, then the working screen drawn again with the
-// glyph editor's legend when `editing`, else the browser's.
-void showPreview(bool editing);
+// The text-mode preview, until F10 or Esc; it ends back in mode 10h, the
+// working screen for the caller to draw again (backToWorkingScreen).
+void showPreview();

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "editor/help_area.h"
 #include "editor/layout.h"
-#include "editor/line_entry.h"
 #include "editor/screen.h"
 #include "platform/bios.h"
 #include "platform/dos.h"

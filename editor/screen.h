@@ -28,4 +28,6 @@ constexpr uint8_t fullBlockChar = 0xDB;
 void writeText(const char* text, uint8_t colour, uint8_t page);
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
 void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
+// The frames of the working screen's five areas.
+void drawWorkingFrames();
 void outlineEditCell(int16_t column, int16_t row);

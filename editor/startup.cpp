@@ -7,11 +7,12 @@
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
 #include "editor/font_file_commands.h"
+#include "editor/font_view.h"
 #include "editor/glyph_editor.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
-#include "editor/panel.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -29,17 +30,6 @@ enum DisplayCode : uint8_t {
     displayEgaMono = 0x05,
     displayVgaMono = 0x07,
     displayVgaColour = 0x08,
-};
-
-struct Frame {
-    int16_t left, top, right, bottom;
-};
-
-// The working screen's areas, drawn in this order: edit grid, font panel,
-// info box, tile preview box, help area.
-constexpr Frame workingScreenFrames[] = {
-    {0, 4, 97, 266},      {103, 4, 639, 169}, {103, 175, 584, 266},
-    {588, 175, 639, 266}, {0, 272, 639, 336},
 };
 
 constexpr char productName[] = "GLYMORA";
@@ -149,16 +139,6 @@ bool closeQuestion() {
 
 }  // namespace
 
-void redrawWorkingScreen(bool editing) {
-    for (const Frame& f : workingScreenFrames)
-        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
-    drawFontInfo();
-    drawFontPanel();
-    redrawEditGrid();
-    drawSelectionBox();
-    if (editing) showEditorHelp();
-}
-
 namespace {
 
 // The font named at start, opened as F4 opens one (one step of the history,
@@ -177,14 +157,13 @@ void openStartFont(const char* name) {
     if (loaded)
         markFontUnchanged();
     else
-        drawFontPanel();
+        showWholePanel();
 }
 
 }  // namespace
 
 void runEditor(const char* startFont) {
-    for (const Frame& f : workingScreenFrames)
-        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
+    drawWorkingFrames();
 
     static GlyphStore editorStore;
     if (!startGlyphStore(&editorStore)) {
@@ -201,7 +180,8 @@ void runEditor(const char* startFont) {
         return;
     }
     loadRom8x14();
-    drawFontPanel();
+    useBrowserLegend();
+    showWholePanel();
     workspace.boxX = firstBoxX;
     workspace.boxY = firstBoxY;
     workspace.selectedChar = 0;

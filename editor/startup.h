@@ -10,10 +10,6 @@ void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour);
 // null) is opened first, as F4 opens a font.
 void runEditor(const char* startFont);
 int confirmExit();
-// The whole working screen as it stands: frames, info box, panel, the edit
-// grid of the glyph it shows, the selection box and the legend (the glyph
-// editor's when `editing`); the glyph editor's cursor is its own to draw.
-void redrawWorkingScreen(bool editing);
 // The AdapterClass for the active display code of INT 10h AX=1A00h.
 AdapterClass adapterFromDisplayCode(uint8_t activeDisplay);
 // The AdapterClass for the BL and BH that INT 10h AH=12h, BL=10h gave back.

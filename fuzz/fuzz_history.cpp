@@ -11,9 +11,9 @@
 
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
+#include "editor/font_view.h"
 #include "editor/glyph_editor.h"
 #include "editor/history.h"
-#include "editor/panel.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -51,7 +51,7 @@ void startEditor() {
     workspace.charHeight = 14;
     startHistory();
     loadRom8x14();
-    drawFontPanel();
+    showWholePanel();
     workspace.boxX = 105;
     workspace.boxY = 6;
 }

@@ -66,7 +66,7 @@ class PreviewTest : public EditorTest {
             else
                 host::pushKey(keyEsc);
         });
-        showPreview(false);
+        showPreview();
         return shots;
     }
 

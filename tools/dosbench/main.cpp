@@ -12,8 +12,9 @@
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
 #include "editor/font_commands.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
-#include "editor/panel.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -93,7 +94,7 @@ void drawWorkingScreen() {
                                          {0, 272, 639, 336}};
     for (const auto& f : frames) drawFrame(f[0], f[1], f[2], f[3], colourLightGrey);
     drawFontInfo();
-    drawFontPanel();
+    showWholePanel();
     drawEditGrid();
     showBrowserHelp();
     drawFrame(105, 6, 117, 25, colourLightGrey);
@@ -147,11 +148,12 @@ int programMain(int argc, char** argv) {
     workspace.boxY = 6;
     startHistory();
     loadRom8x14();
+    useBrowserLegend();
     if (argc == 2 && strcmp(argv[1], "/SHOW") == 0) {
         drawWorkingScreen();
         return 0;
     }
-    const long panel = tenths(time(drawFontPanel, rowRedraws), rowRedraws);
+    const long panel = tenths(time(showWholePanel, rowRedraws), rowRedraws);
     const long screen = tenths(time(drawWorkingScreen, rowRedraws), rowRedraws);
     dos::videoThroughBios = true;
     const long pixels = tenths(time(drawFontPanelPixelByPixel, pixelRedraws), pixelRedraws);

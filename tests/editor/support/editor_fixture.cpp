@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/browser.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "platform/bios.h"
@@ -31,6 +32,8 @@ void EditorTest::SetUp() {
     workspace.boxX = 105;
     workspace.boxY = 6;
     workspace.selectedChar = 0;
+    // The browser's legend is the one in use, as when the editor starts.
+    useBrowserLegend();
 }
 
 void EditorTest::select(int ch) {
