@@ -14,6 +14,7 @@
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
 #include "editor/font_view.h"
+#include "editor/help_area.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -41,7 +42,7 @@ void setUpEditorScreen(int16_t height) {
     workspace.charHeight = height;
     workspace.boxX = 105;
     workspace.boxY = 6;
-    useBrowserLegend();
+    useLegend(browserLegend);
     loadRom8x16();
     workspace.charHeight = height;
 }

@@ -12,6 +12,7 @@
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
 #include "editor/font_view.h"
+#include "editor/help_area.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -39,7 +40,7 @@ void setUp(int16_t height, AdapterClass adapterClass) {
     static GlyphStore model = storeOver(store);
     workspace.glyphStore = &model;
     workspace.adapterClass = adapterClass;
-    useBrowserLegend();
+    useLegend(browserLegend);
     loadRom8x16();
     workspace.charHeight = height;
     for (size_t i = 0; i < page().size(); ++i)

@@ -17,12 +17,14 @@
 #include "editor/glyph_transforms.h"
 #include "editor/help_area.h"
 #include "editor/history.h"
+#include "editor/info_box.h"
 #include "editor/key_help.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
 #include "editor/preview.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
+#include "editor/selection.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
 #include "platform/bios.h"
@@ -50,13 +52,10 @@ void drawBox(uint8_t colour) {
 }
 
 // --- the range ---------------------------------------------------------------
-// A range runs in glyph order from the glyph where it was started
-// (rangeAnchor, a glyph number of the whole font; -1 while there is none) to
-// the selected glyph. Its glyphs in the bank shown, but for the selected
+// The range's glyphs in the bank shown (selection.h), but for the selected
 // one, are marked by a light blue frame where the selection box would stand
 // around them (the panel never draws there); `marked` says which places of
 // the panel have one drawn.
-int32_t rangeAnchor = -1;
 uint8_t marked[glyphCount / 8];
 // The range the info box shows (last < first: none).
 int32_t infoFirst = 0, infoLast = -1;
@@ -104,10 +103,6 @@ void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
     workspace.boxX = static_cast<int16_t>(workspace.boxX + dx);
     workspace.boxY = static_cast<int16_t>(workspace.boxY + dy);
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
-}
-
-bool isVga() {
-    return workspace.adapterClass > adapterEgaColour;
 }
 
 // --- the commands: each gives true when it loaded or saved the font -------
@@ -400,10 +395,6 @@ constexpr Command browserKeys[] = {
 // The legend rows' widths in cells.
 constexpr uint8_t legendCells[2] = {76, 77};
 static_assert(legendFits(browserKeys, legendCells), "the browser's legend texts fit their rows");
-constexpr Legend browserLegend = {browserKeys,
-                                  sizeof browserKeys / sizeof *browserKeys,
-                                  {legendCells[0], legendCells[1]},
-                                  colourGreen};
 static_assert(keysDistinct(browserKeys), "each key of the browser does one thing");
 static_assert(helpFits(browserKeys, helpKeyColumns, helpColumns),
               "the browser's help lines fit the key help page");
@@ -471,6 +462,11 @@ constexpr CommandMode browserMode = {browserKeys, sizeof browserKeys / sizeof *b
 
 }  // namespace
 
+const Legend browserLegend = {browserKeys,
+                              sizeof browserKeys / sizeof *browserKeys,
+                              {legendCells[0], legendCells[1]},
+                              colourGreen};
+
 int16_t glyphAt(int16_t x, int16_t y) {
     const int16_t dx = static_cast<int16_t>(x - firstBoxX),
                   dy = static_cast<int16_t>(y - firstBoxY);
@@ -490,32 +486,6 @@ void selectGlyph(int16_t glyph) {
 const Command* browserCommands(size_t* count) {
     *count = sizeof browserKeys / sizeof *browserKeys;
     return browserKeys;
-}
-
-bool selectedRange(int32_t* first, int32_t* last) {
-    if (rangeAnchor < 0) return false;
-    const int32_t selected = selectedGlyph();
-    int32_t from = rangeAnchor < selected ? rangeAnchor : selected;
-    int32_t to = rangeAnchor < selected ? selected : rangeAnchor;
-    // A font that has become shorter keeps what is left of the range.
-    if (to >= workspace.glyphStore->glyphCount) to = workspace.glyphStore->glyphCount - 1;
-    if (from > to) return false;
-    *first = from;
-    *last = to;
-    return true;
-}
-
-void describeRange(char* text, size_t bytes) {
-    int32_t first, last;
-    text[0] = 0;
-    if (!selectedRange(&first, &last)) return;
-    const long count = static_cast<long>(last - first + 1);
-    snprintf(text, bytes, "range %02lXh-%02lXh (%ld glyph%s)", static_cast<unsigned long>(first),
-             static_cast<unsigned long>(last), count, count == 1 ? "" : "s");
-}
-
-void useBrowserLegend() {
-    useLegend(browserLegend);
 }
 
 void showBrowserHelp() {
@@ -540,23 +510,6 @@ void drawSelectionBox() {
     memset(marked, 0, sizeof marked);
     showRange();
     drawBox(colourLightGrey);
-}
-
-void showWhereUserIs() {
-    char line[fileNameBufferBytes + 40];
-    char range[rangeTextBytes];
-    const int32_t glyph = selectedGlyph();
-    describeRange(range, sizeof range);
-    if (range[0]) {
-        snprintf(line, sizeof line, "GLYMORA - %s - %s", shownFontName(), range);
-    } else {
-        snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
-                 static_cast<long>(glyph), static_cast<unsigned long>(glyph));
-    }
-    // With a range, the characters of no one glyph are added.
-    const TitleFacts facts = {range[0] ? nullptr : workspace.glyphStore, glyph, fontChanged(),
-                              fontState()};
-    showTitleLine(line, facts);
 }
 
 int16_t browseFont() {

@@ -7,11 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/browser.h"
 #include "editor/edit_place.h"
 #include "editor/font_view.h"
 #include "editor/help_area.h"
 #include "editor/history.h"
+#include "editor/selection.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
 #include "platform/program.h"

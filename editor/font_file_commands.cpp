@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/browser.h"
 #include "editor/font_commands.h"
 #include "editor/font_view.h"
 #include "editor/help_area.h"
@@ -16,6 +15,7 @@
 #include "editor/line_entry.h"
 #include "editor/safe_save.h"
 #include "editor/screen.h"
+#include "editor/selection.h"
 #include "editor/workspace.h"
 #include "fontfile/font_file.h"
 #include "fontfile/font_model.h"

@@ -7,8 +7,8 @@
 
 #include "editor/edit_grid.h"
 #include "editor/help_area.h"
+#include "editor/info_box.h"
 #include "editor/panel.h"
-#include "editor/rom_fonts.h"
 #include "editor/tile_preview.h"
 #include "editor/workspace.h"
 

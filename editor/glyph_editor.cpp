@@ -181,10 +181,6 @@ constexpr Command editorKeys[] = {
 constexpr uint8_t legendCells[2] = {77, 76};
 static_assert(legendFits(editorKeys, legendCells),
               "the glyph editor's legend texts fit their rows");
-constexpr Legend editorLegend = {editorKeys,
-                                 sizeof editorKeys / sizeof *editorKeys,
-                                 {legendCells[0], legendCells[1]},
-                                 editorHelpColour};
 static_assert(keysDistinct(editorKeys), "each key of the glyph editor does one thing");
 static_assert(helpFits(editorKeys, helpKeyColumns, helpColumns),
               "the glyph editor's help lines fit the key help page");
@@ -308,6 +304,11 @@ constexpr CommandMode editorMode = {editorKeys, sizeof editorKeys / sizeof *edit
                                     drawCursorEachPass, editorMouse, endPaintingBeforeKey};
 
 }  // namespace
+
+const Legend editorLegend = {editorKeys,
+                             sizeof editorKeys / sizeof *editorKeys,
+                             {legendCells[0], legendCells[1]},
+                             editorHelpColour};
 
 const Command* editorCommands(size_t* count) {
     *count = sizeof editorKeys / sizeof *editorKeys;

@@ -2,7 +2,6 @@
 // prompts' lines and the messages that wait for a key.
 #include "editor/help_area.h"
 
-#include "editor/commands.h"
 #include "editor/key_table.h"
 #include "editor/layout.h"
 #include "editor/screen.h"

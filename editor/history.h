@@ -11,9 +11,6 @@
 // then no history).
 bool startHistory();
 void endHistory();
-// What the info box shows as the font's name, kept with each step.
-void noteShownFontName(const char* name);
-const char* shownFontName();
 // A change is made between beginStep and endStep: glyphs, each noted with
 // noteGlyph just before it changes (and not again before the next is noted),
 // the height and the name. `wholeFont` marks the commands on the whole font.

@@ -10,7 +10,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/history.h"
 #include "editor/layout.h"
 #include "editor/workspace.h"
 #include "fontfile/test_page.h"

@@ -11,6 +11,7 @@
 #include "editor/glyph_editor.h"
 #include "editor/help_area.h"
 #include "editor/history.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
 #include "editor/line_entry.h"
 #include "editor/rom_fonts.h"
@@ -163,6 +164,7 @@ void openStartFont(const char* name) {
 }  // namespace
 
 void runEditor(const char* startFont) {
+    useKeyHelpTables(browserLegend, editorLegend);
     drawWorkingFrames();
 
     static GlyphStore editorStore;
@@ -180,7 +182,7 @@ void runEditor(const char* startFont) {
         return;
     }
     loadRom8x14();
-    useBrowserLegend();
+    useLegend(browserLegend);
     showWholePanel();
     workspace.boxX = firstBoxX;
     workspace.boxY = firstBoxY;

@@ -11,7 +11,6 @@
 #include "editor/edit_grid.h"
 #include "editor/glyph_transforms.h"
 #include "editor/history.h"
-#include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/startup.h"
 #include "editor/workspace.h"

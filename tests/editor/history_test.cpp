@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "editor/history_testing.h"
-#include "editor/rom_fonts.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
 #include "tests/editor/support/editor_fixture.h"

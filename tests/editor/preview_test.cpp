@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/rom_fonts.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
 #include "platform/dos.h"

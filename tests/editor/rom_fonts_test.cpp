@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "editor/history.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "platform/bios.h"

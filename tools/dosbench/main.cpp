@@ -15,6 +15,7 @@
 #include "editor/font_view.h"
 #include "editor/help_area.h"
 #include "editor/history.h"
+#include "editor/info_box.h"
 #include "editor/rom_fonts.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
@@ -148,7 +149,7 @@ int programMain(int argc, char** argv) {
     workspace.boxY = 6;
     startHistory();
     loadRom8x14();
-    useBrowserLegend();
+    useLegend(browserLegend);
     if (argc == 2 && strcmp(argv[1], "/SHOW") == 0) {
         drawWorkingScreen();
         return 0;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "editor/browser.h"
+#include "editor/help_area.h"
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "platform/bios.h"
@@ -33,7 +34,7 @@ void EditorTest::SetUp() {
     workspace.boxY = 6;
     workspace.selectedChar = 0;
     // The browser's legend is the one in use, as when the editor starts.
-    useBrowserLegend();
+    useLegend(browserLegend);
 }
 
 void EditorTest::select(int ch) {
