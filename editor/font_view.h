@@ -1,4 +1,4 @@
-// What shows a change of the font.
+// What shows a change of the font, and the sequences the screens are drawn in.
 #pragma once
 
 #include <stdint.h>

@@ -1,4 +1,4 @@
-// Line entry, file-name prompts, the overwrite question and the help area's prompts and messages.
+// Line entry, the file-name prompts and the overwrite question.
 #pragma once
 
 #include <stdint.h>
