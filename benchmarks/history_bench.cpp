@@ -6,7 +6,12 @@
 #include <cstring>
 
 #include "benchmarks/ratio_report.h"
-#include "editor/editor.h"
+#include "editor/font_commands.h"
+#include "editor/history.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter.h"
 

@@ -11,7 +11,14 @@
 
 #include "benchmarks/ratio_report.h"
 #include "benchmarks/straight_drawing.h"
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -35,6 +42,7 @@ void setUpEditorScreen(int16_t height) {
     workspace.charHeight = height;
     workspace.boxX = 105;
     workspace.boxY = 6;
+    useLegend(browserLegend);
     loadRom8x16();
     workspace.charHeight = height;
 }
@@ -45,7 +53,7 @@ uint8_t* drawingPage() {
 
 void BM_DrawFontPanel(benchmark::State& state) {
     setUpEditorScreen(static_cast<int16_t>(state.range(0)));
-    for (auto _ : state) drawFontPanel();
+    for (auto _ : state) showWholePanel();
 }
 BENCHMARK(BM_DrawFontPanel)->Arg(8)->Arg(14)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -68,7 +76,7 @@ void BM_RedrawAfterGlyphEdit(benchmark::State& state) {
     setUpEditorScreen(14);
     selectEditedChar();
     for (auto _ : state) {
-        redrawGlyph(workspace.selectedChar);
+        showGlyph(workspace.selectedChar);
         drawEditGrid();
     }
 }
@@ -140,7 +148,7 @@ BENCHMARK(BM_RenderTextScreenStraight)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderDisplayedScreen(benchmark::State& state) {
     setUpEditorScreen(14);
-    drawFontPanel();
+    showWholePanel();
     for (auto _ : state) benchmark::DoNotOptimize(host::renderDisplayedScreen());
 }
 BENCHMARK(BM_RenderDisplayedScreen)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"
@@ -33,6 +40,7 @@ void setUp(int16_t height, AdapterClass adapterClass) {
     static GlyphStore model = storeOver(store);
     workspace.glyphStore = &model;
     workspace.adapterClass = adapterClass;
+    useLegend(browserLegend);
     loadRom8x16();
     workspace.charHeight = height;
     for (size_t i = 0; i < page().size(); ++i)
@@ -61,7 +69,7 @@ TEST(StraightDrawing, FontPanelAtEveryHeightShape) {
         for (AdapterClass adapter : {adapterEgaColour, adapterVgaColour}) {
             SCOPED_TRACE(height);
             setUp(height, adapter);
-            expectSameBytes([] { drawFontPanel(); },
+            expectSameBytes([] { showWholePanel(); },
                             [&](uint8_t* p) {
                                 straight::fontPanel(store, height, adapter < adapterVgaMono, p);
                             });
@@ -78,7 +86,7 @@ TEST(StraightDrawing, GlyphEditInAndOutOfThePreview) {
             workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
             expectSameBytes(
                 [] {
-                    redrawGlyph(workspace.selectedChar);
+                    showGlyph(workspace.selectedChar);
                     drawEditGrid();
                 },
                 [&](uint8_t* p) {

@@ -12,12 +12,13 @@ file(GLOB DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/do
 add_library(dos_platform STATIC ${DOS_PLATFORM_SOURCES})
 target_link_libraries(dos_platform PUBLIC dos_flags)
 
+file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/text/*.cpp)
 file(GLOB FONTFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fontfile/*.cpp)
 file(GLOB EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/editor/*.cpp)
 file(GLOB LOADER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/loader/*.cpp)
 
 function(glym_dos_program name)
-  add_executable(${name}.elf ${ARGN} ${FONTFILE_SOURCES})
+  add_executable(${name}.elf ${ARGN} ${FONTFILE_SOURCES} ${TEXT_SOURCES})
   target_link_libraries(${name}.elf PRIVATE dos_flags dos_platform)
   set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS
                         ${CMAKE_SOURCE_DIR}/platform/dos/dos.ld)

@@ -1,11 +1,32 @@
 // The font browser: the selection box over the font panel and the keys that
 // run the font commands, all in one table.
+#include "editor/browser.h"
+
 #include <stdio.h>
 #include <string.h>
 
+#include "editor/c_export.h"
+#include "editor/character_commands.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/edit_place.h"
+#include "editor/font_commands.h"
+#include "editor/font_file_commands.h"
+#include "editor/font_view.h"
+#include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/info_box.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/preview.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/selection.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"
@@ -14,17 +35,16 @@ namespace {
 
 constexpr int16_t boxWidth = 12;
 constexpr int16_t boxHeight = 19;
-// The moves go on only while the box's left edge lies beyond boxFirstX and
-// before boxLastX (panel columns 0 and 32), its top edge beyond boxFirstY and
-// before boxLastY (panel rows 0 and 7).
-constexpr int16_t boxFirstX = firstBoxX;
-constexpr int16_t boxLastX = boxFirstX + slotStepX * (panelColumns - 1);
-constexpr int16_t boxFirstY = 8;
-constexpr int16_t boxLastY = 147;
+// The moves go on only while the box's left edge lies beyond firstBoxX and
+// before lastBoxX (panel columns 0 and 32), its top edge beyond firstBoxY and
+// before lastBoxY (panel rows 0 and 7).
+constexpr int16_t panelRows = (glyphCount + panelColumns - 1) / panelColumns;
+constexpr int16_t lastBoxX = firstBoxX + slotStepX * (panelColumns - 1);
+constexpr int16_t lastBoxY = firstBoxY + slotStepY * (panelRows - 1);
 constexpr int16_t lastChar = glyphCount - 1;
 // From this character on there is none 33 further on.
 constexpr int16_t firstCharWithoutRowBelow = glyphCount - panelColumns;
-static_assert(boxLastX == 617 && firstCharWithoutRowBelow == 223);
+static_assert(lastBoxX == 617 && lastBoxY == 146 && firstCharWithoutRowBelow == 223);
 
 void drawBox(uint8_t colour) {
     drawFrame(workspace.boxX, workspace.boxY, static_cast<int16_t>(workspace.boxX + boxWidth),
@@ -32,13 +52,10 @@ void drawBox(uint8_t colour) {
 }
 
 // --- the range ---------------------------------------------------------------
-// A range runs in glyph order from the glyph where it was started
-// (rangeAnchor, a glyph number of the whole font; -1 while there is none) to
-// the selected glyph. Its glyphs in the bank shown, but for the selected
+// The range's glyphs in the bank shown (selection.h), but for the selected
 // one, are marked by a light blue frame where the selection box would stand
 // around them (the panel never draws there); `marked` says which places of
 // the panel have one drawn.
-int32_t rangeAnchor = -1;
 uint8_t marked[glyphCount / 8];
 // The range the info box shows (last < first: none).
 int32_t infoFirst = 0, infoLast = -1;
@@ -88,10 +105,6 @@ void moveBox(int16_t dx, int16_t dy, int16_t dChar) {
     workspace.selectedChar = static_cast<int16_t>(workspace.selectedChar + dChar);
 }
 
-bool isVga() {
-    return workspace.adapterClass > adapterEgaColour;
-}
-
 // --- the commands: each gives true when it loaded or saved the font -------
 constexpr FontChange everyGlyphRedrawn = {everyGlyph, 0, gridOutlinesBack, 0, {}};
 
@@ -117,7 +130,7 @@ bool loadVga(EditPlace*) {
 bool loadFile(EditPlace*) {
     if (loadFontFile()) return true;
     // The panel again, and with it the legend over the error message.
-    drawFontPanel();
+    showWholePanel();
     return false;
 }
 
@@ -143,22 +156,22 @@ bool moveDown(EditPlace*) {
 }
 
 bool selectLeft(EditPlace*) {
-    if (workspace.boxX > boxFirstX) moveBox(-slotStepX, 0, -1);
+    if (workspace.boxX > firstBoxX) moveBox(-slotStepX, 0, -1);
     return false;
 }
 
 bool selectRight(EditPlace*) {
-    if (workspace.boxX < boxLastX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
+    if (workspace.boxX < lastBoxX && workspace.selectedChar < lastChar) moveBox(slotStepX, 0, 1);
     return false;
 }
 
 bool selectUp(EditPlace*) {
-    if (workspace.boxY > boxFirstY) moveBox(0, -slotStepY, -panelColumns);
+    if (workspace.boxY > firstBoxY) moveBox(0, -slotStepY, -panelColumns);
     return false;
 }
 
 bool selectDown(EditPlace*) {
-    if (workspace.boxY < boxLastY && workspace.selectedChar < firstCharWithoutRowBelow)
+    if (workspace.boxY < lastBoxY && workspace.selectedChar < firstCharWithoutRowBelow)
         moveBox(0, slotStepY, panelColumns);
     return false;
 }
@@ -185,7 +198,8 @@ bool arrow(EditPlace*) {
 }
 
 bool preview(EditPlace*) {
-    showPreview(false);
+    showPreview();
+    backToWorkingScreen();
     return false;
 }
 
@@ -216,7 +230,7 @@ constexpr char addGlyphsQuestion[] = "Add glyphs 256-511? (y/N) ";
 void showBank(int32_t start) {
     workspace.bankStart = start;
     drawFontInfo();
-    drawFontPanel();
+    showWholePanel();
 }
 
 // PgDn: the next 256 glyphs; past the last of a 256-glyph font, a second
@@ -266,7 +280,8 @@ bool goToGlyph(EditPlace*) {
 }
 
 bool keyHelp(EditPlace*) {
-    showKeyHelp(false);
+    showKeyHelp();
+    backToWorkingScreen();
     return false;
 }
 
@@ -447,6 +462,11 @@ constexpr CommandMode browserMode = {browserKeys, sizeof browserKeys / sizeof *b
 
 }  // namespace
 
+const Legend browserLegend = {browserKeys,
+                              sizeof browserKeys / sizeof *browserKeys,
+                              {legendCells[0], legendCells[1]},
+                              colourGreen};
+
 int16_t glyphAt(int16_t x, int16_t y) {
     const int16_t dx = static_cast<int16_t>(x - firstBoxX),
                   dy = static_cast<int16_t>(y - firstBoxY);
@@ -468,38 +488,21 @@ const Command* browserCommands(size_t* count) {
     return browserKeys;
 }
 
-bool selectedRange(int32_t* first, int32_t* last) {
-    if (rangeAnchor < 0) return false;
-    const int32_t selected = selectedGlyph();
-    int32_t from = rangeAnchor < selected ? rangeAnchor : selected;
-    int32_t to = rangeAnchor < selected ? selected : rangeAnchor;
-    // A font that has become shorter keeps what is left of the range.
-    if (to >= workspace.glyphStore->glyphCount) to = workspace.glyphStore->glyphCount - 1;
-    if (from > to) return false;
-    *first = from;
-    *last = to;
-    return true;
-}
-
-void describeRange(char* text, size_t bytes) {
-    int32_t first, last;
-    text[0] = 0;
-    if (!selectedRange(&first, &last)) return;
-    const long count = static_cast<long>(last - first + 1);
-    snprintf(text, bytes, "range %02lXh-%02lXh (%ld glyph%s)", static_cast<unsigned long>(first),
-             static_cast<unsigned long>(last), count, count == 1 ? "" : "s");
-}
-
 void showBrowserHelp() {
-    writeLegendRow(browserKeys, 0, legendCells[0], colourGreen);
-    if (!isVga()) {
-        for (const Command& key : browserKeys) {
-            if (!(key.flags & vgaOnly)) continue;
-            setCursor(helpFirstRow, static_cast<uint8_t>(helpColumn + key.legend.column), workPage);
-            writeText(key.legend.text, colourLightGrey, workPage);
-        }
-    }
-    writeLegendRow(browserKeys, 1, legendCells[1], colourGreen);
+    showLegend(browserLegend);
+}
+
+void redrawWorkingScreen() {
+    drawWorkingFrames();
+    drawFontInfo();
+    showWholePanel();
+    redrawEditGrid();
+    drawSelectionBox();
+}
+
+void backToWorkingScreen() {
+    redrawWorkingScreen();
+    setDisplayPage(workPage);
 }
 
 void drawSelectionBox() {
@@ -507,23 +510,6 @@ void drawSelectionBox() {
     memset(marked, 0, sizeof marked);
     showRange();
     drawBox(colourLightGrey);
-}
-
-void showWhereUserIs() {
-    char line[fileNameBufferBytes + 40];
-    char range[rangeTextBytes];
-    const int32_t glyph = selectedGlyph();
-    describeRange(range, sizeof range);
-    if (range[0]) {
-        snprintf(line, sizeof line, "GLYMORA - %s - %s", shownFontName(), range);
-    } else {
-        snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
-                 static_cast<long>(glyph), static_cast<unsigned long>(glyph));
-    }
-    // With a range, the characters of no one glyph are added.
-    const TitleFacts facts = {range[0] ? nullptr : workspace.glyphStore, glyph, fontChanged(),
-                              fontState()};
-    showTitleLine(line, facts);
 }
 
 int16_t browseFont() {

@@ -1,10 +1,15 @@
 // F5 writes the font, cut to the character height, as C source: one array of
 // unsigned bytes, one glyph a line. Lines end in CR LF on every host.
+#include "editor/c_export.h"
+
 #include <stdio.h>
 
-#include "editor/editor.h"
+#include "editor/help_area.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
 #include "editor/safe_save.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "fontfile/c_source.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -30,7 +35,7 @@ void writeCSourceBody(SafeSave* save) {
 bool saveFontAsC() {
     const char* name = askSaveName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);
@@ -41,6 +46,6 @@ bool saveFontAsC() {
     if (saved) {
         reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight, savedCSource);
     }
-    showBrowserHelp();
+    showLegendInUse();
     return saved;
 }

@@ -1,13 +1,21 @@
 // Ctrl+U: the Unicode characters the selected glyph stands for, typed on
 // the prompt line; Ctrl+G: the glyph of a character typed there.
+#include "editor/character_commands.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,11 +1,19 @@
 // The clipboard: glyphs copied with their rows and the Unicode characters
 // they stand for. It outlives font loads, so that glyphs go from one font
 // into another.
+#include "editor/clipboard.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/selection.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/program.h"
 
 namespace {

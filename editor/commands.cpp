@@ -2,7 +2,15 @@
 // step each command makes.
 #include "editor/commands.h"
 
+#include <stdio.h>
+
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/history.h"
+#include "editor/selection.h"
+#include "editor/workspace.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -74,4 +82,21 @@ uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place) {
         if (command->flags & leavesMode) return command->code;
         runCommand(*command, place);
     }
+}
+
+void showWhereUserIs() {
+    char line[fileNameBufferBytes + 40];
+    char range[rangeTextBytes];
+    const int32_t glyph = selectedGlyph();
+    describeRange(range, sizeof range);
+    if (range[0]) {
+        snprintf(line, sizeof line, "GLYMORA - %s - %s", shownFontName(), range);
+    } else {
+        snprintf(line, sizeof line, "GLYMORA - %s - character %ld (%02lXh)", shownFontName(),
+                 static_cast<long>(glyph), static_cast<unsigned long>(glyph));
+    }
+    // With a range, the characters of no one glyph are added.
+    const TitleFacts facts = {range[0] ? nullptr : workspace.glyphStore, glyph, fontChanged(),
+                              fontState()};
+    showTitleLine(line, facts);
 }

@@ -1,8 +1,11 @@
 // The edit grid: the selected glyph enlarged, a text cell a pixel (smaller
 // cells drawn as pixels for glyphs of more than 16 rows), with its outlines,
 // the rows below the character height blanked, and the edit cursor.
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 

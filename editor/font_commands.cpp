@@ -1,11 +1,21 @@
 // The commands that act on the whole font: set the character height and
 // shift every glyph up or down by one row.
 
+#include "editor/font_commands.h"
+
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/font_view.h"
+#include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/info_box.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 
 namespace {

@@ -1,14 +1,24 @@
 // F6 saves the font as a binary font file, F4 loads one; Ctrl+F4 takes
 // glyphs from one.
+#include "editor/font_file_commands.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/font_commands.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
 #include "editor/safe_save.h"
+#include "editor/screen.h"
+#include "editor/selection.h"
+#include "editor/workspace.h"
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -94,7 +104,7 @@ void writeForeignBody(SafeSave* save) {
 bool saveFontFile() {
     const char* name = askSaveName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);
@@ -119,14 +129,14 @@ bool saveFontFile() {
             reportFileSaved(target.path, workspace.glyphStore, workspace.charHeight,
                             foreign == foreignSaveNone ? savedFontFile : savedForeign);
     }
-    showBrowserHelp();
+    showLegendInUse();
     return saved;
 }
 
 bool loadFontFile() {
     const char* name = askReadName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     return loadNamedFontFile(nullptr);
@@ -244,7 +254,7 @@ int32_t sameCharacterIn(const GlyphStore* from, int32_t glyph) {
 bool takeGlyphsFromFile() {
     const char* name = askReadName();
     if (name == nullptr) {
-        showBrowserHelp();
+        showLegendInUse();
         return false;
     }
     setCursor(helpFirstRow, helpColumn, workPage);

@@ -1,9 +1,23 @@
 // The glyph editor: the keys that move the edit cursor and change the
 // selected glyph pixel by pixel or as a whole, all in one table.
 
+#include "editor/glyph_editor.h"
+
+#include "editor/browser.h"
+#include "editor/character_commands.h"
+#include "editor/clipboard.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
+#include "editor/glyph_transforms.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
+#include "editor/preview.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/dos.h"
 
 namespace {
@@ -59,7 +73,8 @@ bool redo(EditPlace* place) {
 }
 
 bool preview(EditPlace*) {
-    showPreview(true);
+    showPreview();
+    backToWorkingScreen();
     return false;
 }
 
@@ -86,7 +101,8 @@ bool deleteRow(EditPlace* place) {
 }
 
 bool keyHelp(EditPlace*) {
-    showKeyHelp(true);
+    showKeyHelp();
+    backToWorkingScreen();
     return false;
 }
 
@@ -289,14 +305,18 @@ constexpr CommandMode editorMode = {editorKeys, sizeof editorKeys / sizeof *edit
 
 }  // namespace
 
+const Legend editorLegend = {editorKeys,
+                             sizeof editorKeys / sizeof *editorKeys,
+                             {legendCells[0], legendCells[1]},
+                             editorHelpColour};
+
 const Command* editorCommands(size_t* count) {
     *count = sizeof editorKeys / sizeof *editorKeys;
     return editorKeys;
 }
 
 void showEditorHelp() {
-    writeLegendRow(editorKeys, 0, legendCells[0], editorHelpColour);
-    writeLegendRow(editorKeys, 1, legendCells[1], editorHelpColour);
+    showLegend(editorLegend);
 }
 
 void editGlyph() {

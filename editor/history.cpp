@@ -23,11 +23,16 @@
 // is read when it is needed, the step being built keeps its header and its
 // unpacked glyph here until they are written, and entries are read a piece
 // at a time.
+#include "editor/history.h"
+
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/edit_place.h"
+#include "editor/font_view.h"
 #include "editor/history_testing.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/far_memory.h"
 
 namespace {
@@ -107,7 +112,6 @@ StepHeader built;
 bool notePending = false;
 uint8_t pending[unpackedEntryBytes];
 int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
-char shownName[nameBytes];
 char nameBefore[nameBytes];
 
 // Each state the font has been in has a number: a new one with each change,
@@ -165,13 +169,6 @@ bool sameAsFar(uint32_t at, const uint8_t* near, uint32_t bytes) {
         done += n;
     }
     return true;
-}
-
-void copyName(char* to, const char* from) {
-    size_t length = strlen(from);
-    if (length > nameBytes - 1) length = nameBytes - 1;
-    memcpy(to, from, length);
-    to[length] = 0;
 }
 
 void forgetAll() {
@@ -410,7 +407,7 @@ bool startHistory() {
     forgetAll();
     building = false;
     notePending = false;
-    copyName(shownName, "");
+    noteShownFontName("");
     const uint32_t available = farBytesAvailable();
     size_t bytes = available < largestHistoryBytes ? available : largestHistoryBytes;
     for (; bytes >= smallestHistoryBytes; bytes -= historyTryStep) {
@@ -431,14 +428,6 @@ void endHistory() {
     forgetAll();
 }
 
-void noteShownFontName(const char* name) {
-    copyName(shownName, name);
-}
-
-const char* shownFontName() {
-    return shownName;
-}
-
 void beginStep(bool wholeFont) {
     building = false;
     notePending = false;
@@ -453,7 +442,7 @@ void beginStep(bool wholeFont) {
     built.editGlyph = -1;
     builtLastGlyph = -1;
     buildBytes = sizeof(StepHeader);
-    copyName(nameBefore, shownName);
+    copyFontName(nameBefore, shownFontName());
 }
 
 void noteFontDetails() {
@@ -509,8 +498,8 @@ void endStep(const EditPlace* place) {
         return;
     }
     packPendingGlyph();
-    const bool nameChanged = strcmp(nameBefore, shownName) != 0;
-    const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownName) + 2 : 0;
+    const bool nameChanged = strcmp(nameBefore, shownFontName()) != 0;
+    const size_t namesLength = nameChanged ? strlen(nameBefore) + strlen(shownFontName()) + 2 : 0;
     StepHeader& step = built;
     const uint32_t detailsAfter =
         step.detailsBeforeBytes ? fontDetailsBytes(workspace.glyphStore) : 0;
@@ -558,8 +547,8 @@ void endStep(const EditPlace* place) {
         const uint32_t names = namesAt(buildAt, step);
         const size_t beforeBytes = strlen(nameBefore) + 1;
         farWrite(history, names, nameBefore, static_cast<uint32_t>(beforeBytes));
-        farWrite(history, static_cast<uint32_t>(names + beforeBytes), shownName,
-                 static_cast<uint32_t>(strlen(shownName) + 1));
+        farWrite(history, static_cast<uint32_t>(names + beforeBytes), shownFontName(),
+                 static_cast<uint32_t>(strlen(shownFontName()) + 1));
     }
     const size_t bytes = sizeof(StepHeader) + step.detailsBeforeBytes + step.entryBytes +
                          step.detailsAfterBytes + namesLength;
@@ -598,7 +587,7 @@ void endStep(const EditPlace* place) {
 
 namespace {
 
-// The name a step shows before it (or after it) into shownName.
+// The name a step shows before it (or after it) as the one shown.
 void takeStepName(size_t at, const StepHeader& step, bool after) {
     char names[2 * nameBytes];
     const uint32_t namesBytes =
@@ -606,7 +595,7 @@ void takeStepName(size_t at, const StepHeader& step, bool after) {
     const uint32_t bytes = namesBytes < sizeof names ? namesBytes : sizeof names;
     farRead(history, namesAt(at, step), names, bytes);
     names[sizeof names - 1] = 0;
-    copyName(shownName, after ? names + strlen(names) + 1 : names);
+    noteShownFontName(after ? names + strlen(names) + 1 : names);
 }
 
 }  // namespace

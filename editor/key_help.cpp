@@ -1,8 +1,10 @@
 // The key help page: in text mode (80 x 25, the adapter's own font), the
 // browser's keys on the left and the glyph editor's on the right, each line
 // from their command tables, and the mouse below them.
-#include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/key_help.h"
+
+#include "editor/help_area.h"
+#include "editor/key_table.h"
 #include "platform/bios.h"
 
 namespace {
@@ -44,23 +46,26 @@ void listCommands(const Command* commands, size_t count, uint8_t column) {
     }
 }
 
+const Legend* browserTable;
+const Legend* editorTable;
+
 }  // namespace
 
-void showKeyHelp(bool editing) {
+void useKeyHelpTables(const Legend& browser, const Legend& editor) {
+    browserTable = &browser;
+    editorTable = &editor;
+}
+
+void showKeyHelp() {
     setVideoMode(videoModeText80x25);
     writeAt(0, 0, "GLYMORA keys                                        any key goes back",
             titleColour);
     writeAt(1, 0, "Font browser", headingColour);
     writeAt(1, 40, "Glyph editor", headingColour);
-    size_t count;
-    const Command* commands = browserCommands(&count);
-    listCommands(commands, count, 0);
-    commands = editorCommands(&count);
-    listCommands(commands, count, 40);
+    listCommands(browserTable->commands, browserTable->count, 0);
+    listCommands(editorTable->commands, editorTable->count, 40);
     for (uint8_t k = 0; k < sizeof mouseLines / sizeof *mouseLines; ++k)
         writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
     waitForWholeKey();
     setVideoMode(videoModeEga640x350);
-    redrawWorkingScreen(editing);
-    setDisplayPage(workPage);
 }

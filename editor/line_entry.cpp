@@ -1,9 +1,13 @@
 // The line entry that takes typed text in place on the working screen, the
 // two file-name prompts that use it, and the overwrite question.
+#include "editor/line_entry.h"
+
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/help_area.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -282,14 +286,6 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
     }
 }
 
-void showPromptLines(const char* firstRow, uint8_t column) {
-    setCursor(helpFirstRow, helpColumn, workPage);
-    writeText(firstRow, colourLightGrey, workPage);
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(helpBlankLine, colourLightGrey, workPage);
-    setCursor(helpFirstRow, column, workPage);
-}
-
 char* askSaveName() {
     memset(workspace.saveName, 0, sizeof workspace.saveName);
     showPromptLines(savePrompt, saveFieldColumn);
@@ -318,19 +314,6 @@ bool confirmOverwrite(const char* name, SaveTarget* target) {
     setCursor(helpSecondRow, helpColumn, workPage);
     consoleWrite("%s", overwriteQuestion);
     return readYesNoAnswer();
-}
-
-void showNoMemoryError() {
-    static constexpr char noMemory[] =
-        "ERROR: Not enough memory for that. (Press A key To Continue)                ";
-    static_assert(sizeof noMemory - 1 == 76, "the error line is 76 cells");
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(noMemory, colourLightGrey, workPage);
-    waitForWholeKey();
-}
-
-void waitForWholeKey() {
-    if (readKey() == keyExtended) readKey();
 }
 
 bool readYesNoAnswer() {

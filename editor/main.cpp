@@ -1,5 +1,6 @@
 // The editor program: adapter check, title, working screen, back to text mode.
-#include "editor/editor.h"
+#include "editor/startup.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/program.h"

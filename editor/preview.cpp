@@ -6,12 +6,14 @@
 // turn the halves of the 40-column page); Ctrl+O shows a file of the user's
 // own in its place (editor/shown_file.cpp); Esc or F10 goes back to the
 // working screen, drawn again as it was.
+#include "editor/preview.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/editor.h"
 #include "editor/layout.h"
 #include "editor/shown_file.h"
+#include "editor/workspace.h"
 #include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -96,7 +98,7 @@ void enterTextMode() {
 
 }  // namespace
 
-void showPreview(bool editing) {
+void showPreview() {
     if (!isVga()) preview.nineDot = false;
     enterTextMode();
     for (;;) {
@@ -155,6 +157,4 @@ void showPreview(bool editing) {
         }
     }
     setVideoMode(videoModeEga640x350);
-    redrawWorkingScreen(editing);
-    setDisplayPage(workPage);
 }

@@ -1,32 +1,11 @@
-// The font workspace, the three ROM font sources and the info box.
-#include <stdio.h>
-#include <string.h>
+// The three ROM font sources, loaded as the browser's F1 to F3 load them.
+#include "editor/rom_fonts.h"
 
-#include "editor/editor.h"
-#include "editor/layout.h"
+#include "editor/font_commands.h"
+#include "editor/info_box.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
-
-FontWorkspace workspace;
-
-namespace {
-
-// The columns of the name, from column 32 to the info box's frame.
-constexpr size_t infoNameColumns = 40;
-
-}  // namespace
-
-bool startGlyphStore(GlyphStore* store) {
-    initGlyphStore(store);
-    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) return false;
-    store->glyphCount = glyphCount;
-    store->table = tableByPlace;
-    return true;
-}
-
-void keepBankInFont() {
-    const int32_t glyphs = workspace.glyphStore->glyphCount;
-    if (workspace.bankStart >= glyphs) workspace.bankStart = (glyphs - 1) / glyphCount * glyphCount;
-}
 
 void loadRom8x16() {
     workspace.romFont8x16 = readRomFont(romFont8x16Selector);
@@ -48,51 +27,4 @@ void loadRom8x8() {
 void showFontInfo(const char* name) {
     noteShownFontName(name);
     drawFontInfo();
-}
-
-void drawFontInfo() {
-    // The name's field is the 40 columns up to the box's frame, cleared
-    // whole each time: a longer name shows its end, after "...". The name
-    // kept (and saved) is the whole one.
-    char line[81];
-    const char* name = shownFontName();
-    const size_t length = strlen(name);
-    const char* shown = name;
-    const char* lead = "";
-    if (length > infoNameColumns) {
-        lead = "...";
-        shown = name + length - (infoNameColumns - 3);
-    }
-    setCursor(infoNameRow, infoColumn, workPage);
-    snprintf(line, sizeof line, "FONT NAME        %s%-*s", lead,
-             static_cast<int>(infoNameColumns - strlen(lead)), shown);
-    writeText(line, colourLightGrey, workPage);
-
-    showCharHeightInfo();
-    showGlyphsInfo();
-}
-
-void showGlyphsInfo() {
-    // The range when there is one; else a font of 256 glyphs shows none (the
-    // line is blanked).
-    char line[infoNameColumns + 18];
-    const int32_t glyphs = workspace.glyphStore->glyphCount;
-    describeRange(line, sizeof line);
-    if (!line[0] && glyphs != glyphCount) {
-        const int32_t first = workspace.bankStart;
-        const int32_t last = first + glyphCount < glyphs ? first + glyphCount - 1 : glyphs - 1;
-        snprintf(line, sizeof line, "glyphs %ld-%ld of %ld", static_cast<long>(first),
-                 static_cast<long>(last), static_cast<long>(glyphs));
-    }
-    char padded[infoNameColumns + 18];
-    snprintf(padded, sizeof padded, "%-*s", static_cast<int>(sizeof padded - 1), line);
-    setCursor(infoGlyphsRow, infoColumn, workPage);
-    writeText(padded, colourLightGrey, workPage);
-}
-
-void showCharHeightInfo() {
-    char line[32];
-    setCursor(infoHeightRow, infoColumn, workPage);
-    snprintf(line, sizeof line, "CHARACTER HEIGHT %02d", workspace.charHeight);
-    writeText(line, colourLightGrey, workPage);
 }

@@ -2,8 +2,9 @@
 
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/help_area.h"
 #include "editor/layout.h"
+#include "editor/screen.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"

@@ -1,11 +1,13 @@
 // Text, lines, rectangle outlines and edit grid cells, drawn through the
 // video BIOS services; level lines go eight pixels at a time through the
 // glyph row operation.
+#include "editor/screen.h"
+
 #include <string.h>
 
-#include "editor/editor.h"
 #include "editor/key_table.h"
 #include "editor/layout.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 
 namespace {
@@ -83,9 +85,29 @@ void drawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
     drawLine(x2, y1, x1, y1, colour);
 }
 
+namespace {
+
+struct Frame {
+    int16_t left, top, right, bottom;
+};
+
+// The working screen's areas, drawn in this order: edit grid, font panel,
+// info box, tile preview box, help area.
+constexpr Frame workingScreenFrames[] = {
+    {0, 4, 97, 266},      {103, 4, 639, 169}, {103, 175, 584, 266},
+    {588, 175, 639, 266}, {0, 272, 639, 336},
+};
+
+}  // namespace
+
+void drawWorkingFrames() {
+    for (const Frame& f : workingScreenFrames)
+        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
+}
+
 void outlineEditCell(int16_t column, int16_t row) {
     const int16_t left = static_cast<int16_t>(gridLeftX + cellWidth * column);
-    const int16_t height = gridCellHeight();
+    const int16_t height = gridCellHeightFor(workspace.charHeight);
     const int16_t top = static_cast<int16_t>(gridTopY + height * row);
     drawFrame(left, top, static_cast<int16_t>(left + cellWidth), static_cast<int16_t>(top + height),
               colourLightGrey);

@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"

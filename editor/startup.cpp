@@ -1,11 +1,26 @@
 // Start-up: the adapter check, the title screen, the working screen's frames
 // and the main loop with its exit question.
+#include "editor/startup.h"
+
 #include <stdlib.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_file_commands.h"
+#include "editor/font_view.h"
+#include "editor/glyph_editor.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/key_help.h"
 #include "editor/layout.h"
+#include "editor/line_entry.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 namespace {
@@ -16,17 +31,6 @@ enum DisplayCode : uint8_t {
     displayEgaMono = 0x05,
     displayVgaMono = 0x07,
     displayVgaColour = 0x08,
-};
-
-struct Frame {
-    int16_t left, top, right, bottom;
-};
-
-// The working screen's areas, drawn in this order: edit grid, font panel,
-// info box, tile preview box, help area.
-constexpr Frame workingScreenFrames[] = {
-    {0, 4, 97, 266},      {103, 4, 639, 169}, {103, 175, 584, 266},
-    {588, 175, 639, 266}, {0, 272, 639, 336},
 };
 
 constexpr char productName[] = "GLYMORA";
@@ -136,16 +140,6 @@ bool closeQuestion() {
 
 }  // namespace
 
-void redrawWorkingScreen(bool editing) {
-    for (const Frame& f : workingScreenFrames)
-        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
-    drawFontInfo();
-    drawFontPanel();
-    redrawEditGrid();
-    drawSelectionBox();
-    if (editing) showEditorHelp();
-}
-
 namespace {
 
 // The font named at start, opened as F4 opens one (one step of the history,
@@ -164,14 +158,14 @@ void openStartFont(const char* name) {
     if (loaded)
         markFontUnchanged();
     else
-        drawFontPanel();
+        showWholePanel();
 }
 
 }  // namespace
 
 void runEditor(const char* startFont) {
-    for (const Frame& f : workingScreenFrames)
-        drawFrame(f.left, f.top, f.right, f.bottom, colourLightGrey);
+    useKeyHelpTables(browserLegend, editorLegend);
+    drawWorkingFrames();
 
     static GlyphStore editorStore;
     if (!startGlyphStore(&editorStore)) {
@@ -188,7 +182,8 @@ void runEditor(const char* startFont) {
         return;
     }
     loadRom8x14();
-    drawFontPanel();
+    useLegend(browserLegend);
+    showWholePanel();
     workspace.boxX = firstBoxX;
     workspace.boxY = firstBoxY;
     workspace.selectedChar = 0;

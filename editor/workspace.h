@@ -53,6 +53,19 @@ struct FontWorkspace {
 // The one workspace of the run; every field starts at zero.
 extern FontWorkspace workspace;
 
+// An empty store with room for 256 glyphs of 16 rows, a font of 256 glyphs
+// named by their places; false without the memory.
+bool startGlyphStore(GlyphStore* store);
+// The bank shown moved back into the font when the font has become shorter.
+void keepBankInFont();
+
+// What the info box shows as the font's name (the history keeps it with
+// each step).
+void noteShownFontName(const char* name);
+const char* shownFontName();
+// A font name copied into `to` (fileNameBufferBytes), cut to fit.
+void copyFontName(char* to, const char* from);
+
 // A store of 256 glyphs of 16 rows over `rows` (glyphStoreBytes or more) that
 // never grows: for tests and benchmarks that look at the rows directly.
 inline GlyphStore storeOver(uint8_t* rows) {

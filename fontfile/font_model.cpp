@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "text/cp437.h"
+
 namespace {
 
 constexpr int32_t narrowStride = 16;

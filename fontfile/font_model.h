@@ -102,6 +102,3 @@ void writeFontDetails(const GlyphStore* store, uint8_t* to);
 // False when the record does not fit in memory or the store's room.
 bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes);
 bool setStoreDetails(GlyphStore* store, const uint8_t* details, uint32_t bytes);
-
-// The Unicode character that each code page 437 code shows.
-extern const uint16_t cp437Characters[256];

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/bios.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/editor.h"
+#include "editor/font_file_commands.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "fontfile/font_file.h"
+#include "fontfile/font_model.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/bios.h"
 #include "platform/dos.h"

@@ -9,7 +9,15 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_view.h"
+#include "editor/glyph_editor.h"
+#include "editor/history.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
@@ -43,7 +51,7 @@ void startEditor() {
     workspace.charHeight = 14;
     startHistory();
     loadRom8x14();
-    drawFontPanel();
+    showWholePanel();
     workspace.boxX = 105;
     workspace.boxY = 6;
 }

@@ -8,7 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/line_entry.h"
+#include "editor/screen.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"

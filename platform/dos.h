@@ -22,6 +22,7 @@ enum KeyCode : uint8_t {
 
 // Scan codes that follow a 0 for extended keys.
 enum ScanCode : uint8_t {
+    scanShiftTab = 0x0F,
     scanF1 = 0x3B,
     scanF2 = 0x3C,
     scanF3 = 0x3D,

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace fontformats {
 
@@ -136,7 +137,7 @@ std::string readText(std::span<const uint8_t> b, Art& art) {
     for (size_t at = 0; at < b.size() && utf8;) {
         char32_t c;
         if (b[at] >= 0x80) wide = true;
-        if (!decodeUtf8(b, &at, &c)) utf8 = false;
+        if (!decodeUtf8(b.data(), b.size(), &at, &c)) utf8 = false;
     }
     art.kind = utf8 && wide ? ArtKind::utf8Text : ArtKind::text;
     Canvas canvas(art);
@@ -149,10 +150,10 @@ std::string readText(std::span<const uint8_t> b, Art& art) {
     while (at < b.size()) {
         char32_t c = b[at];
         if (utf8) {
-            decodeUtf8(b, &at, &c);
+            decodeUtf8(b.data(), b.size(), &at, &c);
         } else {
             ++at;
-            if (c >= 0x80) c = cp437ToUnicode[c];
+            if (c >= 0x80) c = cp437Characters[c];
         }
         if (c == '\n') {
             ++line;
@@ -165,7 +166,7 @@ std::string readText(std::span<const uint8_t> b, Art& art) {
             column = (column / tabStop + 1) * tabStop;
             continue;
         }
-        if (c < 0x20 || c == 0x7F) c = cp437ToUnicode[c];
+        if (c < 0x20 || c == 0x7F) c = cp437Characters[c];
         if (column >= mostArtColumns) {
             ++line;
             column = 0;

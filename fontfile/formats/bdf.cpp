@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
+#include "text/cp437.h"
 
 namespace fontformats {
 
@@ -581,7 +581,7 @@ void writeBdf(const Font& font, std::string_view name, std::vector<uint8_t>& out
         if (font.table == Table::unicode)
             characters = font.glyphs[i].characters;
         else if (i < static_cast<size_t>(glyphCount))
-            characters.emplace_back(1, cp437ToUnicode[i]);
+            characters.emplace_back(1, cp437Characters[i]);
         if (characters.empty()) entries.push_back({i, glyphName(i), -1});
         for (const std::u32string& c : characters)
             entries.push_back({i, entryName(c), c.size() == 1 ? static_cast<long>(c[0]) : -1});

@@ -274,12 +274,8 @@ bool isGzip(std::span<const uint8_t> bytes);
 std::string gunzip(std::span<const uint8_t> packed, std::vector<uint8_t>& out);
 std::string gzip(std::span<const uint8_t> plain, std::vector<uint8_t>& out);
 
-// UTF-8 of one character.
+// UTF-8 of one character (text/utf8.h's encodeUtf8), appended.
 void appendUtf8(std::string& out, char32_t c);
-// The character whose UTF-8 starts at bytes[*at], moving *at past it; false
-// (and *at as it was) on a malformed one: a bad lead or follow byte, a cut
-// sequence, an overlong form, a surrogate or a value past U+10FFFF.
-bool decodeUtf8(std::span<const uint8_t> bytes, size_t* at, char32_t* character);
 
 // The warning about the code page 437 characters a placed font lacks, or empty.
 std::string missingWarning(const Cp437Font& font);

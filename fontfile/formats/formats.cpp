@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace fontformats {
 
@@ -191,43 +192,8 @@ std::string writeFont(Format format, const Font& font, const WriteOptions& optio
 }
 
 void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool decodeUtf8(std::span<const uint8_t> bytes, size_t* at, char32_t* character) {
-    const uint8_t first = bytes[*at];
-    const int extra = first < 0x80             ? 0
-                      : (first & 0xE0) == 0xC0 ? 1
-                      : (first & 0xF0) == 0xE0 ? 2
-                      : (first & 0xF8) == 0xF0 ? 3
-                                               : -1;
-    if (extra < 0 || *at + static_cast<size_t>(extra) >= bytes.size()) return false;
-    char32_t value = extra == 0 ? first : first & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const uint8_t next = bytes[*at + static_cast<size_t>(i)];
-        if ((next & 0xC0) != 0x80) return false;
-        value = value << 6 | (next & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < smallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return false;
-    *at += static_cast<size_t>(extra) + 1;
-    *character = value;
-    return true;
+    char bytes[utf8MostBytes];
+    out.append(bytes, encodeUtf8(c, bytes));
 }
 
 int Cp437Font::provided() const {
@@ -370,7 +336,7 @@ std::array<long, glyphCount> cp437Placement(const Font& font) {
 std::vector<std::u32string> charactersOf(const Font& font, size_t index) {
     if (font.table == Table::unicode) return font.glyphs[index].characters;
     if (index >= glyphCount || font.table == Table::none) return {};
-    std::vector<std::u32string> list{std::u32string(1, cp437ToUnicode[index])};
+    std::vector<std::u32string> list{std::u32string(1, cp437Characters[index])};
     for (size_t i = 0; i < cp437EquivalentCount; ++i)
         if (cp437Equivalents[i].code == index)
             list.push_back(std::u32string(1, cp437Equivalents[i].character));

@@ -2,8 +2,9 @@
 // table, gzipped or not. Glyphs are written 8 pixels wide, one byte a row.
 #include <algorithm>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace fontformats {
 
@@ -190,7 +191,7 @@ void readPsf2(std::span<const uint8_t> b, ReadResult& result) {
                 }
                 char32_t c;
                 // A malformed character is passed over a byte at a time.
-                if (!decodeUtf8(b, &at, &c)) {
+                if (!decodeUtf8(b.data(), b.size(), &at, &c)) {
                     ++at;
                     continue;
                 }
@@ -259,7 +260,7 @@ std::vector<std::u32string> entryCharacters(std::span<const uint8_t> entry, bool
                 ++at;
                 continue;
             }
-            if (!decodeUtf8(entry, &at, &c)) {
+            if (!decodeUtf8(entry.data(), entry.size(), &at, &c)) {
                 ++at;
                 continue;
             }

@@ -11,6 +11,7 @@
 #include "fontfile/font_model.h"
 #include "platform/host/adapter/adapter.h"
 #include "tests/e2e/support/run_program.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -1,7 +1,12 @@
 // The font browser: selection moves, ignored keys, and the ROM font keys.
+#include "editor/browser.h"
+
 #include <string>
 #include <vector>
 
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/rom_fonts.h"

@@ -1,3 +1,5 @@
+#include "editor/c_export.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/workspace.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"

@@ -1,3 +1,5 @@
+#include "editor/font_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"

@@ -14,10 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/font_file_commands.h"
+#include "editor/line_entry.h"
+#include "editor/rom_fonts.h"
 #include "editor/safe_save.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"
 

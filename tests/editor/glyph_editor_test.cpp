@@ -1,3 +1,5 @@
+#include "editor/glyph_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/edit_grid.h"
+#include "editor/glyph_transforms.h"
+#include "editor/history.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "platform/host/adapter/frontend.h"

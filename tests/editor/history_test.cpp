@@ -3,6 +3,8 @@
 // changes (one pixel, a glyph, the whole font, the height, the name), undos
 // and redos, every step still held undoes to the font as it was before it
 // and redoes to the font as it was after it.
+#include "editor/history.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
 #include "editor/history_testing.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {

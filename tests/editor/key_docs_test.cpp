@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/browser.h"
+#include "editor/glyph_editor.h"
 #include "platform/program.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "editor/line_entry.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/screen.h"
+#include "editor/startup.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"
 

@@ -1,6 +1,16 @@
 // The font panel, the tile preview and the help area's two legends.
+#include "editor/panel.h"
+
 #include <string>
 
+#include "editor/browser.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/tile_preview.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/host/session/session_testing.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -60,7 +70,7 @@ class PanelHeightTest : public PanelTest {
 TEST_P(PanelHeightTest, PanelDrawsEverySlotAndItsBlackLinesOnly) {
     paintUntouched(103, 4, 639, 170);
 
-    drawFontPanel();
+    showWholePanel();
 
     for (int ch = 0; ch < glyphCount; ++ch) {
         const int x = 108 + 16 * (ch % 33), y = 8 + 20 * (ch / 33);
@@ -116,9 +126,9 @@ TEST_P(PanelHeightTest, TilePreviewJoinsEightGlyphsAndBlanksBelowThem) {
 
 // A slot or the preview after the glyph changed (the glyph editor's redraw).
 TEST_P(PanelHeightTest, RedrawnGlyphShowsItsNewRowsInItsSlotAndThePreview) {
-    drawFontPanel();
+    showWholePanel();
     for (int r = 0; r < 32; ++r) glyphRows(&tall, 130)[r] = static_cast<uint8_t>(r == height - 1);
-    redrawGlyph(130);
+    showGlyph(130);
     const int slotX = 108 + 16 * (130 % 33), slotY = 8 + 20 * (130 / 33);
     for (int j = 0; j < shown; ++j) {
         const uint8_t colour = j == shown - 1 ? colourWhite : colourLightGrey;
@@ -210,7 +220,7 @@ TEST_F(PanelTest, FullRedrawEndsWithTheLegendAndTheStartUpSlots) {
         row20 = textAt(20, 2, 76);
         row22 = textAt(22, 2, 76);
     });
-    drawFontPanel();
+    showWholePanel();
     host::setDrawingObserver(nullptr);
     EXPECT_GT(midDraw, 0);
     EXPECT_EQ(row20, std::string(23, ' ') + "WORKING. Please Wait...." + std::string(29, ' '));

@@ -2,15 +2,19 @@
 // render of the text mode: both halves in the table (the second from block
 // 1, picked by the intensity bit), the sample and the box drawing by the
 // font's own characters, in every colour pair.
+#include "editor/preview.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"
 #include "tests/editor/support/editor_fixture.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -61,7 +65,7 @@ class PreviewTest : public EditorTest {
             else
                 host::pushKey(keyEsc);
         });
-        showPreview(false);
+        showPreview();
         return shots;
     }
 

@@ -1,10 +1,13 @@
 // The three ROM font sources and the info box.
-#include "platform/host/adapter/rom_fonts.h"
+#include "editor/rom_fonts.h"
 
 #include <cstring>
 #include <string>
 
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
+#include "platform/host/adapter/rom_fonts.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {

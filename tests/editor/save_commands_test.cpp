@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/c_export.h"
+#include "editor/font_file_commands.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter_testing.h"

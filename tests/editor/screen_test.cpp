@@ -1,4 +1,6 @@
 // The screen primitives, checked on the emulated adapter's pages.
+#include "editor/screen.h"
+
 #include <set>
 #include <utility>
 #include <vector>

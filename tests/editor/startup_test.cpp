@@ -1,10 +1,14 @@
 // Adapter detection, the title screen, the working screen's set-up and the
 // exit question.
+#include "editor/startup.h"
+
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/rom_fonts.h"

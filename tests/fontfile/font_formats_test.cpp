@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "tests/fontfile/xbin_art.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -646,17 +646,17 @@ TEST(FontFormatReaders, DropACharacterListedTwiceForAGlyph) {
 // its code, and nothing for characters code page 437 does not have.
 TEST(Cp437Characters, LookUpBothWays) {
     for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(fontformats::unicodeToCp437(fontformats::cp437ToUnicode[code]), code);
-        EXPECT_EQ(fontformats::cp437GlyphFor(fontformats::cp437ToUnicode[code]), code);
+        EXPECT_EQ(unicodeToCp437(cp437Characters[code]), code);
+        EXPECT_EQ(cp437GlyphFor(cp437Characters[code]), code);
     }
-    for (size_t i = 0; i < fontformats::cp437EquivalentCount; ++i) {
-        const auto& e = fontformats::cp437Equivalents[i];
-        EXPECT_EQ(fontformats::unicodeToCp437(e.character), -1);
-        EXPECT_EQ(fontformats::cp437GlyphFor(e.character), e.code);
+    for (size_t i = 0; i < cp437EquivalentCount; ++i) {
+        const auto& e = cp437Equivalents[i];
+        EXPECT_EQ(unicodeToCp437(e.character), -1);
+        EXPECT_EQ(cp437GlyphFor(e.character), e.code);
     }
     for (char32_t c : {U'\u00C0', U'\u2670', U'\U0001F600', U'\uFFFF'}) {
-        EXPECT_EQ(fontformats::unicodeToCp437(c), -1);
-        EXPECT_EQ(fontformats::cp437GlyphFor(c), -1);
+        EXPECT_EQ(unicodeToCp437(c), -1);
+        EXPECT_EQ(cp437GlyphFor(c), -1);
     }
 }
 

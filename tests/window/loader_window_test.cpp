@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "tests/e2e/support/run_program.h"
 #include "tests/window/support/program_window.h"
 #include "tests/window/support/x_display.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, LoaderWindow, testing::Values(16, 11));
 // character, else the font's "?", else glyph `code`.
 int pageGlyph(const fontformats::Font& font, uint8_t code) {
     const size_t shown = std::min<size_t>(font.glyphs.size(), 512);
-    for (char32_t wanted : {static_cast<char32_t>(fontformats::cp437ToUnicode[code]), U'?'})
+    for (char32_t wanted : {static_cast<char32_t>(cp437Characters[code]), U'?'})
         for (size_t g = 0; g < shown; ++g)
             for (const std::u32string& c : font.glyphs[g].characters)
                 if (c == std::u32string(1, wanted)) return static_cast<int>(g);
@@ -138,7 +138,7 @@ TEST(LoaderWindowWholeFont, ShowsBothHalvesAndTheFontsOwnCharacters) {
     for (int g = 0; g < glyphCount; ++g) {
         std::copy_n(rows.begin() + g * 16, 16, reversed.glyphs[g].rows.begin());
         reversed.glyphs[g].characters = {
-            std::u32string(1, static_cast<char32_t>(fontformats::cp437ToUnicode[255 - g]))};
+            std::u32string(1, static_cast<char32_t>(cp437Characters[255 - g]))};
     }
     std::vector<uint8_t> psf;
     ASSERT_EQ(fontformats::writePsf(reversed, false, psf), "");

@@ -9,7 +9,17 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
+#include "editor/edit_grid.h"
+#include "editor/font_commands.h"
+#include "editor/font_view.h"
+#include "editor/help_area.h"
+#include "editor/history.h"
+#include "editor/info_box.h"
+#include "editor/rom_fonts.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
@@ -85,7 +95,7 @@ void drawWorkingScreen() {
                                          {0, 272, 639, 336}};
     for (const auto& f : frames) drawFrame(f[0], f[1], f[2], f[3], colourLightGrey);
     drawFontInfo();
-    drawFontPanel();
+    showWholePanel();
     drawEditGrid();
     showBrowserHelp();
     drawFrame(105, 6, 117, 25, colourLightGrey);
@@ -139,11 +149,12 @@ int programMain(int argc, char** argv) {
     workspace.boxY = 6;
     startHistory();
     loadRom8x14();
+    useLegend(browserLegend);
     if (argc == 2 && strcmp(argv[1], "/SHOW") == 0) {
         drawWorkingScreen();
         return 0;
     }
-    const long panel = tenths(time(drawFontPanel, rowRedraws), rowRedraws);
+    const long panel = tenths(time(showWholePanel, rowRedraws), rowRedraws);
     const long screen = tenths(time(drawWorkingScreen, rowRedraws), rowRedraws);
     dos::videoThroughBios = true;
     const long pixels = tenths(time(drawFontPanelPixelByPixel, pixelRedraws), pixelRedraws);

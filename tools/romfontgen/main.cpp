@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
+#include "text/cp437.h"
 #include "tools/romfontgen/outline_font.h"
 #include "tools/romfontgen/psf_font.h"
 
@@ -88,7 +88,7 @@ bool fail(const std::string& message) {
 std::string codeName(int code) {
     char text[32];
     std::snprintf(text, sizeof text, "code %02Xh (U+%04X)", code,
-                  static_cast<unsigned>(fontformats::cp437ToUnicode[code]));
+                  static_cast<unsigned>(cp437Characters[code]));
     return text;
 }
 
@@ -118,7 +118,7 @@ bool buildFromConsoleFont(const char* path, std::vector<uint8_t>& table) {
     // 437, or this is a font in some other order.
     if (font.hasUnicodeTable) {
         for (int code = 1; code < kGlyphCount; ++code) {
-            int glyph = font.glyphFor(fontformats::cp437ToUnicode[code]);
+            int glyph = font.glyphFor(cp437Characters[code]);
             if (glyph >= 0 && glyph != code && !isBlankCode(code))
                 return fail(std::string(path) + ": not in code page 437 order: " + codeName(code) +
                             " is glyph " + std::to_string(glyph));
@@ -151,7 +151,7 @@ bool buildFromOutlineFont(const char* outlinePath, int pixelsPerEm, const char* 
     table.assign(kGlyphCount * height, 0);
     for (int code = 0; code < kGlyphCount; ++code) {
         if (isBlankCode(code)) continue;
-        char32_t character = fontformats::cp437ToUnicode[code];
+        char32_t character = cp437Characters[code];
         uint8_t* cell = &table[code * height];
         OutlineFont::Result result = outline.renderCell(character, height, cell, error);
         if (result == OutlineFont::Result::Failed) return fail(error);

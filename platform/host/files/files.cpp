@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
 #include "platform/host/files/files_testing.h"
 #include "platform/host/files/foreign_font.h"
 #include "platform/host/files/whole_file.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool systemFileName(const char* typed, char* name, size_t nameBytes) {
     size_t out = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(typed); *c; ++c) {
         char utf8[4];
-        const size_t length = fontformats::cp437ToUtf8(*c, utf8);
+        const size_t length = cp437ToUtf8(*c, utf8);
         if (out + length + 1 > nameBytes) return false;
         memcpy(name + out, utf8, length);
         out += length;
@@ -106,8 +106,7 @@ void typedFileName(const char* name, char* typed, size_t typedBytes) {
             character = (character << 6) | (*next & 0x3F);
         if (more > 0 || (*c >= 0x80 && *c < 0xC0)) character = 0xFFFD;
         c = next;
-        const int code =
-            character < 0x80 ? static_cast<int>(character) : fontformats::unicodeToCp437(character);
+        const int code = character < 0x80 ? static_cast<int>(character) : unicodeToCp437(character);
         typed[out++] = code > 0 ? static_cast<char>(code) : '?';
     }
     typed[out] = 0;

@@ -18,10 +18,10 @@
 
 #include "fontfile/font_file.h"
 #include "fontfile/font_model.h"
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/files.h"
 #include "platform/host/files/whole_file.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ std::vector<long> cp437Slots(const fontformats::Font& font) {
         if (slots[g] < 0) return {};
         if (font.table != fontformats::Table::unicode) continue;
         for (const std::u32string& ch : font.glyphs[g].characters) {
-            const int code = ch.size() == 1 ? fontformats::cp437GlyphFor(ch[0]) : -1;
+            const int code = ch.size() == 1 ? cp437GlyphFor(ch[0]) : -1;
             if (code >= 0 && code != slots[g]) return {};
         }
     }
@@ -214,7 +214,7 @@ fontformats::Font fontOfStore(const GlyphStore* store, int height, Format format
         if (font.table != fontformats::Table::unicode)
             glyph.code = order[i];
         else if (glyph.characters.empty())
-            glyph.characters.push_back(std::u32string(1, fontformats::cp437ToUnicode[order[i]]));
+            glyph.characters.push_back(std::u32string(1, cp437Characters[order[i]]));
     }
     return font;
 }

@@ -2,38 +2,27 @@
 #include "platform/host/files/terminal_text.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <span>
 
-#include "fontfile/formats/font.h"
+#include "text/quoting.h"
 
 namespace host {
 
 std::string terminalText(std::string_view text, bool keepLineEnds) {
     std::string out;
     out.reserve(text.size());
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()),
-                                         text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     size_t at = 0;
-    while (at < bytes.size()) {
-        const uint8_t byte = bytes[at];
-        size_t next = at;
-        char32_t character = 0;
-        if ((byte >= 0x20 && byte < 0x7F) || (byte == '\n' && keepLineEnds)) {
-            out += static_cast<char>(byte);
-            ++at;
-        } else if (byte >= 0x80 && fontformats::decodeUtf8(bytes, &next, &character) &&
-                   character >= 0xA0) {
-            out.append(text.substr(at, next - at));
-            at = next;
+    while (at < text.size()) {
+        const size_t printable = printableBytes(bytes, text.size(), at);
+        if (printable > 0 || (bytes[at] == '\n' && keepLineEnds)) {
+            const size_t end = at + (printable > 0 ? printable : 1);
+            out.append(text.substr(at, end - at));
+            at = end;
         } else {
             // A C1 control in UTF-8 is written byte by byte, as a stray byte is.
-            const size_t end = next > at ? next : at + 1;
-            for (; at < end; ++at) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", bytes[at]);
-                out += hex;
-            }
+            char quoted[quotedByteBytes];
+            quoteByte(bytes[at++], quoted);
+            out += quoted;
         }
     }
     return out;

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
 #include "fontfile/formats/font.h"
 #include "platform/host/linux_console/linux_console_testing.h"
+#include "text/cp437.h"
 
 namespace host {
 
@@ -72,11 +72,11 @@ bool setUnicodeMap(std::vector<unipair>& pairs) {
 bool setCp437UnicodeMap() {
     std::vector<unipair> pairs;
     for (int code = 0; code < fontformats::glyphCount; ++code)
-        pairs.push_back({static_cast<unsigned short>(fontformats::cp437ToUnicode[code]),
+        pairs.push_back({static_cast<unsigned short>(cp437Characters[code]),
                          static_cast<unsigned short>(code)});
-    for (size_t i = 0; i < fontformats::cp437EquivalentCount; ++i)
-        pairs.push_back({static_cast<unsigned short>(fontformats::cp437Equivalents[i].character),
-                         fontformats::cp437Equivalents[i].code});
+    for (size_t i = 0; i < cp437EquivalentCount; ++i)
+        pairs.push_back(
+            {static_cast<unsigned short>(cp437Equivalents[i].character), cp437Equivalents[i].code});
     return setUnicodeMap(pairs);
 }
 

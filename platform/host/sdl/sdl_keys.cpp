@@ -1,6 +1,10 @@
 #include "platform/host/sdl/sdl_keys.h"
 
-#include "fontfile/formats/cp437.h"
+#include <cstring>
+
+#include "platform/dos.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace host {
 
@@ -15,40 +19,29 @@ struct ExtendedKey {
 // The arrows give other codes with Ctrl (as the BIOS gives them) or Shift
 // (their own with bit 7 set, as the DOS program reports them).
 constexpr ExtendedKey arrowKeys[] = {
-    {SDLK_UP, scan::up, scan::ctrlUp},
-    {SDLK_DOWN, scan::down, scan::ctrlDown},
-    {SDLK_LEFT, scan::left, scan::ctrlLeft},
-    {SDLK_RIGHT, scan::right, scan::ctrlRight},
+    {SDLK_UP, scanUp, scanCtrlUp},
+    {SDLK_DOWN, scanDown, scanCtrlDown},
+    {SDLK_LEFT, scanLeft, scanCtrlLeft},
+    {SDLK_RIGHT, scanRight, scanCtrlRight},
 };
 
 constexpr ExtendedKey extendedKeys[] = {
-    {SDLK_F1, scan::f1},         {SDLK_F2, scan::f1 + 1},
-    {SDLK_F3, scan::f1 + 2},     {SDLK_F4, scan::f1 + 3},
-    {SDLK_F5, scan::f1 + 4},     {SDLK_F6, scan::f1 + 5},
-    {SDLK_F7, scan::f1 + 6},     {SDLK_F8, scan::f1 + 7},
-    {SDLK_F9, scan::f1 + 8},     {SDLK_F10, scan::f1 + 9},
-    {SDLK_F11, scan::f11},       {SDLK_F12, scan::f12},
-    {SDLK_HOME, scan::home},     {SDLK_UP, scan::up},
-    {SDLK_PAGEUP, scan::pageUp}, {SDLK_LEFT, scan::left},
-    {SDLK_RIGHT, scan::right},   {SDLK_END, scan::end},
-    {SDLK_DOWN, scan::down},     {SDLK_PAGEDOWN, scan::pageDown},
-    {SDLK_INSERT, scan::insert}, {SDLK_DELETE, scan::del},
+    {SDLK_F1, scanF1},      {SDLK_F2, scanF2},         {SDLK_F3, scanF3},
+    {SDLK_F4, scanF4},      {SDLK_F5, scanF5},         {SDLK_F6, scanF6},
+    {SDLK_F7, scanF7},      {SDLK_F8, scanF8},         {SDLK_F9, scanF9},
+    {SDLK_F10, scanF10},    {SDLK_F11, scanF11},       {SDLK_F12, scanF12},
+    {SDLK_HOME, scanHome},  {SDLK_UP, scanUp},         {SDLK_PAGEUP, scanPgUp},
+    {SDLK_LEFT, scanLeft},  {SDLK_RIGHT, scanRight},   {SDLK_END, scanEnd},
+    {SDLK_DOWN, scanDown},  {SDLK_PAGEDOWN, scanPgDn}, {SDLK_INSERT, scanIns},
+    {SDLK_DELETE, scanDel},
 };
 
 // The keypad keys that move the cursor when they type no digit. Keypad 5
 // has no function then and gives nothing.
 constexpr ExtendedKey keypadNavigationKeys[] = {
-    {SDLK_KP_7, scan::home},
-    {SDLK_KP_8, scan::up},
-    {SDLK_KP_9, scan::pageUp},
-    {SDLK_KP_4, scan::left},
-    {SDLK_KP_5, 0},
-    {SDLK_KP_6, scan::right},
-    {SDLK_KP_1, scan::end},
-    {SDLK_KP_2, scan::down},
-    {SDLK_KP_3, scan::pageDown},
-    {SDLK_KP_0, scan::insert},
-    {SDLK_KP_PERIOD, scan::del},
+    {SDLK_KP_7, scanHome}, {SDLK_KP_8, scanUp},    {SDLK_KP_9, scanPgUp},     {SDLK_KP_4, scanLeft},
+    {SDLK_KP_5, 0},        {SDLK_KP_6, scanRight}, {SDLK_KP_1, scanEnd},      {SDLK_KP_2, scanDown},
+    {SDLK_KP_3, scanPgDn}, {SDLK_KP_0, scanIns},   {SDLK_KP_PERIOD, scanDel},
 };
 
 const ExtendedKey* keypadNavigationKey(SDL_Keycode key) {
@@ -88,52 +81,19 @@ bool isModifierKey(SDL_Keycode key) {
     }
 }
 
-// Decodes one UTF-8 sequence at `s`; returns its length (at least 1), with
-// `*character` set to -1 for a malformed sequence.
-int decodeUtf8(const unsigned char* s, long* character) {
-    unsigned char lead = s[0];
-    int length;
-    long value;
-    if (lead < 0x80) {
-        *character = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        *character = -1;
-        return 1;
-    }
-    for (int i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0) != 0x80) {
-            *character = -1;
-            return i;
-        }
-        value = (value << 6) | (s[i] & 0x3F);
-    }
-    *character = value;
-    return length;
-}
-
 }  // namespace
 
 uint8_t extendedScanCode(SDL_Keycode key, uint16_t mod) {
-    if (key == SDLK_F4 && (mod & KMOD_CTRL)) return scan::ctrlF4;
+    if (key == SDLK_F4 && (mod & KMOD_CTRL)) return scanCtrlF4;
     for (const ExtendedKey& k : arrowKeys) {
         if (k.key != key) continue;
         if (mod & KMOD_CTRL) return k.ctrlScanCode;
-        if (mod & KMOD_SHIFT) return static_cast<uint8_t>(k.scanCode | scan::shifted);
+        if (mod & KMOD_SHIFT) return static_cast<uint8_t>(k.scanCode | shiftedScan);
         return k.scanCode;
     }
     for (const ExtendedKey& k : extendedKeys)
         if (k.key == key) return k.scanCode;
-    if (key == SDLK_TAB && (mod & KMOD_SHIFT)) return scan::shiftTab;
+    if (key == SDLK_TAB && (mod & KMOD_SHIFT)) return scanShiftTab;
     return 0;
 }
 
@@ -141,13 +101,13 @@ uint8_t controlKeyCode(SDL_Keycode key, uint16_t mod) {
     switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return keycode::enter;
+            return keyEnter;
         case SDLK_ESCAPE:
-            return keycode::escape;
+            return keyEsc;
         case SDLK_BACKSPACE:
-            return keycode::backspace;
+            return keyBackspace;
         case SDLK_TAB:
-            return keycode::tab;
+            return keyTab;
         default:
             break;
     }
@@ -157,12 +117,17 @@ uint8_t controlKeyCode(SDL_Keycode key, uint16_t mod) {
 }
 
 void appendCp437Text(const char* text, std::vector<uint8_t>& keys) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        long character;
-        s += decodeUtf8(s, &character);
-        if (character <= 0) continue;
-        int byte = fontformats::unicodeToCp437(static_cast<char32_t>(character));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    const size_t length = strlen(text);
+    size_t at = 0;
+    while (at < length) {
+        char32_t character;
+        // A malformed sequence is passed over a byte at a time.
+        if (!decodeUtf8(bytes, length, &at, &character)) {
+            ++at;
+            continue;
+        }
+        int byte = unicodeToCp437(character);
         // Byte 0 would read as the start of an extended key.
         if (byte > 0) keys.push_back(static_cast<uint8_t>(byte));
     }

@@ -10,38 +10,6 @@
 
 namespace host {
 
-// Scan codes of the extended keys (second byte after a 0).
-namespace scan {
-constexpr uint8_t f1 = 0x3B;  // F1-F10 follow on: 3Bh-44h
-constexpr uint8_t f11 = 0x85;
-constexpr uint8_t f12 = 0x86;
-constexpr uint8_t home = 0x47;
-constexpr uint8_t up = 0x48;
-constexpr uint8_t pageUp = 0x49;
-constexpr uint8_t left = 0x4B;
-constexpr uint8_t right = 0x4D;
-constexpr uint8_t end = 0x4F;
-constexpr uint8_t down = 0x50;
-constexpr uint8_t pageDown = 0x51;
-constexpr uint8_t insert = 0x52;
-constexpr uint8_t del = 0x53;
-constexpr uint8_t shiftTab = 0x0F;
-constexpr uint8_t ctrlF4 = 0x61;
-constexpr uint8_t ctrlLeft = 0x73;
-constexpr uint8_t ctrlRight = 0x74;
-constexpr uint8_t ctrlUp = 0x8D;
-constexpr uint8_t ctrlDown = 0x91;
-constexpr uint8_t shifted = 0x80;  // with Shift, an arrow's scan code with this bit set
-}  // namespace scan
-
-// Control codes of ordinary keys.
-namespace keycode {
-constexpr uint8_t backspace = 8;
-constexpr uint8_t tab = 9;
-constexpr uint8_t enter = 13;
-constexpr uint8_t escape = 27;
-}  // namespace keycode
-
 // The scan code of an extended key (not the keypad's), or 0 when `key` is
 // none.
 uint8_t extendedScanCode(SDL_Keycode key, uint16_t mod);

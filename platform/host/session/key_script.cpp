@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/formats/cp437.h"
-#include "fontfile/formats/font.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/frontend.h"
 #include "platform/host/files/whole_file.h"
+#include "text/cp437.h"
+#include "text/quoting.h"
+#include "text/utf8.h"
 
 namespace host {
 
@@ -83,17 +84,12 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
            equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-// Decodes one UTF-8 character at text[*at]; false on a malformed sequence.
-bool decodeUtf8(std::string_view text, size_t* at, char32_t* character) {
-    return fontformats::decodeUtf8(
-        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), at, character);
-}
-
 // Appends the CP437 byte of the UTF-8 character at text[*at].
 bool typeCharacter(std::string_view text, size_t* at, std::vector<uint8_t>* keys) {
     char32_t character;
-    if (!decodeUtf8(text, at, &character)) return false;
-    int code = fontformats::unicodeToCp437(character);
+    if (!decodeUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size(), at, &character))
+        return false;
+    int code = unicodeToCp437(character);
     if (code <= 0) return false;
     keys->push_back(static_cast<uint8_t>(code));
     return true;
@@ -234,22 +230,19 @@ std::string quoteToken(std::string_view token) {
     std::string out = "\"";
     size_t shown = 0;
     size_t at = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(token.data());
     while (at < token.size() && shown < quotedCharacters) {
-        const unsigned char byte = static_cast<unsigned char>(token[at]);
-        size_t next = at;
-        char32_t character;
-        if (byte >= 0x20 && byte < 0x7F) {
-            if (byte == '"' || byte == '\\') out += '\\';
-            out += static_cast<char>(byte);
+        const uint8_t byte = bytes[at];
+        const size_t printable = printableBytes(bytes, token.size(), at);
+        if (printable == 0) {
+            char quoted[quotedByteBytes];
+            quoteByte(byte, quoted);
+            out += quoted;
             ++at;
-        } else if (byte >= 0x80 && decodeUtf8(token, &next, &character) && character >= 0xA0) {
-            out.append(token.substr(at, next - at));
-            at = next;
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-            ++at;
+            if (byte == '"' || byte == '\\') out += '\\';
+            out.append(token.substr(at, printable));
+            at += printable;
         }
         ++shown;
     }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fontfile/formats/cp437.h"
 #include "platform/files.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/files/foreign_font.h"
@@ -17,6 +16,7 @@
 #include "platform/host/session/services.h"
 #include "platform/host/session/session_testing.h"
 #include "platform/program.h"
+#include "text/cp437.h"
 
 namespace host {
 
@@ -273,7 +273,7 @@ void showTitleLine(const char* text, const TitleFacts& facts) {
     std::string line;
     for (const char* c = text; *c; ++c) {
         char utf8[4];
-        line.append(utf8, fontformats::cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
+        line.append(utf8, cp437ToUtf8(static_cast<uint8_t>(*c), utf8));
     }
     // The characters of the glyph the user is at, as the font names them.
     if (facts.font) {

@@ -11,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/browser.h"
+#include "editor/help_area.h"
+#include "editor/screen.h"
+#include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/rom_fonts.h"
 
@@ -29,6 +33,8 @@ void EditorTest::SetUp() {
     workspace.boxX = 105;
     workspace.boxY = 6;
     workspace.selectedChar = 0;
+    // The browser's legend is the one in use, as when the editor starts.
+    useLegend(browserLegend);
 }
 
 void EditorTest::select(int ch) {

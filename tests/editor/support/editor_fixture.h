@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
+#include "editor/workspace.h"
+#include "fontfile/font_model.h"
 #include "platform/host/adapter/adapter_testing.h"
 
 class EditorTest : public ::testing::Test {

@@ -1,15 +1,12 @@
 // The PC character set (code page 437) and its Unicode characters.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
-#include "fontfile/font_model.h"
+// The Unicode character that each code page 437 code shows as.
+extern const uint16_t cp437Characters[256];
 
-namespace fontformats {
-
-// The Unicode character that each code page 437 byte shows as.
-inline const uint16_t (&cp437ToUnicode)[256] = ::cp437Characters;
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 int unicodeToCp437(char32_t character);
 // Writes the UTF-8 bytes of the Unicode character that `code` shows as into
@@ -29,5 +26,3 @@ extern const size_t cp437EquivalentCount;
 // The code whose glyph shows `character`, its own character or one of the
 // equivalents; -1 when no code page 437 glyph does.
 int cp437GlyphFor(char32_t character);
-
-}  // namespace fontformats

@@ -1,0 +1,4 @@
+// C source export.
+#pragma once
+
+bool saveFontAsC();
