@@ -29,8 +29,10 @@ namespace {
 
 using fontformats::Format;
 
-// Reads the whole input, up to the size no font exceeds.
-bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+// Reads the whole input, up to the size no font exceeds (an outline font's
+// `limit` is larger).
+bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error,
+               size_t limit = fontformats::maxInputBytes) {
     const bool standard = name == "-";
     // The programs' own open: a pipe with no writer or a device is refused
     // at once rather than waited on.
@@ -47,8 +49,11 @@ bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string
             error = std::strerror(errno);
         return false;
     }
-    const host::WholeFile read = host::readWholeFile(file, fontformats::maxInputBytes, &bytes);
-    if (read == host::WholeFile::tooLarge) error = "larger than 4 MB; no font is that large";
+    const host::WholeFile read = host::readWholeFile(file, limit, &bytes);
+    if (read == host::WholeFile::tooLarge)
+        error = limit == fontformats::maxInputBytes
+                    ? "larger than 4 MB; no font is that large"
+                    : "larger than 32 MB; no outline font is taken that large";
     if (read == host::WholeFile::failed) error = std::strerror(errno);
     if (!standard) std::fclose(file);
     return read == host::WholeFile::read;
@@ -92,20 +97,58 @@ std::string fontName(const std::string& input) {
     return name.substr(0, name.find('.'));
 }
 
+// An outline font is made into glyphs of the height asked for; the options
+// of the making are for it alone. The usage error's status where they do
+// not fit the input's format.
+std::optional<int> checkOutlineOptions(const std::string& name, Format format,
+                                       const fontformats::ReadOptions& options,
+                                       bool outlineOptions) {
+    if (format != Format::outline) {
+        if (outlineOptions)
+            return usageError(
+                "--charset, --size and --baseline are for an outline font "
+                "(.ttf, .otf) as INPUT");
+        return std::nullopt;
+    }
+    if (options.height == 0)
+        return usageError(name +
+                          " is an outline font: give --height N (8 to 32), the rows of the "
+                          "glyphs made of it");
+    if (options.height < fontformats::minOutlineHeight)
+        return usageError("--height takes 8 to 32 for an outline font, not " +
+                          std::to_string(options.height));
+    if (options.baseline > options.height)
+        return usageError("--baseline takes 1 to the height (" + std::to_string(options.height) +
+                          "), not " + std::to_string(options.baseline));
+    return std::nullopt;
+}
+
 // Reads a font by its name's format or its content; the exit status on failure.
 std::optional<int> readFontNamed(const std::string& name, std::optional<Format> from,
                                  fontformats::ReadOptions options, bool describe,
-                                 fontformats::ReadResult& read) {
+                                 fontformats::ReadResult& read, bool outlineOptions = false) {
     int nameHeight = 0;
     bool nameGzip = false;
     if (!from && name != "-") from = fontformats::formatFromName(name, &nameHeight, &nameGzip);
     if (!from && name == "-") return usageError("reading standard input needs --from");
     if (from && !fontformats::canRead(*from))
         return usageError("C source cannot be read, only written");
+    if (from)
+        if (std::optional<int> end = checkOutlineOptions(name, *from, options, outlineOptions))
+            return end;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readInput(name, bytes, error)) return fileError(name, error);
-    if (!from) from = fontformats::formatFromContent(bytes);
+    const size_t limit = !from || from == Format::outline ? fontformats::maxOutlineBytes
+                                                          : fontformats::maxInputBytes;
+    if (!readInput(name, bytes, error, limit)) return fileError(name, error);
+    if (!from) {
+        from = fontformats::formatFromContent(bytes);
+        if (from && *from != Format::outline && bytes.size() > fontformats::maxInputBytes)
+            return fileError(name, "larger than 4 MB; no font is that large");
+        if (from)
+            if (std::optional<int> end = checkOutlineOptions(name, *from, options, outlineOptions))
+                return end;
+    }
     if (!from)
         return fileError(name, "cannot tell its format from its name or content; give --from");
     if (!options.height) options.height = nameHeight;
@@ -247,6 +290,9 @@ std::optional<int> readWithTable(const Options& o, fontformats::ReadResult& read
     fontformats::ReadResult tableFont;
     fontformats::ReadOptions readOptions;
     readOptions.height = o.height;
+    readOptions.charset = o.charset.value_or(fontformats::Charset::cp437);
+    readOptions.pixelSize = o.pixelSize;
+    readOptions.baseline = o.baseline;
     if (!o.tableFrom.empty()) {
         if (std::optional<int> end = readFontNamed(o.tableFrom, std::nullopt, {}, false, tableFont))
             return *end;
@@ -255,7 +301,9 @@ std::optional<int> readWithTable(const Options& o, fontformats::ReadResult& read
         const size_t count = tableFont.font.glyphs.size();
         if (count == 256 || count == 512) readOptions.glyphCount = static_cast<int>(count);
     }
-    if (std::optional<int> end = readFontNamed(input, o.from, readOptions, o.info, read))
+    const bool outlineOptions = o.charset || o.pixelSize || o.baseline;
+    if (std::optional<int> end =
+            readFontNamed(input, o.from, readOptions, o.info, read, outlineOptions))
         return *end;
     fontformats::Font& font = read.font;
     if (!o.tableFrom.empty() && read.error.empty()) {
@@ -280,10 +328,10 @@ int describe(const std::string& input, const fontformats::ReadResult& read) {
                 i.format.c_str(), i.width, i.height, i.glyphCount, i.unicodeTable ? "yes" : "no");
     if (read.error.empty() && i.unicodeTable)
         std::printf("characters: %zu\n", fontformats::characterCount(read.font));
+    if (read.error.empty()) std::printf("code page 437 characters: %d of 256\n", i.cp437Provided);
     if (read.error.empty())
-        std::printf("code page 437 characters: %d of 256\n", i.cp437Provided);
-    else
-        std::printf("cannot be converted: %s\n", shown(read.error));
+        for (const std::string& line : read.made) std::printf("%s\n", shown(line));
+    if (!read.error.empty()) std::printf("cannot be converted: %s\n", shown(read.error));
     return 0;
 }
 

@@ -17,6 +17,11 @@ struct Options {
     std::optional<fontformats::Cp437Way> cp437;
     std::string tableFrom;
     std::string into;  // the XBIN art a font goes into
+    // An outline font's making: its character set, and the pixel size and
+    // the baseline (rows above it) where they are not chosen (0).
+    std::optional<fontformats::Charset> charset;
+    int pixelSize = 0;
+    int baseline = 0;
     std::vector<std::string> files;
 };
 
