@@ -406,6 +406,8 @@ ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& option
             continue;
         }
         if (std::string error = rasterise(f, index[g], r); !error.empty()) {
+            // Nothing of a font that cannot be made whole.
+            result.font = {};
             result.error = error;
             return result;
         }
