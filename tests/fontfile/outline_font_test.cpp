@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,22 +126,34 @@ TEST(LineGraphics, EveryLineMeetsItsNeighboursInATiling) {
                 if (rows[0] & (0x80 >> x)) top.insert(x);
                 if (rows[height - 1] & (0x80 >> x)) bottom.insert(x);
             }
-            const std::string what =
-                "U+" + std::to_string(c) + " at height " + std::to_string(height);
+            char what[32];
+            std::snprintf(what, sizeof what, "U+%04X at height %d", static_cast<unsigned>(c),
+                          height);
             EXPECT_EQ(top, profile(arms[0], mc)) << what;
             EXPECT_EQ(right, profile(arms[1], m)) << what;
             EXPECT_EQ(bottom, profile(arms[2], mc)) << what;
             EXPECT_EQ(left, profile(arms[3], m)) << what;
             // In a 3 x 3 tiling with the straight lines of its weights around
-            // it, on an EGA (8 dots) and a VGA's line codes (9 dots), each arm's
-            // pixels touch the neighbour's across the shared edge.
+            // it each arm's pixels touch the neighbour's across the shared
+            // edge: in cells of 8 dots, and for code page 437's characters at
+            // their codes in a VGA's 9 (the ninth column repeating the eighth
+            // for C0h-DFh, blank for the others).
+            const auto lineCode = [](char32_t ch) {
+                const int code = fontformats::unicodeToCp437(ch);
+                return code >= 0xC0 && code <= 0xDF;
+            };
             for (int cellWidth : {8, 9}) {
+                if (cellWidth == 9 && fontformats::unicodeToCp437(c) < 0) continue;
                 Tiling t(height, cellWidth);
-                t.put(1, 1, rows, true);
-                if (arms[0] != '.') t.put(1, 0, glyph(straight(arms[0], false), height), true);
-                if (arms[1] != '.') t.put(2, 1, glyph(straight(arms[1], true), height), true);
-                if (arms[2] != '.') t.put(1, 2, glyph(straight(arms[2], false), height), true);
-                if (arms[3] != '.') t.put(0, 1, glyph(straight(arms[3], true), height), true);
+                t.put(1, 1, rows, lineCode(c));
+                const auto around = [&](int cx, int cy, char weight, bool horizontal) {
+                    const char32_t line = straight(weight, horizontal);
+                    t.put(cx, cy, glyph(line, height), lineCode(line));
+                };
+                if (arms[0] != '.') around(1, 0, arms[0], false);
+                if (arms[1] != '.') around(2, 1, arms[1], true);
+                if (arms[2] != '.') around(1, 2, arms[2], false);
+                if (arms[3] != '.') around(0, 1, arms[3], true);
                 const int w = cellWidth;
                 for (int y : profile(arms[1], m)) {
                     EXPECT_TRUE(t.at(2 * w - 1, height + y) && t.at(2 * w, height + y)) << what;
