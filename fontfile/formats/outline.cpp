@@ -292,7 +292,12 @@ std::string codeText(char32_t c) {
 }  // namespace
 
 bool isOutlineFont(std::span<const uint8_t> bytes) {
-    return bytes.size() >= 4 && (sfntTag(be32(bytes, 0)) || be32(bytes, 0) == 0x74746366);
+    if (bytes.size() < 6) return false;
+    // A collection's tag, or a font's with a table count that a font has
+    // (so that rows of glyphs that happen to start as 00 01 00 00 are not one).
+    if (be32(bytes, 0) == 0x74746366) return true;
+    const uint16_t tables = be16(bytes, 4);
+    return sfntTag(be32(bytes, 0)) && tables >= 1 && tables <= 64;
 }
 
 ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& options) {

@@ -176,6 +176,13 @@ TEST(OutlineFontsMade, TheEditorAsksForTheHeightAndOpensTheMadeFont) {
               std::string::npos)
         << broken.run.err;
     EXPECT_EQ(screenText(broken.screen, 22, 2, 20), "ERROR: Reading file.");
+    // Raw rows named so stay raw rows, even when they start as an outline font does.
+    std::string rows(256 * 16, '\0');
+    rows.replace(0, 6, std::string("\0\1\0\0\0\1", 6));
+    writeFile(dir / "rows.f16", rows);
+    const EditorRun raw = runEditorScript(dir, "F4 \"rows.f16\" Enter\n");
+    EXPECT_EQ(raw.run.err, "");
+    EXPECT_EQ(screenText(raw.screen, 16, 15, 19), "CHARACTER HEIGHT 16");
     // The loader cannot ask: it says how to make a console font of it.
     const ProgramRun loaded =
         runProgram(programPath("glymload"), {"font.ttf"}, {{"GLYM_VIDEO", "headless"}}, dir.path());

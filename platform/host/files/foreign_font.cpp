@@ -289,8 +289,10 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
     std::optional<Format> format = fontformats::formatFromContent({start, startBytes});
     int nameHeight = 0;
     bool nameGzip = false;
-    const bool rawByName =
-        !format && fontformats::formatFromName(name, &nameHeight, &nameGzip) == Format::raw;
+    const bool namedRaw = fontformats::formatFromName(name, &nameHeight, &nameGzip) == Format::raw;
+    // Raw rows named so are taken as such even where they start as an outline font does.
+    if (format == Format::outline && namedRaw) format.reset();
+    const bool rawByName = !format && namedRaw;
     if (!format && !rawByName) {
         fclose(file);
         return foreignFontNone;
