@@ -185,12 +185,12 @@ std::string rasterise(FT_Face face, unsigned index, Raster& out) {
     if (bitmap.width > mostBitmapSide || bitmap.rows > mostBitmapSide)
         return "a glyph of it is drawn " + std::to_string(bitmap.width) + " x " +
                std::to_string(bitmap.rows) + " pixels large; its outlines are broken";
+    // Rows from the top (a positive pitch), each holding its pixels.
+    const unsigned pitch = bitmap.pitch > 0 ? static_cast<unsigned>(bitmap.pitch) : 0;
     if (bitmap.width > 0 && bitmap.rows > 0 &&
         (bitmap.buffer == nullptr ||
-         (bitmap.pixel_mode == FT_PIXEL_MODE_MONO &&
-          static_cast<unsigned>(std::abs(bitmap.pitch)) < (bitmap.width + 7) / 8) ||
-         (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY &&
-          static_cast<unsigned>(std::abs(bitmap.pitch)) < bitmap.width) ||
+         (bitmap.pixel_mode == FT_PIXEL_MODE_MONO && pitch < (bitmap.width + 7) / 8) ||
+         (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && pitch < bitmap.width) ||
          (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)))
         return "a glyph of it is drawn in a form that cannot be used";
     out.left = face->glyph->bitmap_left;
