@@ -7,6 +7,9 @@
 // version, a BDF's registry and codes, the order of a BDF placed into code
 // page 437 slots) that a save back to that format uses to write the font as
 // it came. Nothing is kept here beside the store.
+//
+// An outline font (TrueType, OpenType) is made into a font of the height the
+// program asks the user for (outlineHooks), where it can ask.
 #include "platform/host/files/foreign_font.h"
 
 #include <stdio.h>
