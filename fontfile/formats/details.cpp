@@ -167,7 +167,7 @@ bool decodeFontDetails(std::span<const uint8_t> record, Font& font) {
     for (int64_t& code : codes)
         if (!r.i64(&code)) return false;
     FontSource s;
-    if (!r.u8(&format) || format > 1 + static_cast<int>(Format::xbin) || !r.u8(&gzip) ||
+    if (!r.u8(&format) || format > 1 + static_cast<int>(Format::outline) || !r.u8(&gzip) ||
         !r.u8(&sourcePsfVersion) || sourcePsfVersion > 2 || !r.u8(&s.psf1Mode) ||
         !r.u32(&s.psf2Version) || !r.u32(&s.psf2Flags) || !r.bytes(&s.psf2HeaderExtra) ||
         !r.count(&n, 4))

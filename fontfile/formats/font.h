@@ -57,7 +57,9 @@ enum class Table : uint8_t {
     unicode,  // the file names each glyph's characters
 };
 
-enum class Format { fontFile, psf, bdf, png, cSource, raw, xbin };
+// `outline` is a TrueType or OpenType font, read only: made into a font of
+// the cell that ReadOptions gives.
+enum class Format { fontFile, psf, bdf, png, cSource, raw, xbin, outline };
 
 // One glyph entry of a BDF file, as it came: `head` from the end of the
 // entry before (comments and other lines between entries included) through
@@ -174,10 +176,50 @@ struct FontInfo {
     int cp437Provided = 0;  // code page 437 characters the file gives a glyph for
 };
 
-struct ReadOptions {
-    int height = 0;      // rows per glyph of raw input; 0 takes it from the size
-    int glyphCount = 0;  // glyphs of raw input or a sheet without its table; 0 from the size
+// The characters a font made from an outline font holds, and in what order.
+enum class Charset : uint8_t {
+    cp437,     // 256 glyphs in code page 437 order
+    latin1,    // the console's sets: 256 glyphs (the union 512), ASCII at its own codes and
+    latin2,    // code page 437's line and block characters at theirs (B0h-DFh), the rest in
+    cyrillic,  // the order of their code points
+    greek,
+    consoleUnion,
 };
+// The set a word of the command line names (cp437, latin1, latin2, cyrillic,
+// greek, union).
+std::optional<Charset> charsetFromWord(std::string_view word);
+// The set's glyphs in glyph order, each with the characters it stands for:
+// the first is the one drawn, the others show alike (a no-break space as
+// the space); a glyph of the set that shows nothing has none.
+std::vector<std::vector<char32_t>> charsetGlyphs(Charset charset);
+const char* charsetName(Charset charset);
+
+// An outline font's cell: rows 8 to 32.
+constexpr int minOutlineHeight = 8;
+// No outline font is read beyond this many bytes (the largest of the
+// system's, CJK fonts, are about 20 MB).
+constexpr size_t maxOutlineBytes = 32 * 1024 * 1024;
+constexpr int minOutlinePixels = 4, maxOutlinePixels = 96;
+
+struct ReadOptions {
+    int height = 0;      // rows per glyph of raw input (of the cell, for an outline font); 0 takes
+                         // it from the size
+    int glyphCount = 0;  // glyphs of raw input or a sheet without its table; 0 from the size
+    // An outline font: the characters, and the pixel size and the baseline
+    // (rows above it) where not chosen to fit the cell (0).
+    Charset charset = Charset::cp437;
+    int pixelSize = 0;
+    int baseline = 0;
+};
+
+// The glyph that the cell of 8 x `height` gets for a box-drawing, block or
+// shade character (U+2500-U+259F): lines at the cell's middle row and column
+// that reach its edges, so that they meet their neighbours'; false for any
+// other character.
+bool lineGraphicsGlyph(char32_t character, int height, GlyphRows& rows);
+constexpr bool isLineGraphics(char32_t c) {
+    return c >= 0x2500 && c <= 0x259F;
+}
 
 struct WriteOptions {
     bool psf1 = false;                    // PSF version 1 instead of 2
@@ -192,6 +234,9 @@ struct ReadResult {
     std::string error;          // empty when the font was read
     bool shapeRefused = false;  // the error is the glyphs' width or height; `info` holds them
     std::vector<std::string> warnings;
+    // A font made from an outline font: what was made of it, and the
+    // characters that it lacks (left blank), as lines for --info.
+    std::vector<std::string> made;
 };
 
 // A font's table gathered as a reader meets it, glyph by glyph, within the
@@ -245,6 +290,13 @@ std::string writePng(const Font& font, std::vector<uint8_t>& out);
 ReadResult readRaw(std::span<const uint8_t> bytes, int height, int glyphCount = 0);
 void writeRaw(const Font& font, std::vector<uint8_t>& out);
 void writeC(const Cp437Font& font, std::vector<uint8_t>& out);
+// A TrueType or OpenType font made into glyphs of 8 x options.height
+// (FreeType's monochrome rasteriser with the font's hinting). A height
+// outside 8 to 32 is refused (`shapeRefused`) only once the file is found
+// good, so that a read without one tells whether the file can be made.
+ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& options);
+// Whether the bytes start as a TrueType or OpenType font (or a collection).
+bool isOutlineFont(std::span<const uint8_t> bytes);
 
 // Why a font is not written as an XBIN from scratch: only into art.
 constexpr char xbinWrittenOnlyInto[] =

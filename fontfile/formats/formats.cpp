@@ -78,6 +78,7 @@ std::optional<Format> formatFromWord(std::string_view word) {
     if (lower == "c" || lower == "h") return Format::cSource;
     if (lower == "raw" || lower == "bin") return Format::raw;
     if (lower == "xb" || lower == "xbin") return Format::xbin;
+    if (lower == "ttf" || lower == "otf" || lower == "outline") return Format::outline;
     return std::nullopt;
 }
 
@@ -93,6 +94,8 @@ std::optional<Format> formatFromName(std::string_view name, int* rawHeight, bool
     if (endsWith(name, ".c") || endsWith(name, ".h")) return Format::cSource;
     if (endsWith(name, ".bin") || endsWith(name, ".raw")) return Format::raw;
     if (endsWith(name, ".xb")) return Format::xbin;
+    if (endsWith(name, ".ttf") || endsWith(name, ".otf") || endsWith(name, ".ttc"))
+        return Format::outline;
     // .fNN: raw rows, NN of them a glyph.
     if (name.size() >= 4) {
         std::string_view end = name.substr(name.size() - 4);
@@ -115,6 +118,7 @@ std::optional<Format> formatFromContent(std::span<const uint8_t> bytes) {
     if (startsWith(bytes, "\x89PNG\r\n\x1A\n")) return Format::png;
     if (startsWith(bytes, "STARTFONT")) return Format::bdf;
     if (startsWith(bytes, "XBIN\x1A")) return Format::xbin;
+    if (isOutlineFont(bytes)) return Format::outline;
     return std::nullopt;
 }
 
@@ -138,6 +142,8 @@ ReadResult readAs(Format format, std::span<const uint8_t> bytes, const ReadOptio
             return readRaw(bytes, options.height, options.glyphCount);
         case Format::xbin:
             return readXbin(bytes);
+        case Format::outline:
+            return readOutline(bytes, options);
         case Format::cSource:
             break;
     }
@@ -187,6 +193,8 @@ std::string writeFont(Format format, const Font& font, const WriteOptions& optio
             return "";
         case Format::xbin:
             return xbinWrittenOnlyInto;
+        case Format::outline:
+            return "an outline font (TrueType, OpenType) is read, not written";
     }
     return "unknown format";
 }

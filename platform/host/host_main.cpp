@@ -8,8 +8,10 @@
 #include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/frontend.h"
 #include "platform/host/adapter/rom_fonts.h"
+#include "platform/host/files/foreign_font.h"
 #include "platform/host/linux_console/linux_console.h"
 #include "platform/host/session/key_script.h"
+#include "platform/host/session/outline_question.h"
 #include "platform/host/session/session.h"
 #include "platform/host/session/settings.h"
 #include "platform/program.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
         config.setConsoleMap = host::setVirtualConsoleMap;
     }
     host::configureSession(std::move(config));
+    // The editor makes a font of an outline font at a height it asks for.
+    if (!loader) host::setOutlineFontHooks({host::askOutlineHeight, host::tellUser});
     host::resetAdapter(settings.adapter);
     host::pushKeys(script);
     host::installExitHooks();

@@ -7,6 +7,9 @@
 // version, a BDF's registry and codes, the order of a BDF placed into code
 // page 437 slots) that a save back to that format uses to write the font as
 // it came. Nothing is kept here beside the store.
+//
+// An outline font (TrueType, OpenType) is made into a font of the height the
+// program asks the user for (outlineHooks), where it can ask.
 #include "platform/host/files/foreign_font.h"
 
 #include <stdio.h>
@@ -219,7 +222,66 @@ fontformats::Font fontOfStore(const GlyphStore* store, int height, Format format
     return font;
 }
 
+host::OutlineFontHooks& outlineHooks() {
+    static host::OutlineFontHooks hooks;
+    return hooks;
+}
+
+// An outline font's file read whole, the height asked for and the font made
+// of it; what F4 and the loader get. False, with the problem noted, when it
+// cannot be made.
+bool makeFromOutline(const char* name, FILE* file, fontformats::ReadResult& read) {
+    std::vector<uint8_t> bytes;
+    const bool whole =
+        fseek(file, 0, SEEK_SET) == 0 &&
+        host::readWholeFile(file, fontformats::maxOutlineBytes, &bytes) == host::WholeFile::read;
+    fclose(file);
+    if (!whole) {
+        host::noteFileProblem("larger than 32 MB, or it could not be read to its end");
+        return false;
+    }
+    const host::OutlineFontHooks& hooks = outlineHooks();
+    if (hooks.askHeight == nullptr) {
+        host::noteFileProblem(
+            "an outline font; make a text-mode font of it first: glymconv --height N FONT OUT.psf");
+        return false;
+    }
+    // The file checked first: the height is asked only for one that can be made.
+    read = fontformats::readFont(Format::outline, bytes, {});
+    if (!read.shapeRefused) {
+        host::noteFileProblem(read.error);
+        return false;
+    }
+    fontformats::ReadOptions options;
+    options.height = hooks.askHeight(name);
+    if (options.height == 0) {
+        host::noteFileProblem("an outline font, and no character height (8 to 32) was given");
+        return false;
+    }
+    read = fontformats::readFont(Format::outline, bytes, options);
+    if (!read.error.empty()) {
+        host::noteFileProblem(read.error);
+        return false;
+    }
+    return true;
+}
+
+// What was made of an outline font, in one line.
+std::string outlineFacts(const char* name, const fontformats::ReadResult& read) {
+    std::string line = "made 8x" + std::to_string(read.font.height) + " of " + name;
+    for (const std::string& fact : read.made) line += "; " + fact;
+    return line;
+}
+
 }  // namespace
+
+namespace host {
+
+void setOutlineFontHooks(const OutlineFontHooks& hooks) {
+    outlineHooks() = hooks;
+}
+
+}  // namespace host
 
 ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* height) {
     *height = 0;
@@ -230,11 +292,28 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
     std::optional<Format> format = fontformats::formatFromContent({start, startBytes});
     int nameHeight = 0;
     bool nameGzip = false;
-    const bool rawByName =
-        !format && fontformats::formatFromName(name, &nameHeight, &nameGzip) == Format::raw;
+    const bool namedRaw = fontformats::formatFromName(name, &nameHeight, &nameGzip) == Format::raw;
+    // Raw rows named so are taken as such even where they start as an outline font does.
+    if (format == Format::outline && namedRaw) format.reset();
+    const bool rawByName = !format && namedRaw;
     if (!format && !rawByName) {
         fclose(file);
         return foreignFontNone;
+    }
+    if (format == Format::outline) {
+        fontformats::ReadResult read;
+        if (!makeFromOutline(name, file, read)) return foreignFontUnusable;
+        Details details;
+        details.format = Format::outline;
+        details.record = fontformats::encodeFontDetails(read.font);
+        if (!fontIntoStore(read.font, details, font)) {
+            freeGlyphStore(font);
+            host::noteFileProblem("not enough memory for its glyphs");
+            return foreignFontUnusable;
+        }
+        *height = static_cast<int16_t>(read.font.height);
+        if (outlineHooks().tell) outlineHooks().tell(outlineFacts(name, read));
+        return foreignFontRead;
     }
     std::vector<uint8_t> bytes;
     const bool whole =

@@ -29,6 +29,16 @@ struct WholeFont {
 // with all of that font.
 bool wholeFontFor(const uint8_t* table, int count, int height, WholeFont* whole);
 
+// Outline fonts (TrueType, OpenType) are made into a font of a cell height
+// that the user gives: the program that can ask (the editor) sets how, and
+// how it tells what was made. Without it, an outline font is refused (the
+// loader's case: glymconv makes a console font of it).
+struct OutlineFontHooks {
+    int (*askHeight)(const char* name) = nullptr;  // 8 to 32, or 0 when none was given
+    void (*tell)(const std::string& line) = nullptr;
+};
+void setOutlineFontHooks(const OutlineFontHooks& hooks);
+
 // Why the last file operation failed, in the system's words (or a reader's),
 // for the messages about it.
 void noteFileProblem(const std::string& why);
