@@ -83,6 +83,10 @@ constexpr size_t wholeFontStepBytes =
     sizeof(StepHeader) + 512 * (1 + 4 + mostGlyphRows) + 2 * (16 + 512 * 3 * 4 + 1024);
 constexpr size_t smallestHistoryBytes = 5 * wholeFontStepBytes;
 constexpr size_t historyTryStep = 4096;
+// Left to the clipboard's glyphs and the font Ctrl+F4 reads (each up to 512
+// glyphs of 32 rows, with their characters) where that still leaves the
+// history its least.
+constexpr size_t besideHistoryBytes = 3 * 512 * mostGlyphRows;
 
 FarBlock history = 0;
 size_t historyBytes = 0;
@@ -411,7 +415,8 @@ bool startHistory() {
     building = false;
     notePending = false;
     copyName(shownName, "");
-    const uint32_t available = farBytesAvailable();
+    uint32_t available = farBytesAvailable();
+    if (available >= smallestHistoryBytes + besideHistoryBytes) available -= besideHistoryBytes;
     size_t bytes = available < largestHistoryBytes ? available : largestHistoryBytes;
     for (; bytes >= smallestHistoryBytes; bytes -= historyTryStep) {
         history = farAllocate(static_cast<uint32_t>(bytes));

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/layout.h"
 #include "platform/bios.h"
+#include "platform/far_memory.h"
 
 FontWorkspace workspace;
 
@@ -15,12 +16,28 @@ constexpr size_t infoNameColumns = 40;
 
 }  // namespace
 
+const GlyphPaging farGlyphPaging = {farAllocate, farFree, farWrite, farRead};
+
 bool startGlyphStore(GlyphStore* store) {
-    initGlyphStore(store);
-    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) return false;
+    if (nearGlyphRowBytes == 0)
+        initGlyphStore(store);
+    else if (!initPagedGlyphStore(store, &farGlyphPaging, nearGlyphRowBytes, pagedFontBytes))
+        return false;
+    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) {
+        freeGlyphStore(store);
+        return false;
+    }
     store->glyphCount = glyphCount;
     store->table = tableByPlace;
     return true;
+}
+
+void startReadingStore(GlyphStore* store) {
+    // A narrow window: the editor's own store has the rest of the memory.
+    constexpr uint32_t readingWindowBytes = 16 * mostGlyphRows;
+    if (nearGlyphRowBytes == 0 ||
+        !initPagedGlyphStore(store, &farGlyphPaging, readingWindowBytes, pagedFontBytes))
+        initGlyphStore(store);
 }
 
 void keepBankInFont() {

@@ -85,6 +85,78 @@ uint32_t get32(const uint8_t* from) {
            static_cast<uint32_t>(from[2]) << 16 | static_cast<uint32_t>(from[3]) << 24;
 }
 
+// The paged store's window: the glyphs of it that are within the store's
+// room, and where they stand in the paged memory.
+uint32_t windowBytes(const GlyphStore* store) {
+    const int32_t left = store->glyphCapacity - store->windowFirst;
+    const int32_t glyphs = left < store->windowGlyphs ? left : store->windowGlyphs;
+    return glyphs > 0 ? static_cast<uint32_t>(glyphs) * static_cast<uint32_t>(store->rowStride) : 0;
+}
+uint32_t windowAt(const GlyphStore* store) {
+    return static_cast<uint32_t>(store->windowFirst) * static_cast<uint32_t>(store->rowStride);
+}
+
+void putWindowBack(GlyphStore* store) {
+    const uint32_t bytes = windowBytes(store);
+    if (bytes) store->paging->put(store->farRows, windowAt(store), store->rows, bytes);
+}
+
+void bringWindowIn(GlyphStore* store) {
+    const uint32_t bytes = windowBytes(store);
+    if (bytes) store->paging->get(store->farRows, windowAt(store), store->rows, bytes);
+    memset(store->rows + bytes, 0, store->nearBytes - bytes);
+}
+
+void putZeros(GlyphStore* store, uint32_t at, uint32_t bytes) {
+    static const uint8_t zeros[64] = {};
+    while (bytes > 0) {
+        const uint32_t part = bytes < sizeof zeros ? bytes : sizeof zeros;
+        store->paging->put(store->farRows, at, zeros, part);
+        at += part;
+        bytes -= part;
+    }
+}
+
+// Room for `capacity` glyphs `stride` bytes apart in the paged memory, every
+// glyph held moved to its place there and the window brought in again from
+// the first glyph.
+bool repage(GlyphStore* store, int32_t capacity, int32_t stride) {
+    const GlyphPaging* paging = store->paging;
+    const uint32_t oldStride = static_cast<uint32_t>(store->rowStride);
+    const uint32_t newStride = static_cast<uint32_t>(stride);
+    const uint32_t held = static_cast<uint32_t>(store->glyphCapacity);
+    const uint32_t bytes = static_cast<uint32_t>(capacity) * newStride;
+    if (stride > 0 && store->nearBytes / newStride == 0) return false;
+    putWindowBack(store);
+    uint8_t glyph[mostGlyphRows];
+    if (bytes > store->farBytes) {
+        const uintptr_t wider = paging->allocate(bytes);
+        if (wider == 0) return false;
+        for (uint32_t g = 0; g < held; ++g) {
+            memset(glyph, 0, sizeof glyph);
+            paging->get(store->farRows, g * oldStride, glyph, oldStride);
+            paging->put(wider, g * newStride, glyph, newStride);
+        }
+        paging->release(store->farRows);
+        store->farRows = wider;
+        store->farBytes = bytes;
+    } else if (newStride != oldStride) {
+        // In place, from the last glyph down: each goes no lower than it was.
+        for (uint32_t g = held; g-- > 0;) {
+            memset(glyph, 0, sizeof glyph);
+            paging->get(store->farRows, g * oldStride, glyph, oldStride);
+            paging->put(store->farRows, g * newStride, glyph, newStride);
+        }
+    }
+    putZeros(store, held * newStride, bytes - held * newStride);
+    store->glyphCapacity = capacity;
+    store->rowStride = stride;
+    store->windowGlyphs = static_cast<int32_t>(store->nearBytes / newStride);
+    store->windowFirst = 0;
+    bringWindowIn(store);
+    return true;
+}
+
 }  // namespace
 
 void initGlyphStore(GlyphStore* store) {
@@ -92,7 +164,40 @@ void initGlyphStore(GlyphStore* store) {
     store->rowStride = narrowStride;
 }
 
+bool initPagedGlyphStore(GlyphStore* store, const GlyphPaging* paging, uint32_t nearBytes,
+                         uint32_t farBytes) {
+    initGlyphStore(store);
+    store->rows = static_cast<uint8_t*>(malloc(nearBytes));
+    if (store->rows == nullptr) return false;
+    memset(store->rows, 0, nearBytes);
+    store->farRows = paging->allocate(farBytes);
+    if (store->farRows == 0) {
+        free(store->rows);
+        store->rows = nullptr;
+        return false;
+    }
+    store->paging = paging;
+    store->nearBytes = nearBytes;
+    store->farBytes = farBytes;
+    putZeros(store, 0, farBytes);
+    return true;
+}
+
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph) {
+    if (store->windowGlyphs != 0 &&
+        (glyph < store->windowFirst || glyph >= store->windowFirst + store->windowGlyphs)) {
+        // The window goes back to the paged memory and the one that holds
+        // the glyph comes in: the store is the same font, only held otherwise.
+        GlyphStore* paged = const_cast<GlyphStore*>(store);
+        putWindowBack(paged);
+        paged->windowFirst = glyph - glyph % store->windowGlyphs;
+        bringWindowIn(paged);
+    }
+    return store->rows + (glyph - store->windowFirst) * store->rowStride;
+}
+
 void freeGlyphStore(GlyphStore* store) {
+    if (store->paging != nullptr) store->paging->release(store->farRows);
     free(store->rows);
     free(store->characters);
     free(store->details);
@@ -107,6 +212,7 @@ bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows) {
     const int32_t capacity = banks > store->glyphCapacity ? banks : store->glyphCapacity;
     if (stride == store->rowStride && capacity == store->glyphCapacity) return true;
     if (store->fixedRows) return false;
+    if (store->paging != nullptr) return repage(store, capacity, stride);
     const size_t bytes = static_cast<size_t>(capacity) * static_cast<size_t>(stride);
     if (stride == store->rowStride) {
         uint8_t* grown = static_cast<uint8_t*>(

@@ -35,9 +35,25 @@ constexpr uint32_t lastUnicodeCharacter = 0x10FFFF;
 // table may give one).
 constexpr int mostSequenceCharacters = 16;
 
-// A glyph store: the font. Row r of glyph g is rows[g * rowStride + r], bit 7
-// the leftmost pixel; rows at and past the font's height keep what they had
-// (a height change back shows them again), glyphs past glyphCount are blank.
+// Memory beyond the program's own that a store may keep its rows in (the
+// DOS programs' memory beyond their segment, platform/far_memory.h): a block
+// of bytes that is reached only by copying to and from it.
+struct GlyphPaging {
+    uintptr_t (*allocate)(uint32_t bytes);  // 0 when it cannot be had
+    void (*release)(uintptr_t block);
+    void (*put)(uintptr_t block, uint32_t at, const void* from, uint32_t bytes);
+    void (*get)(uintptr_t block, uint32_t at, void* to, uint32_t bytes);
+};
+
+// A glyph store: the font. Row r of glyph g is rows[(g - windowFirst) *
+// rowStride + r], bit 7 the leftmost pixel; rows at and past the font's
+// height keep what they had (a height change back shows them again), glyphs
+// past glyphCount are blank. A paged store holds every glyph's rows in a
+// block of `paging`'s memory and a window of windowGlyphs of them, from
+// windowFirst on, in `rows`, a block of nearBytes of the program's own; a
+// glyph outside the window brings its window in (glyphRows), so that a
+// pointer to a glyph's rows holds only until a glyph of another window is
+// reached.
 struct GlyphStore {
     uint8_t* rows;
     int32_t rowStride;  // 16, or 32 once a taller font has been held
@@ -53,16 +69,31 @@ struct GlyphStore {
     uint32_t detailBytes;
     // The rows are memory of the caller's that the store never grows into more.
     bool fixedRows;
+    // Paging: none (null), or the window and the block behind it.
+    const GlyphPaging* paging;
+    int32_t windowFirst;
+    int32_t windowGlyphs;
+    uint32_t nearBytes;
+    uintptr_t farRows;
+    uint32_t farBytes;
 };
 
 // An empty store (no glyphs, no memory).
 void initGlyphStore(GlyphStore* store);
+// An empty paged store: a window of `nearBytes` of the program's memory over
+// rows in `paging`'s memory, `farBytes` of it held from the start (the store
+// takes more when it grows past them, where there is more). False when the
+// memory cannot be had.
+bool initPagedGlyphStore(GlyphStore* store, const GlyphPaging* paging, uint32_t nearBytes,
+                         uint32_t farBytes);
 void freeGlyphStore(GlyphStore* store);
 // Room for `glyphs` glyphs of `rows` rows; what is held stays. False when
 // the memory cannot be had (the store is then as it was).
 bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows);
-// Glyph g's first row.
+// Glyph g's first row (in a paged store, its window brought in first).
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph);
 inline uint8_t* glyphRows(const GlyphStore* store, int32_t glyph) {
+    if (store->paging != nullptr) return pagedGlyphRows(store, glyph);
     return store->rows + glyph * store->rowStride;
 }
 

@@ -16,8 +16,10 @@ SECTIONS {
   }
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) }
 }
-/* The heap needs room for the glyph store of 256 glyphs of 16 rows (the
-   undo history lies beyond the segment, in memory from DOS), and the stack
-   its 3 KB, in the same 64 KB as the program. */
-ASSERT(__bss_end + 0x1040 + 0x0C00 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the glyph store (4 KB) and the stack (3 KB)")
+/* The heap needs room for the glyph store's window (2 KB: the rows of 128
+   glyphs of 16 rows; the other glyphs and the undo history lie beyond the
+   segment, in memory from DOS) and 1 KB for the rest of the font (its table,
+   its file's details), and the stack its 3 KB, in the same 64 KB as the
+   program. */
+ASSERT(__bss_end + 0x0810 + 0x0400 + 0x0C00 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the glyph store's window (2 KB), the font's table (1 KB) and the stack (3 KB)")
