@@ -71,7 +71,7 @@ void outlineEditCell(int16_t column, int16_t row);
 bool startGlyphStore(GlyphStore* store);
 constexpr uint32_t pagedFontBytes = 512 * mostGlyphRows;
 // An empty store for a font read beside the editor's (F4, Ctrl+F4): where
-// the platform pages, through a window of 16 glyphs.
+// the platform pages, through a window of 8 glyphs.
 void startReadingStore(GlyphStore* store);
 // The bank shown moved back into the font when the font has become shorter.
 void keepBankInFont();

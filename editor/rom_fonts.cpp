@@ -34,7 +34,7 @@ bool startGlyphStore(GlyphStore* store) {
 
 void startReadingStore(GlyphStore* store) {
     // A narrow window: the editor's own store has the rest of the memory.
-    constexpr uint32_t readingWindowBytes = 16 * mostGlyphRows;
+    constexpr uint32_t readingWindowBytes = 8 * mostGlyphRows;
     if (nearGlyphRowBytes == 0 ||
         !initPagedGlyphStore(store, &farGlyphPaging, readingWindowBytes, pagedFontBytes))
         initGlyphStore(store);

@@ -76,6 +76,11 @@ struct GlyphStore {
     uint32_t nearBytes;
     uintptr_t farRows;
     uint32_t farBytes;
+    // A paged store's characters: `characters` is a window of them from
+    // wordWindowFirst on, the rest in this block.
+    uintptr_t farWords;
+    uint32_t wordWindowFirst;
+    bool wordsChanged;
 };
 
 // An empty store (no glyphs, no memory).
@@ -99,7 +104,8 @@ inline uint8_t* glyphRows(const GlyphStore* store, int32_t glyph) {
 
 // --- the characters -------------------------------------------------------
 // A glyph's entries one after the other: `at` starts at 0; each call gives
-// the next entry's characters and their number, or 0 at the end.
+// the next entry's characters and their number, or 0 at the end. In a paged
+// store the characters hold until the store's table is next reached.
 int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
                         const uint32_t** characters);
 // The glyph whose entries name `character` alone, or -1; a font without a
@@ -130,8 +136,14 @@ bool parseCharacterList(const char* text, uint32_t* words, uint32_t maxWords, ui
 // block: what the undo history keeps of a change to them.
 uint32_t fontDetailsBytes(const GlyphStore* store);
 void writeFontDetails(const GlyphStore* store, uint8_t* to);
+// Bytes `offset` to offset + bytes - 1 of that record.
+void writeFontDetailsPart(const GlyphStore* store, uint32_t offset, uint8_t* to, uint32_t bytes);
 // False when the record does not fit in memory or the store's room.
 bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes);
+// The same from a record of `bytes` that `part` gives a piece at a time.
+bool readFontDetailsFrom(GlyphStore* store, uint32_t bytes,
+                         void (*part)(void* context, uint32_t offset, uint8_t* to, uint32_t bytes),
+                         void* context);
 bool setStoreDetails(GlyphStore* store, const uint8_t* details, uint32_t bytes);
 
 // The Unicode character that each code page 437 code shows.

@@ -185,6 +185,14 @@ const std::vector<EditorCase> editorCases = {
      "Shift+Down Ctrl+C Right PgDn y Down Ctrl+V I Ctrl+Z",
      {},
      {}},
+    {"TAKE",
+     "F3 F7 \"32\" Enter PgDn y Ctrl+F4 \"C.FNT\" Enter PgUp",
+     {{"C.FNT", fontFile(10)}},
+     {}},
+    {"CHARS",
+     "Right Right Ctrl+U End \" U+0416 U+0041+0308\" Enter Left Left Ctrl+G \"U+0416\" Enter",
+     {},
+     {}},
 };
 
 class DosEditor : public ::testing::TestWithParam<std::string> {

@@ -9,8 +9,8 @@ constexpr int typedNameMostCharacters = 50;
 // DOS path (drive, folders and name) is at most 80 characters.
 constexpr unsigned savePathBytes = 128;
 
-// The editor's glyph rows that stay in the segment: 128 glyphs of 16 rows or
-// 64 of 32 (what the segment has room for beside the program). The others
-// lie beyond it (platform/far_memory.h) and come in through that window when
-// they are reached.
-constexpr unsigned nearGlyphRowBytes = 2048;
+// The editor's glyph rows that stay in the segment: 64 glyphs of 16 rows or
+// 32 of 32 (what the segment has room for beside the program). The others,
+// and the font's table, lie beyond it (platform/far_memory.h) and come in
+// through that window when they are reached.
+constexpr unsigned nearGlyphRowBytes = 1024;
