@@ -278,8 +278,9 @@ void packPendingGlyph() {
     uint8_t changed[mostGlyphRows];
     uint32_t mask = 0;
     int count = 0;
+    const uint8_t* now = glyphRow(glyph, 0);
     for (int r = 0; r < rows; ++r) {
-        const uint8_t difference = entry[mostEntryHeadBytes + r] ^ *glyphRow(glyph, r);
+        const uint8_t difference = entry[mostEntryHeadBytes + r] ^ now[r];
         if (difference) {
             mask |= 1ul << r;
             changed[count++] = difference;
