@@ -185,6 +185,10 @@ const std::vector<EditorCase> editorCases = {
      "Shift+Down Ctrl+C Right PgDn y Down Ctrl+V I Ctrl+Z",
      {},
      {}},
+    // The preview's 512-character mode over both banks, the second edited;
+    // Ctrl+G into the second bank.
+    {"PREV512", "F3 PgDn y Down Enter Space Right Space Esc F10", {}, {}},
+    {"GOTO512", "PgDn y PgUp Ctrl+G \"1F0\" Enter Enter Space", {}, {}},
     {"TAKE",
      "F3 F7 \"32\" Enter PgDn y Ctrl+F4 \"C.FNT\" Enter PgUp",
      {{"C.FNT", fontFile(10)}},
