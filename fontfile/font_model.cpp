@@ -392,6 +392,20 @@ bool appendCharacterEntry(GlyphStore* store, int32_t glyph, const uint32_t* char
     return true;
 }
 
+bool entryListed(const GlyphStore* store, uint32_t from, const uint32_t* characters, int count) {
+    for (uint32_t at = from; at < store->characterWords;) {
+        const uint32_t words = entryWords(store, at);
+        if (words == static_cast<uint32_t>(count) + 1) {
+            bool same = true;
+            for (int i = 0; same && i < count; ++i)
+                same = wordAt(store, at + 1 + static_cast<uint32_t>(i)) == characters[i];
+            if (same) return true;
+        }
+        at += words;
+    }
+    return false;
+}
+
 void formatGlyphCharacters(const GlyphStore* store, int32_t glyph, char* text, size_t bytes) {
     if (bytes == 0) return;
     size_t length = 0;

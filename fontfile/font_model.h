@@ -122,6 +122,9 @@ bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words,
 // Appends an entry of `count` characters to the last glyph's (glyphs must be
 // given in order, as a reader does); false when memory runs out.
 bool appendCharacterEntry(GlyphStore* store, int32_t glyph, const uint32_t* characters, int count);
+// Whether one of the entries from word `from` to the end (the last glyph's,
+// as a reader appends them) has those `count` characters.
+bool entryListed(const GlyphStore* store, uint32_t from, const uint32_t* characters, int count);
 
 // Glyph g's entries as text: "U+00C4 U+0041+0308" (entries apart by blanks,
 // the characters of a sequence joined by "+"), cut to `bytes`.
