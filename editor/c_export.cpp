@@ -25,9 +25,12 @@ void putText(void* save, const char* text) {
     saveText(static_cast<SafeSave*>(save), text);
 }
 
+const uint8_t* storeGlyph(const void* store, int c) {
+    return glyphRows(static_cast<const GlyphStore*>(store), c);
+}
+
 void writeCSourceBody(SafeSave* save) {
-    writeCSource(workspace.glyphStore->rows, workspace.glyphStore->rowStride, workspace.charHeight,
-                 putText, save);
+    writeCSourceOf(storeGlyph, workspace.glyphStore, workspace.charHeight, putText, save);
 }
 
 }  // namespace

@@ -72,13 +72,13 @@ void finishNewFont(const GlyphStore* from) {
     GlyphStore* store = workspace.glyphStore;
     bool copied = false;
     if (from != nullptr) {
-        const uint32_t bytes = fontDetailsBytes(from);
-        uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
-        if (details != nullptr) {
-            writeFontDetails(from, details);
-            copied = readFontDetails(store, details, bytes);
-            free(details);
-        }
+        // A part at a time, so that a large table needs no copy of its own.
+        copied = readFontDetailsFrom(
+            store, fontDetailsBytes(from),
+            [](void* context, uint32_t offset, uint8_t* to, uint32_t bytes) {
+                writeFontDetailsPart(static_cast<const GlyphStore*>(context), offset, to, bytes);
+            },
+            const_cast<GlyphStore*>(from));
     }
     if (!copied) {
         store->glyphCount = glyphCount;

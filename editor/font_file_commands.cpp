@@ -163,7 +163,7 @@ bool loadNamedFontFile(const char* given) {
     const int16_t heightWas = workspace.charHeight;
     int16_t height = 0;
     GlyphStore read;
-    initGlyphStore(&read);
+    startReadingStore(&read);
     const ForeignFontRead foreign = readForeignFont(systemName, &read, &height);
     bool refused = foreign == foreignFontUnusable;
     FileProblem problem = fromPlatform;
@@ -266,7 +266,7 @@ bool takeGlyphsFromFile() {
         return false;
     }
     GlyphStore other;
-    initGlyphStore(&other);
+    startReadingStore(&other);
     FileProblem problem;
     const int16_t otherHeight = readOtherFont(systemName, &other, &problem);
     if (otherHeight == 0) {

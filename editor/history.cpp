@@ -88,6 +88,10 @@ constexpr size_t wholeFontStepBytes =
     sizeof(StepHeader) + 512 * (1 + 4 + mostGlyphRows) + 2 * (16 + 512 * 3 * 4 + 1024);
 constexpr size_t smallestHistoryBytes = 5 * wholeFontStepBytes;
 constexpr size_t historyTryStep = 4096;
+// Left to the clipboard's glyphs and the font Ctrl+F4 reads (each up to 512
+// glyphs of 32 rows, with their characters) where that still leaves the
+// history its least.
+constexpr size_t besideHistoryBytes = 3 * 512 * mostGlyphRows;
 
 FarBlock history = 0;
 size_t historyBytes = 0;
@@ -152,20 +156,26 @@ size_t maskBytesOf(const StepHeader& step) {
     return step.flags & stepTallRows ? 4 : 2;
 }
 
-// The font's details in a block of the program's own memory for a while.
-uint8_t* detailsNow(uint32_t bytes) {
-    uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
-    if (details) writeFontDetails(workspace.glyphStore, details);
-    return details;
+// The font's details (`bytes` of them) into the block at `at`, a part at a
+// time.
+void putDetailsAt(uint32_t at, uint32_t bytes) {
+    uint8_t part[64];
+    for (uint32_t done = 0; done < bytes;) {
+        const uint32_t n = bytes - done < sizeof part ? bytes - done : sizeof part;
+        writeFontDetailsPart(workspace.glyphStore, done, part, n);
+        farWrite(history, at + done, part, n);
+        done += n;
+    }
 }
 
-// Whether `bytes` at `at` in the block are those at `near`.
-bool sameAsFar(uint32_t at, const uint8_t* near, uint32_t bytes) {
-    uint8_t part[128];
+// Whether `bytes` at `at` in the block are the font's details.
+bool detailsSameAt(uint32_t at, uint32_t bytes) {
+    uint8_t part[64], now[64];
     for (uint32_t done = 0; done < bytes;) {
         const uint32_t n = bytes - done < sizeof part ? bytes - done : sizeof part;
         farRead(history, at + done, part, n);
-        if (memcmp(part, near + done, n) != 0) return false;
+        writeFontDetailsPart(workspace.glyphStore, done, now, n);
+        if (memcmp(part, now, n) != 0) return false;
         done += n;
     }
     return true;
@@ -265,8 +275,9 @@ void packPendingGlyph() {
     uint8_t changed[mostGlyphRows];
     uint32_t mask = 0;
     int count = 0;
+    const uint8_t* now = glyphRow(glyph, 0);
     for (int r = 0; r < rows; ++r) {
-        const uint8_t difference = entry[mostEntryHeadBytes + r] ^ *glyphRow(glyph, r);
+        const uint8_t difference = entry[mostEntryHeadBytes + r] ^ now[r];
         if (difference) {
             mask |= 1ul << r;
             changed[count++] = difference;
@@ -349,12 +360,13 @@ void applyDetails(size_t at, const StepHeader& step, bool before) {
     if (step.detailsBeforeBytes == 0) return;
     const uint32_t from = before ? detailsBeforeAt(at) : detailsAfterAt(at, step);
     const uint32_t bytes = before ? step.detailsBeforeBytes : step.detailsAfterBytes;
-    uint8_t* details = static_cast<uint8_t*>(malloc(bytes));
-    if (details) {
-        farRead(history, from, details, bytes);
-        readFontDetails(workspace.glyphStore, details, bytes);
-        free(details);
-    }
+    uint32_t base = from;
+    readFontDetailsFrom(
+        workspace.glyphStore, bytes,
+        [](void* context, uint32_t offset, uint8_t* to, uint32_t n) {
+            farRead(history, *static_cast<uint32_t*>(context) + offset, to, n);
+        },
+        &base);
     keepBankInFont();
 }
 
@@ -408,7 +420,8 @@ bool startHistory() {
     building = false;
     notePending = false;
     noteShownFontName("");
-    const uint32_t available = farBytesAvailable();
+    uint32_t available = farBytesAvailable();
+    if (available >= smallestHistoryBytes + besideHistoryBytes) available -= besideHistoryBytes;
     size_t bytes = available < largestHistoryBytes ? available : largestHistoryBytes;
     for (; bytes >= smallestHistoryBytes; bytes -= historyTryStep) {
         history = farAllocate(static_cast<uint32_t>(bytes));
@@ -450,18 +463,10 @@ void noteFontDetails() {
     packPendingGlyph();
     const uint32_t bytes = fontDetailsBytes(workspace.glyphStore);
     if (!makeRoom(bytes)) return;
-    uint8_t* details = detailsNow(bytes);
-    if (details == nullptr) {
-        // Without the memory to copy them the step cannot be kept whole.
-        building = false;
-        forgetAll();
-        return;
-    }
     // The details go before the glyph entries noted so far.
     const uint32_t at = detailsBeforeAt(buildAt);
     farMove(history, at + bytes, at, built.entryBytes);
-    farWrite(history, at, details, bytes);
-    free(details);
+    putDetailsAt(at, bytes);
     built.detailsBeforeBytes = bytes;
     buildBytes += bytes;
 }
@@ -510,23 +515,15 @@ void endStep(const EditPlace* place) {
     }
     building = false;
     if (detailsAfter) {
-        uint8_t* after = detailsNow(detailsAfter);
-        if (after == nullptr) {
-            // Without the memory to copy them the step cannot be kept whole.
-            forgetAll();
-            currentState = newState();
-            return;
-        }
         if (detailsAfter == step.detailsBeforeBytes &&
-            sameAsFar(detailsBeforeAt(buildAt), after, detailsAfter)) {
+            detailsSameAt(detailsBeforeAt(buildAt), detailsAfter)) {
             // The details came out as they were: only the glyphs are kept.
             farMove(history, detailsBeforeAt(buildAt), entriesAt(buildAt, step), step.entryBytes);
             step.detailsBeforeBytes = 0;
         } else {
-            farWrite(history, detailsAfterAt(buildAt, step), after, detailsAfter);
+            putDetailsAt(detailsAfterAt(buildAt, step), detailsAfter);
             step.detailsAfterBytes = detailsAfter;
         }
-        free(after);
     }
     step.flags = static_cast<uint8_t>(step.flags & ~stepGlyphNoted);
     step.heightAfter = static_cast<int8_t>(workspace.charHeight);

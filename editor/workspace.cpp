@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "platform/far_memory.h"
+
 FontWorkspace workspace;
 
 namespace {
@@ -12,12 +14,28 @@ char shownName[fileNameBufferBytes];
 
 }  // namespace
 
+const GlyphPaging farGlyphPaging = {farAllocate, farFree, farWrite, farRead};
+
 bool startGlyphStore(GlyphStore* store) {
-    initGlyphStore(store);
-    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) return false;
+    if (nearGlyphRowBytes == 0)
+        initGlyphStore(store);
+    else if (!initPagedGlyphStore(store, &farGlyphPaging, nearGlyphRowBytes, pagedFontBytes))
+        return false;
+    if (!reserveGlyphs(store, glyphCount, glyphStoreRows)) {
+        freeGlyphStore(store);
+        return false;
+    }
     store->glyphCount = glyphCount;
     store->table = tableByPlace;
     return true;
+}
+
+void startReadingStore(GlyphStore* store) {
+    // A narrow window: the editor's own store has the rest of the memory.
+    constexpr uint32_t readingWindowBytes = 8 * mostGlyphRows;
+    if (nearGlyphRowBytes == 0 ||
+        !initPagedGlyphStore(store, &farGlyphPaging, readingWindowBytes, pagedFontBytes))
+        initGlyphStore(store);
 }
 
 void keepBankInFont() {

@@ -54,8 +54,15 @@ struct FontWorkspace {
 extern FontWorkspace workspace;
 
 // An empty store with room for 256 glyphs of 16 rows, a font of 256 glyphs
-// named by their places; false without the memory.
+// named by their places; false without the memory. Where the platform keeps
+// only some rows in its own memory (nearGlyphRowBytes), the rest lie beyond
+// it, with room held from the start for 512 glyphs of 32 rows, more taken as
+// the font grows.
 bool startGlyphStore(GlyphStore* store);
+constexpr uint32_t pagedFontBytes = 512 * mostGlyphRows;
+// An empty store for a font read beside the editor's (F4, Ctrl+F4): where
+// the platform pages, through a window of 8 glyphs.
+void startReadingStore(GlyphStore* store);
 // The bank shown moved back into the font when the font has become shorter.
 void keepBankInFont();
 

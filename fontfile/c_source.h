@@ -10,3 +10,7 @@
 // written.
 void writeCSource(const uint8_t* rows, int rowsPerGlyph, int height,
                   void (*put)(void* context, const char* text), void* context);
+// The same with glyph c's rows where `glyph` gives them (each pointer used
+// before the next glyph is asked for).
+void writeCSourceOf(const uint8_t* (*glyph)(const void* source, int c), const void* source,
+                    int height, void (*put)(void* context, const char* text), void* context);

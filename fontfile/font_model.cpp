@@ -17,10 +17,47 @@ int32_t glyphOfMark(uint32_t word) {
     return static_cast<int32_t>(word & ~characterEntryMark);
 }
 
+// A paged store's characters lie in the paged memory too, a window of this
+// many words of them in `characters`: room for an entry's whole sequence.
+constexpr uint32_t pagedWords = 64;
+static_assert(pagedWords > mostSequenceCharacters, "an entry's characters fit the window");
+
+void putWordsBack(GlyphStore* store) {
+    const uint32_t first = store->wordWindowFirst, capacity = store->characterCapacity;
+    if (!store->wordsChanged || first >= capacity) return;
+    const uint32_t words = capacity - first < pagedWords ? capacity - first : pagedWords;
+    store->paging->put(store->farWords, first * 4, store->characters, words * 4);
+    store->wordsChanged = false;
+}
+
+// Words `at` to at + count - 1 of the characters (count at most pagedWords)
+// in the program's own memory, until other words are reached.
+uint32_t* wordsAt(const GlyphStore* store, uint32_t at, uint32_t count) {
+    if (store->paging == nullptr) return store->characters + at;
+    if (at < store->wordWindowFirst || at + count > store->wordWindowFirst + pagedWords) {
+        GlyphStore* paged = const_cast<GlyphStore*>(store);
+        putWordsBack(paged);
+        paged->wordWindowFirst = at;
+        const uint32_t capacity = store->characterCapacity;
+        const uint32_t words = at >= capacity               ? 0
+                               : capacity - at < pagedWords ? capacity - at
+                                                            : pagedWords;
+        if (words) store->paging->get(store->farWords, at * 4, store->characters, words * 4);
+    }
+    return store->characters + (at - store->wordWindowFirst);
+}
+uint32_t wordAt(const GlyphStore* store, uint32_t at) {
+    return *wordsAt(store, at, 1);
+}
+void setWordAt(GlyphStore* store, uint32_t at, uint32_t word) {
+    *wordsAt(store, at, 1) = word;
+    store->wordsChanged = true;
+}
+
 // The words of the entry that starts at `at`.
 uint32_t entryWords(const GlyphStore* store, uint32_t at) {
     uint32_t end = at + 1;
-    while (end < store->characterWords && !isMark(store->characters[end])) ++end;
+    while (end < store->characterWords && !isMark(wordAt(store, end))) ++end;
     return end - at;
 }
 
@@ -39,6 +76,25 @@ bool reserveWords(GlyphStore* store, uint32_t words) {
     if (words <= store->characterCapacity) return true;
     uint32_t capacity = store->characterCapacity ? store->characterCapacity : 64;
     while (capacity < words) capacity *= 2;
+    if (store->paging != nullptr) {
+        const GlyphPaging* paging = store->paging;
+        const uintptr_t grown = paging->allocate(capacity * 4u);
+        if (grown == 0) return false;
+        putWordsBack(store);
+        uint32_t part[16];
+        for (uint32_t at = 0; at < store->characterWords; at += 16) {
+            const uint32_t n = store->characterWords - at < 16 ? store->characterWords - at : 16;
+            paging->get(store->farWords, at * 4, part, n * 4);
+            paging->put(grown, at * 4, part, n * 4);
+        }
+        if (store->farWords) paging->release(store->farWords);
+        store->farWords = grown;
+        store->characterCapacity = capacity;
+        // The window again from the first word.
+        store->wordWindowFirst = pagedWords;
+        wordsAt(store, 0, 1);
+        return true;
+    }
     uint32_t* grown = static_cast<uint32_t*>(
         grownBlock(store->characters, store->characterWords * 4u, capacity * 4u));
     if (grown == nullptr) return false;
@@ -50,13 +106,19 @@ bool reserveWords(GlyphStore* store, uint32_t words) {
 // Where glyph g's entries start: after those of every glyph before it.
 uint32_t firstEntryAt(const GlyphStore* store, int32_t glyph) {
     uint32_t at = 0;
-    while (at < store->characterWords && glyphOfMark(store->characters[at]) < glyph)
+    while (at < store->characterWords && glyphOfMark(wordAt(store, at)) < glyph)
         at += entryWords(store, at);
     return at;
 }
 
-bool sameEntry(const uint32_t* a, uint32_t aWords, const uint32_t* b, uint32_t bWords) {
-    return aWords == bWords && memcmp(a + 1, b + 1, (aWords - 1) * 4u) == 0;
+// Whether the store's entry of `words` at `at` has the characters of the
+// entry of `bWords` at `b`.
+bool sameEntry(const GlyphStore* store, uint32_t at, uint32_t words, const uint32_t* b,
+               uint32_t bWords) {
+    if (words != bWords) return false;
+    for (uint32_t k = 1; k < words; ++k)
+        if (wordAt(store, at + k) != b[k]) return false;
+    return true;
 }
 
 // The first 256 glyphs named by code page 437, for a font that had no table.
@@ -65,8 +127,8 @@ bool tableFromPlaces(GlyphStore* store) {
     if (!reserveWords(store, static_cast<uint32_t>(glyphs) * 2u)) return false;
     store->characterWords = 0;
     for (int32_t g = 0; g < glyphs; ++g) {
-        store->characters[store->characterWords++] = characterEntryMark | g;
-        store->characters[store->characterWords++] = cp437Characters[g];
+        setWordAt(store, store->characterWords++, characterEntryMark | g);
+        setWordAt(store, store->characterWords++, cp437Characters[g]);
     }
     store->table = tableUnicode;
     return true;
@@ -87,6 +149,78 @@ uint32_t get32(const uint8_t* from) {
            static_cast<uint32_t>(from[2]) << 16 | static_cast<uint32_t>(from[3]) << 24;
 }
 
+// The paged store's window: the glyphs of it that are within the store's
+// room, and where they stand in the paged memory.
+uint32_t windowBytes(const GlyphStore* store) {
+    const int32_t left = store->glyphCapacity - store->windowFirst;
+    const int32_t glyphs = left < store->windowGlyphs ? left : store->windowGlyphs;
+    return glyphs > 0 ? static_cast<uint32_t>(glyphs) * static_cast<uint32_t>(store->rowStride) : 0;
+}
+uint32_t windowAt(const GlyphStore* store) {
+    return static_cast<uint32_t>(store->windowFirst) * static_cast<uint32_t>(store->rowStride);
+}
+
+void putWindowBack(GlyphStore* store) {
+    const uint32_t bytes = windowBytes(store);
+    if (bytes) store->paging->put(store->farRows, windowAt(store), store->rows, bytes);
+}
+
+void bringWindowIn(GlyphStore* store) {
+    const uint32_t bytes = windowBytes(store);
+    if (bytes) store->paging->get(store->farRows, windowAt(store), store->rows, bytes);
+    memset(store->rows + bytes, 0, store->nearBytes - bytes);
+}
+
+void putZeros(GlyphStore* store, uint32_t at, uint32_t bytes) {
+    static const uint8_t zeros[64] = {};
+    while (bytes > 0) {
+        const uint32_t part = bytes < sizeof zeros ? bytes : sizeof zeros;
+        store->paging->put(store->farRows, at, zeros, part);
+        at += part;
+        bytes -= part;
+    }
+}
+
+// Room for `capacity` glyphs `stride` bytes apart in the paged memory, every
+// glyph held moved to its place there and the window brought in again from
+// the first glyph.
+bool repage(GlyphStore* store, int32_t capacity, int32_t stride) {
+    const GlyphPaging* paging = store->paging;
+    const uint32_t oldStride = static_cast<uint32_t>(store->rowStride);
+    const uint32_t newStride = static_cast<uint32_t>(stride);
+    const uint32_t held = static_cast<uint32_t>(store->glyphCapacity);
+    const uint32_t bytes = static_cast<uint32_t>(capacity) * newStride;
+    if (stride > 0 && store->nearBytes / newStride == 0) return false;
+    putWindowBack(store);
+    uint8_t glyph[mostGlyphRows];
+    if (bytes > store->farBytes) {
+        const uintptr_t wider = paging->allocate(bytes);
+        if (wider == 0) return false;
+        for (uint32_t g = 0; g < held; ++g) {
+            memset(glyph, 0, sizeof glyph);
+            paging->get(store->farRows, g * oldStride, glyph, oldStride);
+            paging->put(wider, g * newStride, glyph, newStride);
+        }
+        paging->release(store->farRows);
+        store->farRows = wider;
+        store->farBytes = bytes;
+    } else if (newStride != oldStride) {
+        // In place, from the last glyph down: each goes no lower than it was.
+        for (uint32_t g = held; g-- > 0;) {
+            memset(glyph, 0, sizeof glyph);
+            paging->get(store->farRows, g * oldStride, glyph, oldStride);
+            paging->put(store->farRows, g * newStride, glyph, newStride);
+        }
+    }
+    putZeros(store, held * newStride, bytes - held * newStride);
+    store->glyphCapacity = capacity;
+    store->rowStride = stride;
+    store->windowGlyphs = static_cast<int32_t>(store->nearBytes / newStride);
+    store->windowFirst = 0;
+    bringWindowIn(store);
+    return true;
+}
+
 }  // namespace
 
 void initGlyphStore(GlyphStore* store) {
@@ -94,7 +228,50 @@ void initGlyphStore(GlyphStore* store) {
     store->rowStride = narrowStride;
 }
 
+bool initPagedGlyphStore(GlyphStore* store, const GlyphPaging* paging, uint32_t nearBytes,
+                         uint32_t farBytes) {
+    initGlyphStore(store);
+    store->rows = static_cast<uint8_t*>(malloc(nearBytes));
+    if (store->rows == nullptr) return false;
+    memset(store->rows, 0, nearBytes);
+    store->farRows = paging->allocate(farBytes);
+    if (store->farRows == 0) {
+        free(store->rows);
+        store->rows = nullptr;
+        return false;
+    }
+    store->characters = static_cast<uint32_t*>(malloc(pagedWords * 4));
+    if (store->characters == nullptr) {
+        paging->release(store->farRows);
+        free(store->rows);
+        store->rows = nullptr;
+        return false;
+    }
+    store->paging = paging;
+    store->nearBytes = nearBytes;
+    store->farBytes = farBytes;
+    putZeros(store, 0, farBytes);
+    return true;
+}
+
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph) {
+    if (store->windowGlyphs != 0 &&
+        (glyph < store->windowFirst || glyph >= store->windowFirst + store->windowGlyphs)) {
+        // The window goes back to the paged memory and the one that holds
+        // the glyph comes in: the store is the same font, only held otherwise.
+        GlyphStore* paged = const_cast<GlyphStore*>(store);
+        putWindowBack(paged);
+        paged->windowFirst = glyph - glyph % store->windowGlyphs;
+        bringWindowIn(paged);
+    }
+    return store->rows + (glyph - store->windowFirst) * store->rowStride;
+}
+
 void freeGlyphStore(GlyphStore* store) {
+    if (store->paging != nullptr) {
+        store->paging->release(store->farRows);
+        if (store->farWords) store->paging->release(store->farWords);
+    }
     free(store->rows);
     free(store->characters);
     free(store->details);
@@ -109,6 +286,7 @@ bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows) {
     const int32_t capacity = banks > store->glyphCapacity ? banks : store->glyphCapacity;
     if (stride == store->rowStride && capacity == store->glyphCapacity) return true;
     if (store->fixedRows) return false;
+    if (store->paging != nullptr) return repage(store, capacity, stride);
     const size_t bytes = static_cast<size_t>(capacity) * static_cast<size_t>(stride);
     if (stride == store->rowStride) {
         uint8_t* grown = static_cast<uint8_t*>(
@@ -146,9 +324,9 @@ int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
         *at = firstEntryAt(store, glyph) + 1;
     }
     const uint32_t start = *at - 1;
-    if (start >= store->characterWords || glyphOfMark(store->characters[start]) != glyph) return 0;
+    if (start >= store->characterWords || glyphOfMark(wordAt(store, start)) != glyph) return 0;
     const uint32_t words = entryWords(store, start);
-    *characters = store->characters + start + 1;
+    *characters = wordsAt(store, start + 1, words - 1);
     *at = start + words + 1;
     return static_cast<int>(words - 1);
 }
@@ -161,8 +339,7 @@ int32_t glyphForCharacter(const GlyphStore* store, uint32_t character) {
     }
     for (uint32_t at = 0; at < store->characterWords;) {
         const uint32_t words = entryWords(store, at);
-        if (words == 2 && store->characters[at + 1] == character)
-            return glyphOfMark(store->characters[at]);
+        if (words == 2 && wordAt(store, at + 1) == character) return glyphOfMark(wordAt(store, at));
         at += words;
     }
     return -1;
@@ -178,20 +355,19 @@ bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words,
     uint32_t kept = 0;
     for (uint32_t at = 0; at < store->characterWords;) {
         const uint32_t entry = entryWords(store, at);
-        const uint32_t* old = store->characters + at;
-        const int32_t owner = glyphOfMark(old[0]);
+        const int32_t owner = glyphOfMark(wordAt(store, at));
         bool drop = owner == glyph;
         for (uint32_t n = 0; !drop && n < count;) {
             uint32_t newWords = 1;
             while (n + newWords < count && !isMark(words[n + newWords])) ++newWords;
-            if (sameEntry(words + n, newWords, old, entry)) {
+            if (sameEntry(store, at, entry, words + n, newWords)) {
                 drop = true;
                 if (*takenFrom < 0) *takenFrom = owner;
             }
             n += newWords;
         }
         if (!drop) {
-            memmove(store->characters + kept, old, entry * 4u);
+            for (uint32_t k = 0; k < entry; ++k) setWordAt(store, kept + k, wordAt(store, at + k));
             kept += entry;
         }
         at += entry;
@@ -199,11 +375,11 @@ bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words,
     store->characterWords = kept;
     // The new entries where the glyph's stand in glyph order.
     const uint32_t at = firstEntryAt(store, glyph);
-    memmove(store->characters + at + count, store->characters + at,
-            (store->characterWords - at) * 4u);
+    for (uint32_t w = store->characterWords; w-- > at;)
+        setWordAt(store, w + count, wordAt(store, w));
     for (uint32_t n = 0; n < count; ++n)
-        store->characters[at + n] =
-            isMark(words[n]) ? characterEntryMark | static_cast<uint32_t>(glyph) : words[n];
+        setWordAt(store, at + n,
+                  isMark(words[n]) ? characterEntryMark | static_cast<uint32_t>(glyph) : words[n]);
     store->characterWords += count;
     return true;
 }
@@ -212,10 +388,24 @@ bool appendCharacterEntry(GlyphStore* store, int32_t glyph, const uint32_t* char
     if (count < 1) return true;
     if (!reserveWords(store, store->characterWords + 1 + static_cast<uint32_t>(count)))
         return false;
-    store->characters[store->characterWords++] = characterEntryMark | static_cast<uint32_t>(glyph);
-    for (int i = 0; i < count; ++i) store->characters[store->characterWords++] = characters[i];
+    setWordAt(store, store->characterWords++, characterEntryMark | static_cast<uint32_t>(glyph));
+    for (int i = 0; i < count; ++i) setWordAt(store, store->characterWords++, characters[i]);
     store->table = tableUnicode;
     return true;
+}
+
+bool entryListed(const GlyphStore* store, uint32_t from, const uint32_t* characters, int count) {
+    for (uint32_t at = from; at < store->characterWords;) {
+        const uint32_t words = entryWords(store, at);
+        if (words == static_cast<uint32_t>(count) + 1) {
+            bool same = true;
+            for (int i = 0; same && i < count; ++i)
+                same = wordAt(store, at + 1 + static_cast<uint32_t>(i)) == characters[i];
+            if (same) return true;
+        }
+        at += words;
+    }
+    return false;
 }
 
 void formatGlyphCharacters(const GlyphStore* store, int32_t glyph, char* text, size_t bytes) {
@@ -279,29 +469,62 @@ uint32_t fontDetailsBytes(const GlyphStore* store) {
 }
 
 void writeFontDetails(const GlyphStore* store, uint8_t* to) {
-    put32(to, static_cast<uint32_t>(store->glyphCount));
-    to[4] = store->table;
-    put32(to + 5, store->characterWords);
-    put32(to + 9, store->detailBytes);
-    to += detailsHeadBytes;
-    for (uint32_t w = 0; w < store->characterWords; ++w, to += 4) put32(to, store->characters[w]);
-    if (store->detailBytes) memcpy(to, store->details, store->detailBytes);
+    writeFontDetailsPart(store, 0, to, fontDetailsBytes(store));
 }
 
+void writeFontDetailsPart(const GlyphStore* store, uint32_t offset, uint8_t* to, uint32_t bytes) {
+    uint8_t head[detailsHeadBytes];
+    put32(head, static_cast<uint32_t>(store->glyphCount));
+    head[4] = store->table;
+    put32(head + 5, store->characterWords);
+    put32(head + 9, store->detailBytes);
+    const uint32_t wordsEnd = detailsHeadBytes + store->characterWords * 4u;
+    for (uint32_t b = offset; b < offset + bytes; ++b)
+        *to++ = b < detailsHeadBytes ? head[b]
+                : b < wordsEnd ? static_cast<uint8_t>(wordAt(store, (b - detailsHeadBytes) / 4) >>
+                                                      (8 * ((b - detailsHeadBytes) % 4)))
+                               : store->details[b - wordsEnd];
+}
+
+namespace {
+
+void partOf(void* context, uint32_t offset, uint8_t* to, uint32_t bytes) {
+    memcpy(to, static_cast<const uint8_t*>(context) + offset, bytes);
+}
+
+}  // namespace
+
 bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes) {
+    return readFontDetailsFrom(store, bytes, partOf, const_cast<uint8_t*>(from));
+}
+
+bool readFontDetailsFrom(GlyphStore* store, uint32_t bytes,
+                         void (*part)(void* context, uint32_t offset, uint8_t* to, uint32_t bytes),
+                         void* context) {
     if (bytes < detailsHeadBytes) return false;
-    const int32_t glyphs = static_cast<int32_t>(get32(from));
-    const uint32_t words = get32(from + 5);
-    const uint32_t detailBytes = get32(from + 9);
+    uint8_t head[detailsHeadBytes];
+    part(context, 0, head, detailsHeadBytes);
+    const int32_t glyphs = static_cast<int32_t>(get32(head));
+    const uint32_t words = get32(head + 5);
+    const uint32_t detailBytes = get32(head + 9);
     if (glyphs < 1 || glyphs > store->glyphCapacity ||
-        bytes != detailsHeadBytes + words * 4u + detailBytes || !reserveWords(store, words) ||
-        !setStoreDetails(store, from + detailsHeadBytes + words * 4u, detailBytes))
+        bytes != detailsHeadBytes + words * 4u + detailBytes || !reserveWords(store, words))
         return false;
+    uint8_t* details = detailBytes ? static_cast<uint8_t*>(malloc(detailBytes)) : nullptr;
+    if (detailBytes && details == nullptr) return false;
+    if (detailBytes) part(context, detailsHeadBytes + words * 4u, details, detailBytes);
+    const bool detailsSet = setStoreDetails(store, details, detailBytes);
+    free(details);
+    if (!detailsSet) return false;
     store->glyphCount = glyphs;
-    store->table = from[4];
+    store->table = head[4];
     store->characterWords = words;
-    for (uint32_t w = 0; w < words; ++w)
-        store->characters[w] = get32(from + detailsHeadBytes + 4 * w);
+    uint8_t some[64];
+    for (uint32_t w = 0; w < words; w += 16) {
+        const uint32_t n = words - w < 16 ? words - w : 16;
+        part(context, detailsHeadBytes + 4 * w, some, n * 4);
+        for (uint32_t k = 0; k < n; ++k) setWordAt(store, w + k, get32(some + 4 * k));
+    }
     return true;
 }
 

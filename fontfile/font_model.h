@@ -35,9 +35,25 @@ constexpr uint32_t lastUnicodeCharacter = 0x10FFFF;
 // table may give one).
 constexpr int mostSequenceCharacters = 16;
 
-// A glyph store: the font. Row r of glyph g is rows[g * rowStride + r], bit 7
-// the leftmost pixel; rows at and past the font's height keep what they had
-// (a height change back shows them again), glyphs past glyphCount are blank.
+// Memory beyond the program's own that a store may keep its rows in (the
+// DOS programs' memory beyond their segment, platform/far_memory.h): a block
+// of bytes that is reached only by copying to and from it.
+struct GlyphPaging {
+    uintptr_t (*allocate)(uint32_t bytes);  // 0 when it cannot be had
+    void (*release)(uintptr_t block);
+    void (*put)(uintptr_t block, uint32_t at, const void* from, uint32_t bytes);
+    void (*get)(uintptr_t block, uint32_t at, void* to, uint32_t bytes);
+};
+
+// A glyph store: the font. Row r of glyph g is rows[(g - windowFirst) *
+// rowStride + r], bit 7 the leftmost pixel; rows at and past the font's
+// height keep what they had (a height change back shows them again), glyphs
+// past glyphCount are blank. A paged store holds every glyph's rows in a
+// block of `paging`'s memory and a window of windowGlyphs of them, from
+// windowFirst on, in `rows`, a block of nearBytes of the program's own; a
+// glyph outside the window brings its window in (glyphRows), so that a
+// pointer to a glyph's rows holds only until a glyph of another window is
+// reached.
 struct GlyphStore {
     uint8_t* rows;
     int32_t rowStride;  // 16, or 32 once a taller font has been held
@@ -53,22 +69,43 @@ struct GlyphStore {
     uint32_t detailBytes;
     // The rows are memory of the caller's that the store never grows into more.
     bool fixedRows;
+    // Paging: none (null), or the window and the block behind it.
+    const GlyphPaging* paging;
+    int32_t windowFirst;
+    int32_t windowGlyphs;
+    uint32_t nearBytes;
+    uintptr_t farRows;
+    uint32_t farBytes;
+    // A paged store's characters: `characters` is a window of them from
+    // wordWindowFirst on, the rest in this block.
+    uintptr_t farWords;
+    uint32_t wordWindowFirst;
+    bool wordsChanged;
 };
 
 // An empty store (no glyphs, no memory).
 void initGlyphStore(GlyphStore* store);
+// An empty paged store: a window of `nearBytes` of the program's memory over
+// rows in `paging`'s memory, `farBytes` of it held from the start (the store
+// takes more when it grows past them, where there is more). False when the
+// memory cannot be had.
+bool initPagedGlyphStore(GlyphStore* store, const GlyphPaging* paging, uint32_t nearBytes,
+                         uint32_t farBytes);
 void freeGlyphStore(GlyphStore* store);
 // Room for `glyphs` glyphs of `rows` rows; what is held stays. False when
 // the memory cannot be had (the store is then as it was).
 bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows);
-// Glyph g's first row.
+// Glyph g's first row (in a paged store, its window brought in first).
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph);
 inline uint8_t* glyphRows(const GlyphStore* store, int32_t glyph) {
+    if (store->paging != nullptr) return pagedGlyphRows(store, glyph);
     return store->rows + glyph * store->rowStride;
 }
 
 // --- the characters -------------------------------------------------------
 // A glyph's entries one after the other: `at` starts at 0; each call gives
-// the next entry's characters and their number, or 0 at the end.
+// the next entry's characters and their number, or 0 at the end. In a paged
+// store the characters hold until the store's table is next reached.
 int glyphCharacterEntry(const GlyphStore* store, int32_t glyph, uint32_t* at,
                         const uint32_t** characters);
 // The glyph whose entries name `character` alone, or -1; a font without a
@@ -85,6 +122,9 @@ bool setGlyphCharacters(GlyphStore* store, int32_t glyph, const uint32_t* words,
 // Appends an entry of `count` characters to the last glyph's (glyphs must be
 // given in order, as a reader does); false when memory runs out.
 bool appendCharacterEntry(GlyphStore* store, int32_t glyph, const uint32_t* characters, int count);
+// Whether one of the entries from word `from` to the end (the last glyph's,
+// as a reader appends them) has those `count` characters.
+bool entryListed(const GlyphStore* store, uint32_t from, const uint32_t* characters, int count);
 
 // Glyph g's entries as text: "U+00C4 U+0041+0308" (entries apart by blanks,
 // the characters of a sequence joined by "+"), cut to `bytes`.
@@ -99,6 +139,12 @@ bool parseCharacterList(const char* text, uint32_t* words, uint32_t maxWords, ui
 // block: what the undo history keeps of a change to them.
 uint32_t fontDetailsBytes(const GlyphStore* store);
 void writeFontDetails(const GlyphStore* store, uint8_t* to);
+// Bytes `offset` to offset + bytes - 1 of that record.
+void writeFontDetailsPart(const GlyphStore* store, uint32_t offset, uint8_t* to, uint32_t bytes);
 // False when the record does not fit in memory or the store's room.
 bool readFontDetails(GlyphStore* store, const uint8_t* from, uint32_t bytes);
+// The same from a record of `bytes` that `part` gives a piece at a time.
+bool readFontDetailsFrom(GlyphStore* store, uint32_t bytes,
+                         void (*part)(void* context, uint32_t offset, uint8_t* to, uint32_t bytes),
+                         void* context);
 bool setStoreDetails(GlyphStore* store, const uint8_t* details, uint32_t bytes);

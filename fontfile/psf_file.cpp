@@ -7,7 +7,6 @@
 // UTF-8, FEh before each sequence, FFh after each glyph's.
 #include "fontfile/psf_file.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -52,37 +51,31 @@ struct TableBytes {
     }
 };
 
-// One glyph's entries: single characters, then sequences, each once.
+// One glyph's entries as they are read: each entry is put into the store
+// at once, single characters in a first pass over the glyph's part of the
+// table and sequences in a second, each once.
 struct GlyphEntries {
-    uint32_t singles[glyphWordsRoom];
-    uint32_t sequences[glyphWordsRoom];
+    GlyphStore* store;
+    int32_t glyph;
+    bool sequences;      // the pass: false for single characters
+    uint32_t firstWord;  // where the glyph's entries start in the store
     uint32_t singleWords = 0, sequenceWords = 0;
     int entries = 0;
-    uint32_t sequence[longestSequence];
+    uint32_t sequence[longestSequence] = {};
     int sequenceLength = 0;
+    bool noMemory = false;
 
-    static bool listed(const uint32_t* words, uint32_t count, const uint32_t* entry, int length) {
-        for (uint32_t at = 0; at < count;) {
-            uint32_t end = at + 1;
-            while (end < count && !(words[end] & characterEntryMark)) ++end;
-            if (end - at - 1 == static_cast<uint32_t>(length) &&
-                memcmp(words + at + 1, entry, static_cast<size_t>(length) * 4) == 0)
-                return true;
-            at = end;
-        }
-        return false;
-    }
-    // False past a bound.
+    // False past a bound or without memory (noMemory then says which).
     bool add(const uint32_t* entry, int length) {
         if (length == 0) return true;
         const bool single = length == 1;
-        uint32_t* words = single ? singles : sequences;
+        if (single == sequences) return true;  // the other pass's
+        if (entryListed(store, firstWord, entry, length)) return true;
         uint32_t& count = single ? singleWords : sequenceWords;
-        if (listed(words, count, entry, length)) return true;
-        if (++entries > mostGlyphEntries || count + 1 + length > glyphWordsRoom) return false;
-        words[count++] = characterEntryMark;
-        for (int i = 0; i < length; ++i) words[count++] = entry[i];
-        return true;
+        count += 1 + static_cast<uint32_t>(length);
+        if (++entries > mostGlyphEntries || count > glyphWordsRoom) return false;
+        noMemory = !appendCharacterEntry(store, glyph, entry, length);
+        return !noMemory;
     }
     bool endSequence() {
         const bool fits = add(sequence, sequenceLength);
@@ -93,22 +86,6 @@ struct GlyphEntries {
         if (!inSequence) return add(&c, 1);
         if (sequenceLength == longestSequence) return false;
         sequence[sequenceLength++] = c;
-        return true;
-    }
-    // Into the store, after the glyphs before it.
-    bool store(GlyphStore* store, int32_t glyph) const {
-        for (int part = 0; part < 2; ++part) {
-            const uint32_t* words = part == 0 ? singles : sequences;
-            const uint32_t count = part == 0 ? singleWords : sequenceWords;
-            for (uint32_t at = 0; at < count;) {
-                uint32_t end = at + 1;
-                while (end < count && !(words[end] & characterEntryMark)) ++end;
-                if (!appendCharacterEntry(store, glyph, words + at + 1,
-                                          static_cast<int>(end - at - 1)))
-                    return false;
-                at = end;
-            }
-        }
         return true;
     }
 };
@@ -145,8 +122,7 @@ long utf8Character(int lead, TableBytes& bytes) {
     return static_cast<long>(c);
 }
 
-PsfRead readTable(TableBytes& bytes, uint8_t version, uint32_t glyphs, GlyphEntries& held,
-                  GlyphStore* store);
+PsfRead readTable(TableBytes& bytes, uint8_t version, uint32_t glyphs, GlyphStore* store);
 
 PsfRead refuse(GlyphStore* store, PsfRead why) {
     freeGlyphStore(store);
@@ -201,54 +177,62 @@ PsfRead readPsfFile(FILE* file, GlyphStore* store, int16_t* height, uint8_t* ver
     store->table = table ? tableUnicode : tableNone;
     if (!table) return psfRead;
     TableBytes bytes = {file, {}, 0, 0};
-    // Held only while the table is read.
-    GlyphEntries* held = static_cast<GlyphEntries*>(malloc(sizeof(GlyphEntries)));
-    if (held == nullptr) return refuse(store, psfNoMemory);
-    const PsfRead read = readTable(bytes, *version, glyphs, *held, store);
-    free(held);
+    const PsfRead read = readTable(bytes, *version, glyphs, store);
     return read == psfRead ? read : refuse(store, read);
 }
 
 namespace {
 
-PsfRead readTable(TableBytes& bytes, uint8_t version, uint32_t glyphs, GlyphEntries& held,
-                  GlyphStore* store) {
-    for (uint32_t g = 0; g < glyphs; ++g) {
-        held.singleWords = held.sequenceWords = 0;
-        held.entries = 0;
-        held.sequenceLength = 0;
-        bool inSequence = false;
-        for (;;) {
-            long c;
-            if (version == 1) {
-                const int low = bytes.byte(), high = bytes.byte();
-                if (low < 0 || high < 0) return psfRefused;
-                const uint16_t word = static_cast<uint16_t>(low | high << 8);
-                if (word == psf1GlyphEnd) break;
-                if (word == psf1SequenceStart) {
-                    if (!held.endSequence()) return psfRefused;
-                    inSequence = true;
-                    continue;
-                }
-                // Half of a UTF-16 pair is no character; it is passed over.
-                if (word >= 0xD800 && word <= 0xDFFF) continue;
-                c = word;
-            } else {
-                const int lead = bytes.byte();
-                if (lead < 0) return psfRefused;
-                if (lead == psf2GlyphEnd) break;
-                if (lead == psf2SequenceStart) {
-                    if (!held.endSequence()) return psfRefused;
-                    inSequence = true;
-                    continue;
-                }
-                c = utf8Character(lead, bytes);
-                if (c < 0) continue;  // a malformed character is passed over a byte at a time
-            }
-            if (!held.addCharacter(static_cast<uint32_t>(c), inSequence)) return psfRefused;
+// One pass over a glyph's part of the table, from where `bytes` stands to
+// the glyph's end.
+PsfRead readGlyphEntries(TableBytes& bytes, uint8_t version, GlyphEntries& held) {
+    held.sequenceLength = 0;
+    bool inSequence = false;
+    for (;;) {
+        long c;
+        bool sequenceStart;
+        if (version == 1) {
+            const int low = bytes.byte(), high = bytes.byte();
+            if (low < 0 || high < 0) return psfRefused;
+            const uint16_t word = static_cast<uint16_t>(low | high << 8);
+            if (word == psf1GlyphEnd) break;
+            sequenceStart = word == psf1SequenceStart;
+            // Half of a UTF-16 pair is no character; it is passed over.
+            if (!sequenceStart && word >= 0xD800 && word <= 0xDFFF) continue;
+            c = word;
+        } else {
+            const int lead = bytes.byte();
+            if (lead < 0) return psfRefused;
+            if (lead == psf2GlyphEnd) break;
+            sequenceStart = lead == psf2SequenceStart;
+            c = sequenceStart ? 0 : utf8Character(lead, bytes);
+            if (c < 0) continue;  // a malformed character is passed over a byte at a time
         }
-        if (!held.endSequence()) return psfRefused;
-        if (!held.store(store, static_cast<int32_t>(g))) return psfNoMemory;
+        const bool taken = sequenceStart ? held.endSequence()
+                                         : held.addCharacter(static_cast<uint32_t>(c), inSequence);
+        if (!taken) return held.noMemory ? psfNoMemory : psfRefused;
+        inSequence = inSequence || sequenceStart;
+    }
+    if (!held.endSequence()) return held.noMemory ? psfNoMemory : psfRefused;
+    return psfRead;
+}
+
+PsfRead readTable(TableBytes& bytes, uint8_t version, uint32_t glyphs, GlyphStore* store) {
+    for (uint32_t g = 0; g < glyphs; ++g) {
+        GlyphEntries held = {store, static_cast<int32_t>(g), false, store->characterWords};
+        // The glyph's part of the table twice: single characters, then the
+        // sequences, from the same place in the file.
+        const long at = ftell(bytes.file) - static_cast<long>(bytes.held - bytes.next);
+        PsfRead read = readGlyphEntries(bytes, version, held);
+        if (read != psfRead) return read;
+        const long end = ftell(bytes.file) - static_cast<long>(bytes.held - bytes.next);
+        if (fseek(bytes.file, at, SEEK_SET) != 0) return psfRefused;
+        bytes.held = bytes.next = 0;
+        held.sequences = true;
+        read = readGlyphEntries(bytes, version, held);
+        if (read != psfRead) return read;
+        if (ftell(bytes.file) - static_cast<long>(bytes.held - bytes.next) != end)
+            return psfRefused;
     }
     store->table = tableUnicode;
     return psfRead;

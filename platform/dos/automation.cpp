@@ -113,13 +113,14 @@ void writeScreenDump() {
         q.ax = function(videoDisplayCombination);
         int10(q);
         uint8_t dots = 8;
+        uint8_t maps = characterMapsSet;
         if (static_cast<uint8_t>(q.ax) == displayCombinationSupported) {
             outByte(sequencerPort, seqClockingMode);
             dots = (inByte(sequencerPort + 1) & 0x01) ? 8 : 9;
+            outByte(sequencerPort, seqCharacterMapSelect);
+            maps = inByte(sequencerPort + 1);
         }
         const uint8_t blinks = (peekFar(biosDataSegment, biosModeSelect) & modeSelectBlink) ? 1 : 0;
-        outByte(sequencerPort, seqCharacterMapSelect);
-        const uint8_t maps = inByte(sequencerPort + 1);
         // The CRT controller's cursor: its first and last scan line, then
         // where it stands (high byte first).
         uint8_t geometry[9] = {rows, height, columns, dots, blinks};

@@ -19,6 +19,9 @@ struct Registers {
 // and after it they are taken to be whatever the BIOS or DOS left (drawing a
 // pixel or a character, the BIOS sets them for itself).
 extern bool graphicsControllerChanged;
+// The character map select the program last set (0 after a mode set): an
+// EGA's sequencer cannot be read back, so the screen dump takes it from here.
+extern uint8_t characterMapsSet;
 void restoreGraphicsController();
 
 // What the drawing knows of the graphics controller: its registers as last

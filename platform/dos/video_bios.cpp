@@ -46,12 +46,15 @@ void biosWriteCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
     int10(r);
 }
 
+uint8_t characterMapsSet = 0;
+
 }  // namespace dos
 
 void setVideoMode(uint8_t mode) {
     dos::Registers r;
     r.ax = dos::function(dos::videoSetMode, mode);
     dos::int10(r);
+    dos::characterMapsSet = 0;
 }
 
 void setDisplayPage(uint8_t page) {
@@ -207,6 +210,7 @@ void setCharacterMaps(uint8_t maps) {
     r.ax = dos::function(dos::videoCharacterGenerator, dos::selectCharacterMapsFunction);
     r.bx = maps;
     dos::int10(r);
+    dos::characterMapsSet = maps;
 }
 
 void setTextColours(const uint8_t* rgb) {

@@ -166,6 +166,37 @@ const std::vector<EditorCase> editorCases = {
     {"MPANEL", "Enter Space Click(442,284) Click(126,34)", {}, {}},
     {"MNOTHING", "F7 \"8\" Enter Enter Click(20,150) Click(300,250) Esc Click(126,34) n", {}, {}},
     {"MSAVE", "Enter Drag(18,30,50,58) Esc F6 \"M.FNT\" Enter", {}, {"M.FNT"}},
+    // The whole font: rows past 16 and glyphs past the first bank come in
+    // from beyond the segment and go back there, for a glyph, for every
+    // glyph (F8, F9, their undo), a range and a save.
+    {"TALL32",
+     "F3 F7 \"32\" Enter Down Enter Down Down Space Esc F8 F6 \"T.FNT\" Enter",
+     {},
+     {"T.FNT"}},
+    {"TALLUNDO", "F3 F7 \"32\" Enter F9 F9 Ctrl+Z F7 \"20\" Enter Ctrl+Z Ctrl+Z", {}, {}},
+    {"BANK2", "PgDn y Right Enter Space Down Space Esc Ctrl+Z Ctrl+Y PgUp Space PgDn", {}, {}},
+    {"BANKTALL",
+     "F3 F7 \"32\" Enter PgDn y Down Enter Space Esc F9 PgUp Enter Space Esc PgDn F6 "
+     "\"B.FNT\" Enter",
+     {},
+     {"B.FNT"}},
+    {"COPYBIG",
+     "Shift+Down Shift+Down Shift+Down Shift+Down Shift+Down Shift+Down Shift+Down Shift+Down "
+     "Shift+Down Ctrl+C Right PgDn y Down Ctrl+V I Ctrl+Z",
+     {},
+     {}},
+    // The preview's 512-character mode over both banks, the second edited;
+    // Ctrl+G into the second bank.
+    {"PREV512", "F3 PgDn y Down Enter Space Right Space Esc F10", {}, {}},
+    {"GOTO512", "PgDn y PgUp Ctrl+G \"1F0\" Enter Enter Space", {}, {}},
+    {"TAKE",
+     "F3 F7 \"32\" Enter PgDn y Ctrl+F4 \"C.FNT\" Enter PgUp",
+     {{"C.FNT", fontFile(10)}},
+     {}},
+    {"CHARS",
+     "Right Right Ctrl+U End \" U+0416 U+0041+0308\" Enter Left Left Ctrl+G \"U+0416\" Enter",
+     {},
+     {}},
 };
 
 class DosEditor : public ::testing::TestWithParam<std::string> {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -35,19 +36,35 @@ class HistoryRing : public EditorTest {
     }
 
     // The editor's own store: 512 glyphs of 32 rows with characters, whose
-    // count and characters change too.
-    void useWholeFontStore() {
-        ASSERT_TRUE(startGlyphStore(&whole));
+    // count and characters change too; paged, with a window of 8 glyphs of
+    // 32 rows (16 of 16) over plain memory, as the DOS build keeps it beyond
+    // its segment, and grown there from 256 glyphs of 16 rows: within the
+    // `farBytes` first held, or into a larger block.
+    void useWholeFontStore(bool paged = false, uint32_t farBytes = 0) {
+        if (paged) {
+            ASSERT_TRUE(initPagedGlyphStore(&whole, &testPaging, 8 * 32, farBytes));
+            ASSERT_TRUE(reserveGlyphs(&whole, 256, 16));
+            for (int c = 0; c < 256; ++c)
+                for (int r = 0; r < 16; ++r) glyphRows(&whole, c)[r] = static_cast<uint8_t>(c + r);
+        } else {
+            ASSERT_TRUE(startGlyphStore(&whole));
+        }
         ASSERT_TRUE(reserveGlyphs(&whole, 512, 32));
+        if (paged)
+            for (int c = 0; c < 512; ++c)
+                for (int r = 0; r < 32; ++r)
+                    ASSERT_EQ(glyphRows(&whole, c)[r], c < 256 && r < 16 ? (c + r) & 0xFF : 0)
+                        << "glyph " << c << " row " << r << " after the store grew";
         whole.glyphCount = 300;
         workspace.glyphStore = &whole;
     }
 
     FontState now() const {
         const GlyphStore* s = workspace.glyphStore;
-        FontState state{std::vector<uint8_t>(s->rows, s->rows + s->glyphCapacity * s->rowStride),
-                        std::vector<uint8_t>(fontDetailsBytes(s)), workspace.charHeight,
-                        shownFontName()};
+        FontState state{
+            {}, std::vector<uint8_t>(fontDetailsBytes(s)), workspace.charHeight, shownFontName()};
+        for (int32_t g = 0; g < s->glyphCapacity; ++g)
+            state.rows.insert(state.rows.end(), glyphRows(s, g), glyphRows(s, g) + s->rowStride);
         writeFontDetails(s, state.details.data());
         return state;
     }
@@ -95,16 +112,31 @@ class HistoryRing : public EditorTest {
         endStep(nullptr);
     }
 
+    static uintptr_t allocate(uint32_t bytes) { return reinterpret_cast<uintptr_t>(malloc(bytes)); }
+    static void release(uintptr_t block) { free(reinterpret_cast<void*>(block)); }
+    static void put(uintptr_t block, uint32_t at, const void* from, uint32_t bytes) {
+        memcpy(reinterpret_cast<uint8_t*>(block) + at, from, bytes);
+    }
+    static void get(uintptr_t block, uint32_t at, void* to, uint32_t bytes) {
+        memcpy(to, reinterpret_cast<const uint8_t*>(block) + at, bytes);
+    }
+    static constexpr GlyphPaging testPaging = {allocate, release, put, get};
+
     GlyphStore whole = {};
 };
 
 TEST_F(HistoryRing, EveryStepHeldUndoesAndRedoesThroughFullAndWrappedBlocks) {
-    for (size_t bytes : {size_t{2048}, size_t{5000}, size_t{9000}, size_t{20000}, size_t{60000},
-                         size_t{7000}, size_t{40000}, size_t{200000}}) {
+    for (size_t bytes :
+         {size_t{2048}, size_t{5000}, size_t{9000}, size_t{20000}, size_t{60000}, size_t{7000},
+          size_t{40000}, size_t{200000}, size_t{50000}, size_t{30000}}) {
         SCOPED_TRACE(bytes);
-        // The last three on a whole font of 32 rows whose glyph count and
-        // characters change too.
+        // The last five on a whole font of 32 rows whose glyph count and
+        // characters change too, the last two of them paged.
         if (bytes == 7000) useWholeFontStore();
+        if (bytes == 50000 || bytes == 30000) {
+            freeGlyphStore(&whole);
+            useWholeFontStore(true, bytes == 50000 ? 512 * 32 : 1024);
+        }
         startHistoryOfSize(bytes);
         if (workspace.glyphStore->fixedRows) fillStorePattern();
         workspace.charHeight = 14;

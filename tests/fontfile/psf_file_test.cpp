@@ -107,6 +107,34 @@ TEST(PsfFile, ReadsEveryConsoleFontAsTheHostDoes) {
     fs::remove_all(dir);
 }
 
+// A glyph's entries in the order the host keeps them (single characters,
+// a one-character sequence among them, before sequences), each once, in a
+// table long enough to be read in several parts, and a PSF1 table of the
+// same kind.
+TEST(PsfFile, OrdersEntriesAndDropsRepeatsAsTheHostDoes) {
+    const fs::path dir = fs::temp_directory_path() / ("psf_order_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<uint8_t> psf2 = {0x72, 0xB5, 0x4A, 0x86};
+    for (uint32_t v : {0u, 32u, 1u, 300u, 8u, 8u, 8u})
+        for (int i = 0; i < 4; ++i) psf2.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    std::vector<uint8_t> psf1 = {0x36, 0x04, 0x07, 8};
+    psf2.resize(psf2.size() + 300 * 8, 0x3C);
+    psf1.resize(psf1.size() + 512 * 8, 0x3C);
+    for (int g = 0; g < 512; ++g) {
+        const uint8_t a = static_cast<uint8_t>('A' + g % 26);
+        if (g < 300)
+            psf2.insert(psf2.end(), {'x', 0xFE, a, 0xCC, 0x81, 0xFE, 'c', 0xFE, a, 0xCC, 0x81, 'x',
+                                     0xFE, 0xFE, 0xFF});
+        psf1.insert(psf1.end(),
+                    {'x', 0, 0xFE, 0xFF, a, 0, 0x01, 0x03, 0xFE, 0xFF, 'c', 0, 'x', 0, 0xFF, 0xFF});
+    }
+    writeBytes(dir / "order2.psf", psf2);
+    expectSameStore(dir / "order2.psf", 2);
+    writeBytes(dir / "order1.psf", psf1);
+    expectSameStore(dir / "order1.psf", 1);
+    fs::remove_all(dir);
+}
+
 // Broken files and shapes that cannot be used are refused, the store left
 // empty; a file that is no PSF is left to the caller.
 TEST(PsfFile, RefusesBrokenFilesAndLeavesOthers) {

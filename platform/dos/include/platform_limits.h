@@ -8,3 +8,9 @@ constexpr int typedNameMostCharacters = 50;
 // Room for the system's name of a file to save, with its terminating zero: a
 // DOS path (drive, folders and name) is at most 80 characters.
 constexpr unsigned savePathBytes = 128;
+
+// The editor's glyph rows that stay in the segment: 64 glyphs of 16 rows or
+// 32 of 32 (what the segment has room for beside the program). The others,
+// and the font's table, lie beyond it (platform/far_memory.h) and come in
+// through that window when they are reached.
+constexpr unsigned nearGlyphRowBytes = 1024;

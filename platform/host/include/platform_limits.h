@@ -7,3 +7,7 @@ constexpr int typedNameMostCharacters = 4095;
 
 // Room for the system's name of a file to save, with its terminating zero.
 constexpr unsigned savePathBytes = 4096;
+
+// The editor's glyph rows that stay in the program's own memory: here all of
+// them (0: no limit).
+constexpr unsigned nearGlyphRowBytes = 0;

@@ -113,7 +113,14 @@ host::IndexedImage dosTextPixels(const DosScreen& s, int scanLines) {
                 const bool cursor = (s.cursorStart & 0x20) == 0 &&
                                     row * s.columns + column == s.cursorAt &&
                                     line >= (s.cursorStart & 0x1F) && line <= (s.cursorEnd & 0x1F);
-                const uint8_t bits = s.font[character * 32 + line];
+                // The character map select picks the block by the intensity
+                // bit: map A (bits 5, 3, 2) where it is set, map B (4, 1, 0)
+                // where it is not; the dump holds blocks 0 and 1.
+                const int map = attribute & 0x08
+                                    ? (s.characterMaps >> 2 & 3) | (s.characterMaps >> 3 & 4)
+                                    : (s.characterMaps & 3) | (s.characterMaps >> 2 & 4);
+                const std::vector<uint8_t>& block = map == 1 ? s.secondFont : s.font;
+                const uint8_t bits = block[character * 32 + line];
                 for (int x = 0; x < s.dots; ++x) {
                     const bool lit =
                         cursor || (x < 8 ? (bits & (0x80 >> x)) != 0

@@ -52,7 +52,8 @@ struct DosScreen {
 };
 bool readDosScreen(const std::filesystem::path& path, DosScreen* screen);
 // A text-mode dump in pixels as the adapter shows it on `scanLines` lines
-// (400 on a VGA, 350 on an EGA), the cursor in its lit phase: the cell's
+// (400 on a VGA, 350 on an EGA), each cell in the block the character map
+// select gives its intensity bit, the cursor in its lit phase: the cell's
 // ink on its lines from the first to the last (none when the first is past
 // the last or past the cell's lines; bit 5 of the first switches it off).
 host::IndexedImage dosTextPixels(const DosScreen& screen, int scanLines);
