@@ -12,7 +12,7 @@ for group in "$@"; do
     case "$group" in
         test) PACKAGES="$PACKAGES libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
 x11-apps x11-utils x11-xkb-utils openbox kbd xfonts-utils dpkg-dev lintian desktop-file-utils groff-base file
-fonts-dejavu-core fonts-liberation" ;;
+fonts-dejavu-core fonts-liberation unicode-data" ;;
         dos) PACKAGES="$PACKAGES clang lld llvm dosbox" ;;
         fuzz) PACKAGES="$PACKAGES clang libclang-rt-14-dev" ;;
         *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;

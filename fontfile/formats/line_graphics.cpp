@@ -146,12 +146,17 @@ void drawArms(Cell& cell, Arms a) {
 
 // A dashed line: the solid line with gaps, `dashes` dashes to the cell,
 // each ending in a gap of one pixel (three across the 8 columns: 2, 2 and
-// 2 with the next cell's first).
+// 2 with the next cell's first). The gaps come every `step` pixels; where
+// that would make more dashes than `dashes` (three in 8 rows, four in 10,
+// 11 or 15) they are spread over the length instead.
 void dash(Cell& cell, bool horizontal, int dashes) {
     const int length = horizontal ? glyphWidth : cell.height();
     const int step = length / dashes < 2 ? 2 : length / dashes;
+    const bool spread = length / step > dashes;
     for (int i = 0; i < length; ++i) {
-        const bool gap = horizontal && dashes == 3 ? i == 2 || i == 5 : (i + 1) % step == 0;
+        const bool gap = horizontal && dashes == 3 ? i == 2 || i == 5
+                         : spread                  ? (i + 1) * dashes % length < dashes
+                                                   : (i + 1) % step == 0;
         if (!gap) continue;
         for (int j = 0; j < (horizontal ? cell.height() : glyphWidth); ++j)
             horizontal ? cell.clear(i, j) : cell.clear(j, i);

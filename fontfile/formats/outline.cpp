@@ -246,6 +246,15 @@ std::string measure(FT_Face face, const std::vector<unsigned>& indexes, Extent& 
     return "";
 }
 
+// The face set to `pixels` pixels and the glyphs measured at that size into
+// a fresh `e`.
+std::string measureAt(FT_Face face, int pixels, const std::vector<unsigned>& indexes, Extent& e) {
+    if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)))
+        return freetypeError("cannot be set to a pixel size", error);
+    e = {};
+    return measure(face, indexes, e);
+}
+
 int median(std::vector<int> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());
@@ -353,12 +362,7 @@ ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& option
         const int start =
             std::clamp(static_cast<int>(height / emLines) + 2, minOutlinePixels, maxOutlinePixels);
         for (pixels = start; pixels >= minOutlinePixels; --pixels) {
-            if (FT_Error e = FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixels))) {
-                result.error = freetypeError("cannot be set to a pixel size", e);
-                return result;
-            }
-            extent = {};
-            if (std::string error = measure(f, fitting, extent); !error.empty()) {
+            if (std::string error = measureAt(f, pixels, fitting, extent); !error.empty()) {
                 result.error = error;
                 return result;
             }
@@ -367,12 +371,7 @@ ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& option
         }
         pixels = std::max(pixels, minOutlinePixels);
     }
-    if (FT_Error e = FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixels))) {
-        result.error = freetypeError("cannot be set to a pixel size", e);
-        return result;
-    }
-    extent = {};
-    if (std::string error = measure(f, fitting, extent); !error.empty()) {
+    if (std::string error = measureAt(f, pixels, fitting, extent); !error.empty()) {
         result.error = error;
         return result;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +15,13 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
 #include "fontfile/formats/font.h"
 #include "tests/fontfile/support/tiny_truetype.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -28,29 +30,108 @@ using fontformats::GlyphRows;
 
 // --- line and block characters ---------------------------------------------
 
-// U+2500-U+257F's arms, up, right, down, left ('l' light or single, 'h'
-// heavy, 'd' double), as the characters' Unicode names give them.
-constexpr char namedArms[128][5] = {
-    ".l.l", ".h.h", "l.l.", "h.h.", ".l.l", ".h.h", "l.l.", "h.h.",  // 2500
-    ".l.l", ".h.h", "l.l.", "h.h.", ".ll.", ".hl.", ".lh.", ".hh.",  // 2508
-    "..ll", "..lh", "..hl", "..hh", "ll..", "lh..", "hl..", "hh..",  // 2510
-    "l..l", "l..h", "h..l", "h..h", "lll.", "lhl.", "hll.", "llh.",  // 2518
-    "hlh.", "hhl.", "lhh.", "hhh.", "l.ll", "l.lh", "h.ll", "l.hl",  // 2520
-    "h.hl", "h.lh", "l.hh", "h.hh", ".lll", ".llh", ".hll", ".hlh",  // 2528
-    ".lhl", ".lhh", ".hhl", ".hhh", "ll.l", "ll.h", "lh.l", "lh.h",  // 2530
-    "hl.l", "hl.h", "hh.l", "hh.h", "llll", "lllh", "lhll", "lhlh",  // 2538
-    "hlll", "llhl", "hlhl", "hllh", "hhll", "llhh", "lhhl", "hhlh",  // 2540
-    "lhhh", "hlhh", "hhhl", "hhhh", ".l.l", ".h.h", "l.l.", "h.h.",  // 2548
-    ".d.d", "d.d.", ".dl.", ".ld.", ".dd.", "..ld", "..dl", "..dd",  // 2550
-    "ld..", "dl..", "dd..", "l..d", "d..l", "d..d", "ldl.", "dld.",  // 2558
-    "ddd.", "l.ld", "d.dl", "d.dd", ".dld", ".ldl", ".ddd", "ld.d",  // 2560
-    "dl.l", "dd.d", "ldld", "dldl", "dddd", ".ll.", "..ll", "l..l",  // 2568
-    "ll..", "....", "....", "....", "...l", "l...", ".l..", "..l.",  // 2570
-    "...h", "h...", ".h..", "..h.", ".h.l", "l.h.", ".l.h", "h.l.",  // 2578
-};
+// The names of U+2500-U+257F, from the Unicode Character Database that
+// the unicode-data package installs (empty when it is missing).
+const char* const unicodeData = "/usr/share/unicode/UnicodeData.txt";
 
-bool dashed(char32_t c) {
-    return (c >= 0x2504 && c <= 0x250B) || (c >= 0x254C && c <= 0x254F);
+const std::map<char32_t, std::string>& boxNames() {
+    static const std::map<char32_t, std::string> names = [] {
+        std::map<char32_t, std::string> found;
+        std::ifstream in(unicodeData);
+        for (std::string line; std::getline(in, line);) {
+            const size_t code = line.find(';'), name = line.find(';', code + 1);
+            if (code == std::string::npos || name == std::string::npos) continue;
+            const char32_t c = static_cast<char32_t>(std::stoul(line.substr(0, code), nullptr, 16));
+            if (c >= 0x2500 && c < 0x2580) found[c] = line.substr(code + 1, name - code - 1);
+        }
+        return found;
+    }();
+    return names;
+}
+
+std::string noNames() {
+    return std::string(unicodeData) +
+           " lacks the box-drawing characters' names: install the unicode-data package "
+           "(scripts/install-deps.sh test)";
+}
+
+std::vector<std::string> wordsOf(const std::string& name) {
+    std::istringstream in(name);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+bool named(const std::string& name, const char* word) {
+    const std::vector<std::string> words = wordsOf(name);
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The arms a box-drawing character's name gives it, up, right, down, left
+// ('l' light or single, 'h' heavy, 'd' double, '.' none). After "BOX
+// DRAWINGS" the name is groups joined by AND, each of directions and at
+// most one weight, a group without a weight taking the one before it:
+// "LIGHT DOWN AND RIGHT", "DOWN LIGHT AND RIGHT HEAVY", "LIGHT LEFT AND
+// HEAVY RIGHT", "UP HEAVY AND DOWN HORIZONTAL LIGHT". A dashed line and an
+// arc have the arms of their line, a diagonal none. Empty when the name
+// holds a word or an order it does not know.
+std::string armsFromName(const std::string& name) {
+    const std::vector<std::string> words = wordsOf(name);
+    if (words.size() < 3 || words[0] != "BOX" || words[1] != "DRAWINGS") return "";
+    std::string arms = "....";
+    std::vector<int> group;
+    char weight = 0, carried = 0;
+    const auto close = [&] {
+        if (!weight) weight = carried;
+        if (!weight || group.empty()) return false;
+        for (int arm : group) arms[static_cast<size_t>(arm)] = weight;
+        carried = weight;
+        weight = 0;
+        group.clear();
+        return true;
+    };
+    for (size_t i = 2; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool beforeDash = i + 1 < words.size() && words[i + 1] == "DASH";
+        char wordWeight = 0;
+        if (w == "DIAGONAL") return "....";
+        if (w == "ARC" || w == "DASH" ||
+            (beforeDash && (w == "DOUBLE" || w == "TRIPLE" || w == "QUADRUPLE")))
+            continue;
+        if (w == "AND") {
+            if (!close()) return "";
+        } else if (w == "UP") {
+            group.push_back(0);
+        } else if (w == "RIGHT") {
+            group.push_back(1);
+        } else if (w == "DOWN") {
+            group.push_back(2);
+        } else if (w == "LEFT") {
+            group.push_back(3);
+        } else if (w == "VERTICAL") {
+            group.insert(group.end(), {0, 2});
+        } else if (w == "HORIZONTAL") {
+            group.insert(group.end(), {1, 3});
+        } else if (w == "LIGHT" || w == "SINGLE") {
+            wordWeight = 'l';
+        } else if (w == "HEAVY") {
+            wordWeight = 'h';
+        } else if (w == "DOUBLE") {
+            wordWeight = 'd';
+        } else {
+            return "";
+        }
+        if (wordWeight) {
+            if (weight) return "";
+            weight = wordWeight;
+        }
+    }
+    return close() ? arms : "";
+}
+
+// The character of a name, 0 when there is none.
+char32_t characterNamed(const std::string& name) {
+    for (const auto& [c, n] : boxNames())
+        if (n == name) return c;
+    return 0;
 }
 
 // A 3 x 3 tiling of cells of 8 (or 9) x h pixels.
@@ -85,14 +166,15 @@ GlyphRows glyph(char32_t c, int height) {
 
 // The straight line of a weight, across (horizontal) or down.
 char32_t straight(char weight, bool horizontal) {
-    switch (weight) {
-        case 'l':
-            return horizontal ? 0x2500 : 0x2502;
-        case 'h':
-            return horizontal ? 0x2501 : 0x2503;
-        default:
-            return horizontal ? 0x2550 : 0x2551;
-    }
+    const char* const name = weight == 'l' ? "LIGHT" : weight == 'h' ? "HEAVY" : "DOUBLE";
+    return characterNamed(std::string("BOX DRAWINGS ") + name +
+                          (horizontal ? " HORIZONTAL" : " VERTICAL"));
+}
+
+std::string described(char32_t c, const std::string& name, int height) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(c));
+    return code + name + " at height " + std::to_string(height);
 }
 
 // The rows (or columns) a line of the weight takes at the cell's edge.
@@ -110,11 +192,14 @@ std::set<int> profile(char weight, int middle) {
 }
 
 TEST(LineGraphics, EveryLineMeetsItsNeighboursInATiling) {
+    const std::map<char32_t, std::string>& names = boxNames();
+    ASSERT_EQ(names.size(), 128u) << noNames();
     for (int height : {8, 9, 14, 16, 19, 32}) {
         const int m = height / 2, mc = 3;
-        for (char32_t c = 0x2500; c < 0x2580; ++c) {
-            if (dashed(c) || (c >= 0x2571 && c <= 0x2573)) continue;
-            const char* arms = namedArms[c - 0x2500];
+        for (const auto& [c, name] : names) {
+            if (named(name, "DASH") || named(name, "DIAGONAL")) continue;
+            const std::string arms = armsFromName(name);
+            ASSERT_EQ(arms.size(), 4u) << "a name not understood: " << name;
             const GlyphRows rows = glyph(c, height);
             // The edges hold exactly the arms' lines.
             std::set<int> right, left, top, bottom;
@@ -126,9 +211,7 @@ TEST(LineGraphics, EveryLineMeetsItsNeighboursInATiling) {
                 if (rows[0] & (0x80 >> x)) top.insert(x);
                 if (rows[height - 1] & (0x80 >> x)) bottom.insert(x);
             }
-            char what[32];
-            std::snprintf(what, sizeof what, "U+%04X at height %d", static_cast<unsigned>(c),
-                          height);
+            const std::string what = described(c, name, height);
             EXPECT_EQ(top, profile(arms[0], mc)) << what;
             EXPECT_EQ(right, profile(arms[1], m)) << what;
             EXPECT_EQ(bottom, profile(arms[2], mc)) << what;
@@ -172,32 +255,66 @@ TEST(LineGraphics, EveryLineMeetsItsNeighboursInATiling) {
     }
 }
 
-TEST(LineGraphics, DashesArcsAndDiagonalsFollowTheirLines) {
-    for (int height : {8, 14, 16, 32}) {
-        // A dashed line is its solid line with gaps.
-        for (char32_t c : {0x2504, 0x2505, 0x2506, 0x2507, 0x2508, 0x2509, 0x250A, 0x250B, 0x254C,
-                           0x254D, 0x254E, 0x254F}) {
-            const int k = c < 0x254C ? static_cast<int>(c - 0x2504) % 4 : (c - 0x254C);
-            const char32_t solid = 0x2500 + static_cast<char32_t>(k);
-            const GlyphRows dash = glyph(c, height), line = glyph(solid, height);
-            int set = 0, full = 0;
-            for (int y = 0; y < height; ++y) {
-                EXPECT_EQ(dash[y] & ~line[y], 0) << +c;
-                set += __builtin_popcount(dash[y]);
-                full += __builtin_popcount(line[y]);
+TEST(LineGraphics, DashesAndDiagonalsFollowTheirNames) {
+    const std::map<char32_t, std::string>& names = boxNames();
+    ASSERT_EQ(names.size(), 128u) << noNames();
+    const std::map<std::string, int> dashCounts = {{"DOUBLE", 2}, {"TRIPLE", 3}, {"QUADRUPLE", 4}};
+    for (int height = 8; height <= 32; ++height) {
+        std::vector<GlyphRows> diagonals;
+        char32_t cross = 0;
+        for (const auto& [c, name] : names) {
+            const std::string what = described(c, name, height);
+            const std::vector<std::string> words = wordsOf(name);
+            const GlyphRows rows = glyph(c, height);
+            const auto dashWord = std::find(words.begin(), words.end(), "DASH");
+            if (dashWord != words.end()) {
+                // A dashed line ("LIGHT TRIPLE DASH VERTICAL") is its solid
+                // line ("LIGHT VERTICAL") with gaps.
+                std::string solidName;
+                for (auto w = words.begin(); w != words.end(); ++w)
+                    if (w != dashWord && w + 1 != dashWord)
+                        solidName += (solidName.empty() ? "" : " ") + *w;
+                const char32_t solid = characterNamed(solidName);
+                ASSERT_NE(solid, 0u) << solidName;
+                const GlyphRows line = glyph(solid, height);
+                for (int y = 0; y < height; ++y) EXPECT_EQ(rows[y] & ~line[y], 0) << what;
+                // As many dashes as the name says to each cell of a column of
+                // the character, or of a row of it in a VGA's 9-dot cells
+                // (the ninth column blank).
+                const bool horizontal = named(name, "HORIZONTAL");
+                const int length = horizontal ? 9 : height;
+                std::vector<bool> along(static_cast<size_t>(length));
+                for (int i = 0; i < length; ++i)
+                    for (int y = 0; y < height; ++y)
+                        if (horizontal ? i < 8 && (rows[y] & (0x80 >> i)) : (i == y && rows[y]))
+                            along[static_cast<size_t>(i)] = true;
+                int dashes = 0;
+                for (int i = 0; i < length; ++i)
+                    dashes += along[static_cast<size_t>(i)] &&
+                              !along[static_cast<size_t>((i + 1) % length)];
+                EXPECT_EQ(dashes, dashCounts.at(*(dashWord - 1))) << what;
+            } else if (named(name, "CROSS")) {
+                cross = c;
+            } else if (named(name, "DIAGONAL")) {
+                // A diagonal ("UPPER RIGHT TO LOWER LEFT") runs between the
+                // corners its name gives and touches neither of the others.
+                const auto side = [&](const char* edge) {
+                    const auto w = std::find(words.begin(), words.end(), edge);
+                    return w + 1 < words.end() && w[1] == "RIGHT" ? 0x01 : 0x80;
+                };
+                const int upper = side("UPPER"), lower = side("LOWER");
+                EXPECT_TRUE((rows[0] & upper) && (rows[height - 1] & lower)) << what;
+                EXPECT_FALSE((rows[0] & (upper ^ 0x81)) || (rows[height - 1] & (lower ^ 0x81)))
+                    << what;
+                diagonals.push_back(rows);
             }
-            EXPECT_GT(set, 0);
-            EXPECT_LT(set, full) << +c;
         }
-        // Diagonals run corner to corner.
-        const GlyphRows rising = glyph(0x2571, height), falling = glyph(0x2572, height);
-        EXPECT_TRUE((rising[0] & 0x01) && (rising[height - 1] & 0x80));
-        EXPECT_TRUE((falling[0] & 0x80) && (falling[height - 1] & 0x01));
-        EXPECT_EQ(glyph(0x2573, height), [&] {
-            GlyphRows both = rising;
-            for (int y = 0; y < height; ++y) both[y] |= falling[y];
-            return both;
-        }());
+        // The cross is the two diagonals.
+        ASSERT_EQ(diagonals.size(), 2u);
+        ASSERT_NE(cross, 0u);
+        GlyphRows both = diagonals[0];
+        for (int y = 0; y < height; ++y) both[y] |= diagonals[1][y];
+        EXPECT_EQ(glyph(cross, height), both) << height;
     }
 }
 
