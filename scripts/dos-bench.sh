@@ -26,6 +26,8 @@ awk -v cycles="$cycles" '
 		row("working screen", now["working screen"], limit["working screen"], 2)
 		row("whole-font key, history full against empty", now["whole-font key, history full"],
 		    now["whole-font key, history empty"], 1.2)
+		row("ROM font load, history full against empty", now["ROM font load, history full"],
+		    now["ROM font load, history empty"], 1.2)
 		row("pixel toggle, history full against empty", now["pixel toggle, history full"],
 		    now["pixel toggle, history empty"], 1.2)
 		# A 386 or a 486 runs the same instructions at its own pace; DOSBox
