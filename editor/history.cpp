@@ -110,18 +110,6 @@ int32_t builtLastGlyph = -1;  // the glyph of the last entry packed
 char shownName[nameBytes];
 char nameBefore[nameBytes];
 
-// The sizes and states of the oldest done steps from aheadNext on, read from
-// the block a window at a time (readAhead): a step that needs the room of
-// many small ones drops them with one read of the block for each window of
-// them, not one for each step. Only done steps are held, and an undo lets
-// go of them all, so none of them can be dropped or written over otherwise.
-constexpr size_t aheadWindowBytes = 256;
-constexpr uint8_t aheadMostSteps = aheadWindowBytes / sizeof(StepHeader);
-uint32_t aheadBytes[aheadMostSteps];
-uint16_t aheadStates[aheadMostSteps];
-uint8_t aheadNext = 0;
-uint8_t aheadCount = 0;
-
 // Each state the font has been in has a number: a new one with each change,
 // the one of the step before with an undo. The font counts as changed while
 // its state is not the one last loaded or saved.
@@ -189,7 +177,6 @@ void copyName(char* to, const char* from) {
 void forgetAll() {
     oldestAt = wrapAt = allEnd = lastDoneAt = doneEnd = 0;
     doneSteps = allSteps = 0;
-    aheadNext = aheadCount = 0;
     stateBeforeOldest = currentState;
 }
 
@@ -211,35 +198,12 @@ void moveBuild(size_t to) {
     buildAt = to;
 }
 
-// Reads the sizes and states of the oldest done steps into `ahead`, as many
-// as one window of the block from the oldest on holds (at least the oldest).
-void readAhead() {
-    uint8_t window[aheadWindowBytes];
-    const size_t left = historyBytes - oldestAt;
-    const size_t held = left < sizeof window ? left : sizeof window;
-    farRead(history, static_cast<uint32_t>(oldestAt), window, static_cast<uint32_t>(held));
-    aheadNext = aheadCount = 0;
-    size_t at = 0;
-    while (aheadCount < aheadMostSteps && aheadCount < doneSteps &&
-           at + sizeof(StepHeader) <= held) {
-        StepHeader step;
-        memcpy(&step, window + at, sizeof step);
-        aheadBytes[aheadCount] = step.bytes;
-        aheadStates[aheadCount] = step.state;
-        ++aheadCount;
-        at += step.bytes;
-        // The next step lies at the block's start.
-        if (wrapAt != 0 && oldestAt + at == wrapAt) break;
-    }
-}
-
 // The oldest step goes, when it is a done one.
 bool dropOldest() {
     if (doneSteps == 0) return false;
-    if (aheadNext == aheadCount) readAhead();
-    stateBeforeOldest = aheadStates[aheadNext];
-    const size_t next = oldestAt + aheadBytes[aheadNext];
-    ++aheadNext;
+    const StepHeader oldest = headerAt(oldestAt);
+    stateBeforeOldest = oldest.state;
+    const size_t next = oldestAt + oldest.bytes;
     --doneSteps;
     --allSteps;
     if (allSteps == 0) {
@@ -656,7 +620,6 @@ bool undoStep(EditPlace* place) {
     workspace.charHeight = step.heightBefore;
     if (step.flags & stepNameChanged) takeStepName(at, step, false);
     --doneSteps;
-    aheadNext = aheadCount = 0;
     if (doneSteps > 0) {
         lastDoneAt = stepBefore(lastDoneAt);
         const StepHeader before = headerAt(lastDoneAt);
