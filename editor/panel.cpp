@@ -11,7 +11,6 @@ namespace {
 
 // A slot row beyond the character height is blanked one pixel past the glyph.
 constexpr int16_t blankLineLength = 8;
-constexpr uint8_t noRows[glyphStoreRows] = {};
 
 constexpr int16_t previewLeft = 597;
 constexpr int16_t previewTop = 203;
@@ -54,19 +53,14 @@ void drawFontPanel() {
     const uint8_t rows = shownRows();
     for (int ch = 0; ch < glyphCount; ++ch)
         drawGlyphAt(static_cast<uint8_t>(ch), slotX(ch), slotY(ch));
-    // Then each slot's rows below the glyph go black one pixel past it: two
-    // black columns eight pixels wide, one pixel apart. Drawn after all the
-    // glyphs, the two colour pairs are set up once each.
+    // Then each slot's rows below the glyph go black one pixel past it, a
+    // block nine pixels wide. Drawn after all the glyphs, the colour is set
+    // up once.
     const uint8_t blankRows = static_cast<uint8_t>(glyphStoreRows - rows);
     if (blankRows > 0) {
-        for (int ch = 0; ch < glyphCount; ++ch) {
-            const int16_t x = slotX(ch);
-            const int16_t lastX = static_cast<int16_t>(x + blankLineLength);
-            const int16_t below = static_cast<int16_t>(slotY(ch) + rows);
-            plotGlyphRows(x, below, noRows, blankRows, colourBlack, colourBlack);
-            plotGlyphRows(static_cast<int16_t>(lastX - 7), below, noRows, blankRows, colourBlack,
-                          colourBlack);
-        }
+        for (int ch = 0; ch < glyphCount; ++ch)
+            plotPixelBlock(slotX(ch), static_cast<int16_t>(slotY(ch) + rows), blankLineLength + 1,
+                           blankRows, colourBlack);
     }
     drawTilePreview();
     showBrowserHelp();
