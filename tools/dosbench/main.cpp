@@ -1,7 +1,8 @@
 // PANELBEN.COM: times, in BIOS clock ticks, the font panel redraw and the
 // whole working screen as the editor draws them (straight into display
 // memory; DOSREF.COM draws the same pixels as straight as they go, for the
-// limit), the panel through the BIOS (one INT 10h pixel call a pixel), and a
+// limit), the panel through the BIOS (one INT 10h pixel call a pixel), the
+// font's test page in text mode, and a
 // whole-font key, a ROM font load and a pixel toggle with the undo history
 // empty and full.
 // Prints a line "what: time" for each. "PANELBEN /SHOW" draws the working
@@ -11,6 +12,7 @@
 #include <string.h>
 
 #include "editor/editor.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
@@ -167,6 +169,17 @@ int programMain(int argc, char** argv) {
     dos::videoThroughBios = true;
     const long pixels = tenths(time(drawFontPanelPixelByPixel, pixelRedraws), pixelRedraws);
     dos::videoThroughBios = false;
+    // The font's test page (F10, the loader's) in text mode.
+    setVideoMode(videoModeText80x25);
+    const long page =
+        tenths(time(
+                   [] {
+                       drawTestPage({"TEST.F14", 14, 80, 25, false, 0x07, "", nullptr, 0});
+                   },
+                   rowRedraws),
+               rowRedraws);
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
     // The history empty, then full: pixel steps until the oldest go.
     constexpr int keys = 24, toggles = 2000;
     endHistory();
@@ -192,6 +205,7 @@ int programMain(int argc, char** argv) {
     report("panel redraw", panel);
     report("working screen", screen);
     report("panel redraw, a BIOS call a pixel", pixels);
+    report("test page (F10) in text mode", page);
     report("whole-font key, history empty", keyEmpty);
     consoleWrite("history full: %u steps\n", full);
     report("whole-font key, history full", keyFull);
