@@ -85,8 +85,11 @@ void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     const uint8_t* glyph = glyphRow(shownGlyph(character), 0);
     uint8_t halved[glyphStoreRows];
     if (halfHeight()) {
-        for (int16_t r = 0; r < workspace.charHeight; ++r)
-            halved[r >> 1] = static_cast<uint8_t>((r & 1) ? halved[r >> 1] | glyph[r] : glyph[r]);
+        const int16_t height = workspace.charHeight;
+        for (int16_t r = 0; r + 1 < height; r = static_cast<int16_t>(r + 2))
+            halved[r >> 1] = static_cast<uint8_t>(glyph[r] | glyph[r + 1]);
+        // An odd height's last row stands alone.
+        if (height & 1) halved[height >> 1] = glyph[height - 1];
         glyph = halved;
     }
     plotGlyphRows(x, y, glyph, rows < 1 ? 1 : rows, colourWhite, colourLightGrey);

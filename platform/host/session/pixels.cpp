@@ -83,9 +83,15 @@ void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8
                 plotPixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), colour);
         return;
     }
+    // Eight pixels a store: a slot's blank rows are nine pixels wide, too
+    // few for a call of memset to pay.
+    const uint64_t eight = host::everyByte(colour & 0x0F);
     uint8_t* at = pixels + static_cast<size_t>(y) * host::graphicsWidth + x;
-    for (uint16_t j = 0; j < height; ++j, at += host::graphicsWidth)
-        std::memset(at, colour & 0x0F, width);
+    for (uint16_t j = 0; j < height; ++j, at += host::graphicsWidth) {
+        uint16_t i = 0;
+        for (; width - i >= 8; i = static_cast<uint16_t>(i + 8)) std::memcpy(at + i, &eight, 8);
+        for (; i < width; ++i) at[i] = static_cast<uint8_t>(eight);
+    }
     if (host::drawingPageShown && width > 0 && height > 0) host::screenChanged = true;
     host::adapterTick(static_cast<unsigned>(width) * height);
 }
