@@ -1,6 +1,6 @@
-// What a full undo history costs: a whole-font key (F8) with the history
-// full of one-pixel steps beside the same key with it empty, and an undo and
-// redo with 100 steps held beside 20,000.
+// What a full undo history costs: a whole-font key (F8, and a load of a ROM
+// font, F1 then F2) with the history full of one-pixel steps beside the same
+// key with it empty, and an undo and redo with 100 steps held beside 20,000.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,6 +31,7 @@ void setUpEditor() {
     workspace.boxX = 105;
     workspace.boxY = 6;
     loadRom8x14();
+    workspace.romFont8x8 = readRomFont(romFont8x8Selector);
     startHistory();
 }
 
@@ -52,7 +53,22 @@ void wholeFontKey() {
     endStep(nullptr);
 }
 
-void BM_WholeFontKeyEmptyHistory(benchmark::State& state) {
+// F1 and F2 by turns, as the browser runs them: each a whole-font step that
+// changes every glyph (without the redraw that follows).
+void fontLoadKey() {
+    static bool eight = false;
+    eight = !eight;
+    beginStep(true);
+    if (eight)
+        replaceEveryGlyphFromRom(workspace.romFont8x8, 8);
+    else
+        replaceEveryGlyphFromRom(workspace.romFont8x14, 14);
+    endStep(nullptr);
+}
+
+using Key = void (*)();
+
+void emptyHistory(benchmark::State& state, Key key) {
     setUpEditor();
     int sinceStart = 0;
     for (auto _ : state) {
@@ -64,27 +80,49 @@ void BM_WholeFontKeyEmptyHistory(benchmark::State& state) {
             sinceStart = 0;
             state.ResumeTiming();
         }
-        wholeFontKey();
+        key();
     }
     endHistory();
 }
-BENCHMARK(BM_WholeFontKeyEmptyHistory)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeFontKeyFullHistory(benchmark::State& state) {
+void fullHistory(benchmark::State& state, Key key) {
     setUpEditor();
     // As many one-pixel steps as the history holds: more than that drops the oldest.
     addPixelSteps(200000);
     const uint16_t full = historySteps();
     for (auto _ : state) {
-        // Full of one-pixel steps: each key drops a few hundred of them.
-        state.PauseTiming();
-        if (historySteps() < full - full / 4) addPixelSteps(full);
-        state.ResumeTiming();
-        wholeFontKey();
+        // Full of one-pixel steps: each key drops a hundred or more of them.
+        // Paused only to fill it again, as seldom as the empty history is
+        // started again: a pause costs more than a key's dropping.
+        if (historySteps() < full - full / 4) {
+            state.PauseTiming();
+            addPixelSteps(full);
+            state.ResumeTiming();
+        }
+        key();
     }
     endHistory();
 }
+
+void BM_WholeFontKeyEmptyHistory(benchmark::State& state) {
+    emptyHistory(state, wholeFontKey);
+}
+BENCHMARK(BM_WholeFontKeyEmptyHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeFontKeyFullHistory(benchmark::State& state) {
+    fullHistory(state, wholeFontKey);
+}
 BENCHMARK(BM_WholeFontKeyFullHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_FontLoadEmptyHistory(benchmark::State& state) {
+    emptyHistory(state, fontLoadKey);
+}
+BENCHMARK(BM_FontLoadEmptyHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_FontLoadFullHistory(benchmark::State& state) {
+    fullHistory(state, fontLoadKey);
+}
+BENCHMARK(BM_FontLoadFullHistory)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedo(benchmark::State& state) {
     setUpEditor();
@@ -101,6 +139,8 @@ BENCHMARK(BM_UndoRedo)->Arg(100)->Arg(20000)->Unit(benchmark::kMicrosecond);
 constexpr bench::RatioGoal goals[] = {
     {"whole-font key, history full against empty", "BM_WholeFontKeyFullHistory",
      "BM_WholeFontKeyEmptyHistory", 1.2},
+    {"ROM font load (F1, F2), history full against empty", "BM_FontLoadFullHistory",
+     "BM_FontLoadEmptyHistory", 1.2},
     {"undo and redo, 20,000 steps held against 100", "BM_UndoRedo/20000", "BM_UndoRedo/100", 1.2},
 };
 

@@ -1,6 +1,7 @@
 // How long the drawing that users wait for takes on the emulated adapter,
 // each beside the same pixels written straight to memory: a whole font panel
-// redraw, one glyph edit's redraw, a full screen of text in mode 10h, and
+// redraw and one glyph edit's redraw (also of 32-row glyphs and of a 512-glyph
+// font's second 256), a full screen of text in mode 10h, and
 // the loader's text mode screen turned into pixels for the window, the
 // font's text-mode test page.
 #include <benchmark/benchmark.h>
@@ -47,24 +48,58 @@ void setUpEditorScreen(int16_t height) {
     workspace.charHeight = height;
 }
 
+// The editor's own store holding a whole font: 512 glyphs of 32 rows, every
+// row set, with the panel on its second 256.
+void useWholeFont(int16_t height) {
+    static GlyphStore whole = {};
+    if (whole.rows == nullptr) {
+        startGlyphStore(&whole);
+        reserveGlyphs(&whole, 512, 32);
+        whole.glyphCount = 512;
+        for (int32_t i = 0; i < 512 * 32; ++i)
+            whole.rows[i] = static_cast<uint8_t>((i * 2246822519u) >> 24);
+    }
+    workspace.glyphStore = &whole;
+    workspace.bankStart = 256;
+    workspace.charHeight = height;
+}
+
+// The screen at range(0) rows; with range(1) the whole font's second 256.
+void setUpPanel(benchmark::State& state) {
+    const int16_t height = static_cast<int16_t>(state.range(0));
+    setUpEditorScreen(height);
+    if (state.range(1)) useWholeFont(height);
+}
+
 uint8_t* drawingPage() {
     return host::adapter().pages[workPage].data();
 }
 
+straight::Glyphs shownGlyphs() {
+    const GlyphStore* s = workspace.glyphStore;
+    return {glyphRows(s, workspace.bankStart), s->rowStride};
+}
+
+// Heights 8 to 16 of the 8x16 set; 14 and 32 of the whole font's second 256.
+void panelSizes(benchmark::internal::Benchmark* b) {
+    b->Args({8, 0})->Args({14, 0})->Args({16, 0})->Args({14, 1})->Args({32, 1});
+}
+
 void BM_DrawFontPanel(benchmark::State& state) {
-    setUpEditorScreen(static_cast<int16_t>(state.range(0)));
+    setUpPanel(state);
     for (auto _ : state) showWholePanel();
 }
-BENCHMARK(BM_DrawFontPanel)->Arg(8)->Arg(14)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFontPanel)->Apply(panelSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFontPanelStraight(benchmark::State& state) {
-    setUpEditorScreen(14);
+    setUpPanel(state);
+    const int height = workspace.charHeight;
     for (auto _ : state) {
-        straight::fontPanel(store, 14, false, drawingPage());
+        straight::fontPanel(shownGlyphs(), height, false, drawingPage());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawFontPanelStraight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFontPanelStraight)->Apply(panelSizes)->Unit(benchmark::kMicrosecond);
 
 void selectEditedChar() {
     workspace.selectedChar = editedChar;
@@ -72,25 +107,32 @@ void selectEditedChar() {
     workspace.boxY = 6 + 20 * (editedChar / 33);
 }
 
+// At 14 rows of the 8x16 set; 14 and 32 of the whole font's second 256.
+void gridSizes(benchmark::internal::Benchmark* b) {
+    b->Args({14, 0})->Args({14, 1})->Args({32, 1});
+}
+
 void BM_RedrawAfterGlyphEdit(benchmark::State& state) {
-    setUpEditorScreen(14);
+    setUpPanel(state);
     selectEditedChar();
     for (auto _ : state) {
-        showGlyph(workspace.selectedChar);
+        showGlyph(selectedGlyph());
         drawEditGrid();
     }
 }
-BENCHMARK(BM_RedrawAfterGlyphEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawAfterGlyphEdit)->Apply(gridSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawAfterGlyphEditStraight(benchmark::State& state) {
-    setUpEditorScreen(14);
+    setUpPanel(state);
     selectEditedChar();
+    const int height = workspace.charHeight;
     for (auto _ : state) {
-        straight::glyphEdit(store, 14, editedChar, workspace.boxX, workspace.boxY, drawingPage());
+        straight::glyphEdit(shownGlyphs(), height, editedChar, workspace.boxX, workspace.boxY,
+                            drawingPage());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RedrawAfterGlyphEditStraight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawAfterGlyphEditStraight)->Apply(gridSizes)->Unit(benchmark::kMicrosecond);
 
 // 2000 characters of every kind but the control ones.
 std::string screenText() {
@@ -177,9 +219,18 @@ void BM_DrawTestPageStraight(benchmark::State& state) {
 BENCHMARK(BM_DrawTestPageStraight)->Unit(benchmark::kMicrosecond);
 
 constexpr bench::RatioGoal goals[] = {
-    {"panel redraw (256 glyphs, preview, banner, legend), h=14", "BM_DrawFontPanel/14",
-     "BM_DrawFontPanelStraight", 4},
-    {"glyph-editor redraw", "BM_RedrawAfterGlyphEdit", "BM_RedrawAfterGlyphEditStraight", 4},
+    {"panel redraw (256 glyphs, preview, banner, legend), h=14", "BM_DrawFontPanel/14/0",
+     "BM_DrawFontPanelStraight/14/0", 4},
+    {"panel redraw, glyphs 256-511 of 512, h=14", "BM_DrawFontPanel/14/1",
+     "BM_DrawFontPanelStraight/14/1", 2},
+    {"panel redraw, glyphs 256-511, h=32 (half height)", "BM_DrawFontPanel/32/1",
+     "BM_DrawFontPanelStraight/32/1", 2},
+    {"glyph-editor redraw", "BM_RedrawAfterGlyphEdit/14/0", "BM_RedrawAfterGlyphEditStraight/14/0",
+     4},
+    {"glyph-editor redraw, glyph 386 of 512, h=14", "BM_RedrawAfterGlyphEdit/14/1",
+     "BM_RedrawAfterGlyphEditStraight/14/1", 2},
+    {"glyph-editor redraw, glyph 386, h=32 (pixel grid)", "BM_RedrawAfterGlyphEdit/32/1",
+     "BM_RedrawAfterGlyphEditStraight/32/1", 2},
     {"full text screen in mode 10h (80 x 25)", "BM_WriteTextScreen", "BM_WriteTextScreenStraight",
      3},
     {"text-mode screen to pixels (loader, h=16)", "BM_RenderTextScreen",

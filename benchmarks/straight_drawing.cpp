@@ -51,54 +51,74 @@ void upright(uint8_t* page, int x, int y1, int y2, uint8_t colour) {
     for (int y = y1; y <= y2; ++y) page[y * width + x] = colour;
 }
 
-// A glyph at real size: its first `height` rows (one at least).
-void glyph(uint8_t* page, const uint8_t* store, int c, int x, int y, int height) {
-    const int rows = height < 1 ? 1 : (height > 16 ? 16 : height);
-    for (int j = 0; j < rows; ++j)
-        row8(page + (y + j) * width + x, store[c * 16 + j], white, lightGrey);
+// The pixel rows a glyph of `height` rows takes in its slot: all of them up
+// to 16 (one at least), else half, each pair of rows ORed into one.
+int shownRows(int height) {
+    return height < 1 ? 1 : (height > 16 ? (height + 1) / 2 : height);
 }
 
-void preview(uint8_t* page, const uint8_t* store, int height) {
-    for (int k = 0; k < 4; ++k) glyph(page, store, previewChars[k], 597 + 8 * k, 203, height);
+// A glyph at real size (at half height beyond 16 rows).
+void glyph(uint8_t* page, const Glyphs& font, int c, int x, int y, int height) {
+    const uint8_t* rows = font.rows + c * font.stride;
+    uint8_t* at = page + y * width + x;
+    if (height > 16) {
+        for (int j = 0; j < height; j += 2, at += width)
+            row8(at, static_cast<uint8_t>(rows[j] | (j + 1 < height ? rows[j + 1] : 0)), white,
+                 lightGrey);
+        return;
+    }
+    for (int j = 0; j < shownRows(height); ++j, at += width) row8(at, rows[j], white, lightGrey);
+}
+
+void preview(uint8_t* page, const Glyphs& font, int height) {
+    const int shown = shownRows(height);
+    for (int k = 0; k < 4; ++k) glyph(page, font, previewChars[k], 597 + 8 * k, 203, height);
     for (int k = 0; k < 4; ++k)
-        glyph(page, store, previewChars[4 + k], 597 + 8 * k, 203 + height, height);
-    for (int i = height; i <= 17; ++i) level(page, 597, 629, 203 + height + i, black);
+        glyph(page, font, previewChars[4 + k], 597 + 8 * k, 203 + shown, height);
+    const int last = 203 + (height > 16 ? 16 : height) + 17;
+    for (int y = 203 + 2 * shown; y <= last; ++y) level(page, 597, 629, y, black);
 }
 
 }  // namespace
 
-void fontPanel(const uint8_t* store, int height, bool ega, uint8_t* page) {
+void fontPanel(const Glyphs& font, int height, bool ega, uint8_t* page) {
     text(page, 20, 2, workingBanner, lightGrey);
     text(page, 22, 2, blankLine, lightGrey);
+    const int shown = shownRows(height);
     for (int c = 0; c < 256; ++c) {
         const int x = 108 + 16 * (c % 33);
         const int y = 8 + 20 * (c / 33);
-        uint8_t* at = page + y * width + x;
-        for (int j = 0; j < 16; ++j, at += width) {
-            if (j < height)
-                row8(at, store[c * 16 + j], white, lightGrey);
-            else
-                std::memset(at, black, 9);
-        }
+        glyph(page, font, c, x, y, height);
+        uint8_t* at = page + (y + shown) * width + x;
+        for (int j = shown; j < 16; ++j, at += width) std::memset(at, black, 9);
     }
-    preview(page, store, height);
+    preview(page, font, height);
     text(page, 20, 2, legendFirst, green);
     if (ega) text(page, 20, 35, f3Label, lightGrey);
     text(page, 22, 2, legendSecond, green);
 }
 
-void glyphEdit(const uint8_t* store, int height, int c, int boxX, int boxY, uint8_t* page) {
-    glyph(page, store, c, boxX + 3, boxY + 2, height);
+void glyphEdit(const Glyphs& font, int height, int c, int boxX, int boxY, uint8_t* page) {
+    glyph(page, font, c, boxX + 3, boxY + 2, height);
     for (int shown : previewChars)
-        if (shown == c) preview(page, store, height);
+        if (shown == c) preview(page, font, height);
     const int rows = height < 1 ? 1 : height;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < 8; ++column) {
-            const bool set = (store[c * 16 + row] & (0x80 >> column)) != 0;
-            character(page, row + 2, column + 2, set ? 0xDB : ' ', lightGrey);
-        }
-    for (int x = 16; x <= 80; x += 8) upright(page, x, 28, 28 + 14 * rows, lightGrey);
-    for (int y = 28; y <= 28 + 14 * rows; y += 14) level(page, 16, 80, y, lightGrey);
+    // Text cells up to 16 rows, beyond them cells of 224 / height pixel rows
+    // (the top rows of the same cells).
+    const int cell = rows > 16 ? 224 / rows : cellHeight;
+    const uint8_t* blank = host::romFonts().font8x14 + ' ' * cellHeight;
+    const uint8_t* block = host::romFonts().font8x14 + 0xDB * cellHeight;
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t bits = font.rows[c * font.stride + row];
+        uint8_t* at = page + (28 + cell * row) * width + 16;
+        for (int line = 0; line < cell; ++line, at += width)
+            for (int column = 0; column < 8; ++column)
+                row8(at + 8 * column, (bits & (0x80 >> column)) ? block[line] : blank[line],
+                     lightGrey, black);
+    }
+    const int bottom = 28 + cell * rows;
+    for (int x = 16; x <= 80; x += 8) upright(page, x, 28, bottom, lightGrey);
+    for (int y = 28; y <= bottom; y += cell) level(page, 16, 80, y, lightGrey);
 }
 
 void textScreen(const char* s, uint8_t colour, uint8_t* page) {

@@ -14,14 +14,22 @@ namespace straight {
 
 constexpr int pageBytes = host::graphicsWidth * host::graphicsHeight;
 
+// The 256 glyphs the panel shows: glyph c's rows at rows + c * stride.
+struct Glyphs {
+    const uint8_t* rows;
+    int stride;
+};
+
 // The font panel as drawFontPanel leaves it, with the WORKING banner drawn
-// first as it does: every glyph of `store` (16 rows a glyph) at real size,
-// the tile preview and the browser legend (its F3 label greyed when `ega`).
-void fontPanel(const uint8_t* store, int height, bool ega, uint8_t* page);
+// first as it does: every glyph of `font` at real size (at half height
+// beyond 16 rows), the tile preview and the browser legend (its F3 label
+// greyed when `ega`).
+void fontPanel(const Glyphs& font, int height, bool ega, uint8_t* page);
 
 // One glyph edit's redraw: the glyph at real size in the box at (boxX,
-// boxY), the tile preview when it shows the glyph, and the edit grid.
-void glyphEdit(const uint8_t* store, int height, int character, int boxX, int boxY, uint8_t* page);
+// boxY), the tile preview when it shows the glyph, and the edit grid (its
+// cells drawn as pixels beyond 16 rows).
+void glyphEdit(const Glyphs& font, int height, int character, int boxX, int boxY, uint8_t* page);
 
 // 80 x 25 characters of `text` (2000 of them, row after row) in `colour`.
 void textScreen(const char* text, uint8_t colour, uint8_t* page);

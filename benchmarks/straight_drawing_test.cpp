@@ -30,21 +30,42 @@ std::vector<uint8_t>& page() {
     return host::adapter().pages[workPage];
 }
 
-// Mode 10h with the 8x16 set (rows cut at `height`) and a page of noise, so
-// that a pixel drawn by one side only shows.
-void setUp(int16_t height, AdapterClass adapterClass) {
+// The font the editor shows: 256 glyphs of 16 rows (the 8x16 set), or with
+// secondBankOf512x32 512 of 32 rows, every row set, with its second 256 shown.
+enum class Font { rom8x16, secondBankOf512x32 };
+
+// Mode 10h with the font (rows cut at `height`) and a page of noise, so that
+// a pixel drawn by one side only shows.
+void setUp(int16_t height, AdapterClass adapterClass, Font font = Font::rom8x16) {
     host::resetAdapter(host::AdapterKind::vga);
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     std::memset(&workspace, 0, sizeof workspace);
     static GlyphStore model = storeOver(store);
+    static GlyphStore whole = {};
     workspace.glyphStore = &model;
     workspace.adapterClass = adapterClass;
     useLegend(browserLegend);
     loadRom8x16();
+    if (font == Font::secondBankOf512x32) {
+        freeGlyphStore(&whole);
+        ASSERT_TRUE(startGlyphStore(&whole));
+        ASSERT_TRUE(reserveGlyphs(&whole, 512, 32));
+        whole.glyphCount = 512;
+        for (int32_t i = 0; i < 512 * 32; ++i)
+            whole.rows[i] = static_cast<uint8_t>((i * 2246822519u) >> 24);
+        workspace.glyphStore = &whole;
+        workspace.bankStart = 256;
+    }
     workspace.charHeight = height;
     for (size_t i = 0; i < page().size(); ++i)
         page()[i] = static_cast<uint8_t>((i * 2654435761u) >> 28);
+}
+
+// The glyphs the panel shows.
+straight::Glyphs shownGlyphs() {
+    const GlyphStore* s = workspace.glyphStore;
+    return {glyphRows(s, workspace.bankStart), s->rowStride};
 }
 
 template <typename Real, typename Straight>
@@ -64,35 +85,43 @@ void expectSameBytes(Real real, Straight straightDrawing) {
         }
 }
 
+// Heights of every shape: one row, the text sizes, and at half height an
+// odd and an even count of rows.
 TEST(StraightDrawing, FontPanelAtEveryHeightShape) {
-    for (int16_t height : {1, 8, 14, 16})
-        for (AdapterClass adapter : {adapterEgaColour, adapterVgaColour}) {
-            SCOPED_TRACE(height);
-            setUp(height, adapter);
-            expectSameBytes([] { showWholePanel(); },
-                            [&](uint8_t* p) {
-                                straight::fontPanel(store, height, adapter < adapterVgaMono, p);
-                            });
-        }
+    for (Font font : {Font::rom8x16, Font::secondBankOf512x32})
+        for (int16_t height : {1, 8, 14, 16, 17, 24, 31, 32})
+            for (AdapterClass adapter : {adapterEgaColour, adapterVgaColour}) {
+                if (font == Font::rom8x16 && height > 16) continue;
+                SCOPED_TRACE(height);
+                setUp(height, adapter, font);
+                expectSameBytes([] { showWholePanel(); },
+                                [&](uint8_t* p) {
+                                    straight::fontPanel(shownGlyphs(), height,
+                                                        adapter < adapterVgaMono, p);
+                                });
+            }
 }
 
 TEST(StraightDrawing, GlyphEditInAndOutOfThePreview) {
-    for (int16_t height : {1, 14, 16})
-        for (int c : {65, 130, 164}) {
-            SCOPED_TRACE(height * 1000 + c);
-            setUp(height, adapterVgaColour);
-            workspace.selectedChar = static_cast<int16_t>(c);
-            workspace.boxX = static_cast<int16_t>(105 + 16 * (c % 33));
-            workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
-            expectSameBytes(
-                [] {
-                    showGlyph(workspace.selectedChar);
-                    drawEditGrid();
-                },
-                [&](uint8_t* p) {
-                    straight::glyphEdit(store, height, c, workspace.boxX, workspace.boxY, p);
-                });
-        }
+    for (Font font : {Font::rom8x16, Font::secondBankOf512x32})
+        for (int16_t height : {1, 14, 16, 17, 24, 32})
+            for (int c : {65, 130, 164}) {
+                if (font == Font::rom8x16 && height > 16) continue;
+                SCOPED_TRACE(height * 1000 + c);
+                setUp(height, adapterVgaColour, font);
+                workspace.selectedChar = static_cast<int16_t>(c);
+                workspace.boxX = static_cast<int16_t>(105 + 16 * (c % 33));
+                workspace.boxY = static_cast<int16_t>(6 + 20 * (c / 33));
+                expectSameBytes(
+                    [] {
+                        showGlyph(selectedGlyph());
+                        drawEditGrid();
+                    },
+                    [&](uint8_t* p) {
+                        straight::glyphEdit(shownGlyphs(), height, c, workspace.boxX,
+                                            workspace.boxY, p);
+                    });
+            }
 }
 
 TEST(StraightDrawing, TextScreen) {

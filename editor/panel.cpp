@@ -13,7 +13,6 @@ namespace {
 
 // A slot row beyond the character height is blanked one pixel past the glyph.
 constexpr int16_t blankLineLength = 8;
-constexpr uint8_t noRows[glyphStoreRows] = {};
 
 // Where a character's glyph stands in the panel: 33 slots a row.
 int16_t slotX(int character) {
@@ -41,19 +40,14 @@ void drawFontPanel() {
     const uint8_t rows = shownRows();
     for (int ch = 0; ch < glyphCount; ++ch)
         drawGlyphAt(static_cast<uint8_t>(ch), slotX(ch), slotY(ch));
-    // Then each slot's rows below the glyph go black one pixel past it: two
-    // black columns eight pixels wide, one pixel apart. Drawn after all the
-    // glyphs, the two colour pairs are set up once each.
+    // Then each slot's rows below the glyph go black one pixel past it, a
+    // block nine pixels wide. Drawn after all the glyphs, the colour is set
+    // up once.
     const uint8_t blankRows = static_cast<uint8_t>(glyphStoreRows - rows);
     if (blankRows > 0) {
-        for (int ch = 0; ch < glyphCount; ++ch) {
-            const int16_t x = slotX(ch);
-            const int16_t lastX = static_cast<int16_t>(x + blankLineLength);
-            const int16_t below = static_cast<int16_t>(slotY(ch) + rows);
-            plotGlyphRows(x, below, noRows, blankRows, colourBlack, colourBlack);
-            plotGlyphRows(static_cast<int16_t>(lastX - 7), below, noRows, blankRows, colourBlack,
-                          colourBlack);
-        }
+        for (int ch = 0; ch < glyphCount; ++ch)
+            plotPixelBlock(slotX(ch), static_cast<int16_t>(slotY(ch) + rows), blankLineLength + 1,
+                           blankRows, colourBlack);
     }
 }
 
@@ -70,8 +64,11 @@ void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     const uint8_t* glyph = glyphRow(shownGlyph(character), 0);
     uint8_t halved[glyphStoreRows];
     if (halfHeight()) {
-        for (int16_t r = 0; r < workspace.charHeight; ++r)
-            halved[r >> 1] = static_cast<uint8_t>((r & 1) ? halved[r >> 1] | glyph[r] : glyph[r]);
+        const int16_t height = workspace.charHeight;
+        for (int16_t r = 0; r + 1 < height; r = static_cast<int16_t>(r + 2))
+            halved[r >> 1] = static_cast<uint8_t>(glyph[r] | glyph[r + 1]);
+        // An odd height's last row stands alone.
+        if (height & 1) halved[height >> 1] = glyph[height - 1];
         glyph = halved;
     }
     plotGlyphRows(x, y, glyph, rows < 1 ? 1 : rows, colourWhite, colourLightGrey);

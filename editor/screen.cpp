@@ -1,6 +1,5 @@
 // Text, lines, rectangle outlines and edit grid cells, drawn through the
-// video BIOS services; level lines go eight pixels at a time through the
-// glyph row operation.
+// video BIOS services; level and upright lines each in one call.
 #include "editor/screen.h"
 
 #include <string.h>
@@ -29,20 +28,17 @@ void writeText(const char* text, uint8_t colour, uint8_t page) {
 }
 
 void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-    // A level line in a plain colour goes eight pixels at a time; the pixels
-    // are the same whatever the order they are drawn in.
+    // A level line in a plain colour in one call; the pixels are the same
+    // whatever the order they are drawn in.
     if (y1 == y2 && colour < xorColour) {
-        int16_t x = x1 < x2 ? x1 : x2;
-        const int16_t last = x1 < x2 ? x2 : x1;
-        for (; last - x >= 7; x = static_cast<int16_t>(x + 8))
-            plotGlyphRow(x, y1, 0xFF, colour, colour);
-        for (; x <= last; ++x) plotPixel(x, y1, colour);
+        const int16_t x = x1 < x2 ? x1 : x2;
+        plotPixelBlock(x, y1, static_cast<uint16_t>(magnitude(x2 - x1) + 1), 1, colour);
         return;
     }
     // An upright line: the same pixels whichever way it runs.
     if (x1 == x2) {
         const int16_t top = y1 < y2 ? y1 : y2;
-        plotPixelColumn(x1, top, static_cast<uint16_t>(magnitude(y2 - y1) + 1), colour);
+        plotPixelBlock(x1, top, 1, static_cast<uint16_t>(magnitude(y2 - y1) + 1), colour);
         return;
     }
     int dx = x2 - x1;

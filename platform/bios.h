@@ -72,10 +72,11 @@ void writeTextAttr(const char* text, uint8_t colour, uint8_t page);
 // AH=0Ch, AL=colour, BH=1, CX=x, DX=y: one pixel on display page 1. On DOS
 // a plain colour on the screen is written into display memory directly.
 void plotPixel(int16_t x, int16_t y, uint8_t colour);
-// `count` pixels from (x, y) down, each as plotPixel draws it: an upright
-// line in one call. On DOS a plain colour on the screen goes into display
-// memory with the bit mask set once.
-void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour);
+// `width` x `height` pixels from (x, y) right and down, each as plotPixel
+// draws it: an upright or a level line or a block in one call. On DOS a
+// plain colour on the screen goes into display memory a column of bytes at a
+// time, the bit mask set once for each.
+void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8_t colour);
 // Not a BIOS service but display memory written directly (through the
 // graphics controller on an EGA or VGA): eight pixels of one glyph row on
 // display page 1, x to x + 7 at line y, in `setColour` where `bits` has a one

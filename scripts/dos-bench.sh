@@ -22,10 +22,12 @@ awk -v cycles="$cycles" '
 	{ split($0, f, ": "); now[f[1]] = f[2] + 0; order[++n] = f[1] }
 	END {
 		printf "\n%-46s %10s %10s %7s %7s\n", "work", "now", "limit", "ratio", "goal"
-		row("panel redraw", now["panel redraw"], limit["panel redraw"], 1.5)
-		row("working screen", now["working screen"], limit["working screen"], 2)
+		row("panel redraw", now["panel redraw"], limit["panel redraw"], 1.1)
+		row("working screen", now["working screen"], limit["working screen"], 1.2)
 		row("whole-font key, history full against empty", now["whole-font key, history full"],
 		    now["whole-font key, history empty"], 1.2)
+		row("ROM font load, history full against empty", now["ROM font load, history full"],
+		    now["ROM font load, history empty"], 1.2)
 		row("pixel toggle, history full against empty", now["pixel toggle, history full"],
 		    now["pixel toggle, history empty"], 1.2)
 		# A 386 or a 486 runs the same instructions at its own pace; DOSBox

@@ -1,6 +1,8 @@
 // Drawing straight into mode 10h display memory through the graphics
 // controller: pixels, glyph rows and characters, the same pixels as the
 // BIOS calls (AH=0Ch, AH=09h) that anything else goes to.
+#include <string.h>
+
 #include "platform/bios.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
@@ -204,105 +206,166 @@ void restoreGraphicsController() {
 
 namespace {
 
-// Whether a character in `colour` on `page` is drawn here: a plain colour on
-// page 0 or 1 of mode 10h with the BIOS's 14-line characters.
-bool charactersDrawnHere(uint8_t colour, uint8_t page) {
-    return !dos::videoThroughBios && page <= lastDirectPage && !(colour & xorColourBit) &&
-           dos::peekFar(biosDataSegment, biosVideoMode) == videoModeEga640x350 &&
-           dos::peekFar(biosDataSegment, biosCharHeight) == cellHeight;
+// Where characters go: into the pixels of mode 10h's display memory (a
+// plain colour on page 0 or 1 with the BIOS's 14-line characters), into
+// the cells of a colour text mode's page, or else to the BIOS.
+enum class CharacterPath : uint8_t { bios, pixels, cells };
+
+CharacterPath characterPath(uint8_t colour, uint8_t page) {
+    const uint8_t mode = dos::peekFar(biosDataSegment, biosVideoMode);
+    if (dos::videoThroughBios) return CharacterPath::bios;
+    if ((mode | 1) == videoModeText80x25)
+        return page < biosCursorPages ? CharacterPath::cells : CharacterPath::bios;
+    return page <= lastDirectPage && !(colour & xorColourBit) && mode == videoModeEga640x350 &&
+                   dos::peekFar(biosDataSegment, biosCharHeight) == cellHeight
+               ? CharacterPath::pixels
+               : CharacterPath::bios;
 }
 
 uint16_t cursorWord(uint8_t page) {
     return static_cast<uint16_t>(biosCursors + 2 * page);
 }
 
-// The cell at `row`, `column` of `page`, from the BIOS's own table at
-// INT 43h, which the caller has read.
-__attribute__((noinline)) void drawCell(uint8_t character, uint8_t colour, uint8_t page,
-                                        uint8_t row, uint8_t column, uint16_t tableSegment,
-                                        uint16_t tableOffset) {
-    prepareColours(colour, 0);  // one colour on black always takes one write
-    writeColumn(
-        static_cast<uint16_t>(page * pageBytes + row * (cellHeight * bytesPerLine) + column), 0,
-        tableSegment, static_cast<uint16_t>(tableOffset + character * cellHeight), cellHeight);
+// A character cell of mode 10h at `offset` from its 14 rows at
+// `tableSegment`:`from`, in the colour prepared on black with the bit mask
+// open: two rows a step, each byte one store.
+inline void copyCell(uint16_t offset, uint16_t tableSegment, uint16_t from) {
+    uint32_t to = offset;
+    uint32_t rows = from;
+    uint16_t pairs = cellHeight / 2;
+    asm volatile(
+        "mov %w3, %%fs\n\tmov %w4, %%gs\n"
+        "1:\n\t"
+        "lodsw %%gs:(%%si), %%ax\n\t"
+        "movb %%al, %%fs:(%%edi)\n\t"
+        "movb %%ah, %%fs:80(%%edi)\n\t"
+        "addl $160, %%edi\n\t"
+        "decw %%cx\n\t"
+        "jnz 1b"
+        : "+D"(to), "+S"(rows), "+c"(pairs)
+        : "r"(displaySegment), "r"(tableSegment)
+        : "eax", "memory", "cc");
 }
 
-}  // namespace
-
-void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
-    // In mode 10h a plain colour on page 0 or 1 is drawn here from the
-    // table the BIOS itself would use; anything else goes to the BIOS.
-    if (!charactersDrawnHere(colour, page)) {
-        dos::biosWriteCharAttr(character, colour, page);
-        return;
-    }
-    const uint16_t cursor = dos::peekFarWord(biosDataSegment, cursorWord(page));
-    const uint8_t column = static_cast<uint8_t>(cursor);
-    const uint8_t row = static_cast<uint8_t>(cursor >> 8);
-    if (row >= textRows || column >= textColumns) {
-        dos::biosWriteCharAttr(character, colour, page);
-        return;
-    }
-    drawCell(character, colour, page, row, column, dos::peekFarWord(0, graphicsCharsVector + 2),
-             dos::peekFarWord(0, graphicsCharsVector));
-}
-
-void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
-    if (!charactersDrawnHere(colour, page)) {
-        uint8_t row = 0, column = 0;
-        getCursor(page, &row, &column);
-        for (const char* c = text; *c != '\0'; ++c) {
-            writeCharAttr(static_cast<uint8_t>(*c), colour, page);
-            if (column < textColumns - 1) {
-                ++column;
-            } else {
-                column = 0;
-                ++row;
-            }
-            setCursor(row, column, page);
-        }
-        return;
-    }
-    // The cursor, the table and the colours are taken once for the run.
+// The `count` characters of `text` from the
+// cursor of `page` on, as the BIOS's AH=09h would write each and move the
+// cursor on after it: in mode 10h into display memory from the table the
+// BIOS itself uses (INT 43h), in a colour text mode straight into the page's
+// cells, the cursor set once at the end (with `moveCursor`; else it stays).
+// A cell off the screen goes to the BIOS at the cursor.
+void writeCharacters(const char* text, uint16_t count, uint8_t colour, uint8_t page,
+                     CharacterPath path, bool moveCursor) {
     const uint16_t cursor = dos::peekFarWord(biosDataSegment, cursorWord(page));
     uint8_t column = static_cast<uint8_t>(cursor);
     uint8_t row = static_cast<uint8_t>(cursor >> 8);
+    const bool cells = path == CharacterPath::cells;
+    const uint8_t columns =
+        cells ? static_cast<uint8_t>(dos::peekFar(biosDataSegment, biosColumns)) : textColumns;
+    const uint8_t rows =
+        cells ? static_cast<uint8_t>(dos::peekFar(biosDataSegment, biosRowsLess1) + 1) : textRows;
+    const uint16_t pageStart =
+        cells ? static_cast<uint16_t>(page * dos::peekFarWord(biosDataSegment, biosPageBytes))
+              : static_cast<uint16_t>(page * pageBytes);
     const uint16_t tableSegment = dos::peekFarWord(0, graphicsCharsVector + 2);
     const uint16_t tableOffset = dos::peekFarWord(0, graphicsCharsVector);
-    for (const char* c = text; *c != '\0'; ++c) {
+    bool prepared = false;
+    for (const char* c = text; count != 0; ++c, --count) {
         const uint8_t character = static_cast<uint8_t>(*c);
-        if (row < textRows && column < textColumns) {
-            drawCell(character, colour, page, row, column, tableSegment, tableOffset);
-        } else {
-            // Off the screen's cells the BIOS draws it, at the cursor.
+        if (row >= rows || column >= columns) {
             dos::pokeFarWord(biosDataSegment, cursorWord(page),
                              static_cast<uint16_t>(row << 8 | column));
             dos::biosWriteCharAttr(character, colour, page);
+            prepared = false;
+        } else if (cells) {
+            dos::pokeFarWord(textSegment,
+                             static_cast<uint16_t>(pageStart + 2 * (row * columns + column)),
+                             static_cast<uint16_t>(colour << 8 | character));
+        } else {
+            if (!prepared) {
+                prepareColours(colour, 0);  // one colour on black always takes one write
+                setRegister(gcBitMask, &known.bitMask, 0xFF);
+                prepared = true;
+            }
+            copyCell(static_cast<uint16_t>(pageStart + row * (cellHeight * bytesPerLine) + column),
+                     tableSegment, static_cast<uint16_t>(tableOffset + character * cellHeight));
         }
-        if (column < textColumns - 1) {
+        if (column < columns - 1) {
             ++column;
         } else {
             column = 0;
             ++row;
         }
     }
-    dos::pokeFarWord(biosDataSegment, cursorWord(page), static_cast<uint16_t>(row << 8 | column));
+    if (moveCursor) setCursor(row, column, page);
 }
 
-void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour) {
-    if (dos::videoThroughBios || static_cast<uint16_t>(x) >= displayWidth ||
-        static_cast<uint16_t>(y) >= displayHeight || count > displayHeight - y ||
-        (colour & xorColourBit)) {
-        for (uint16_t n = 0; n < count; ++n) plotPixel(x, static_cast<int16_t>(y + n), colour);
+}  // namespace
+
+void writeCharAttr(uint8_t character, uint8_t colour, uint8_t page) {
+    const CharacterPath path = characterPath(colour, page);
+    if (path == CharacterPath::bios) {
+        dos::biosWriteCharAttr(character, colour, page);
         return;
     }
+    const char text = static_cast<char>(character);
+    writeCharacters(&text, 1, colour, page, path, false);
+}
+
+void writeTextAttr(const char* text, uint8_t colour, uint8_t page) {
+    const CharacterPath path = characterPath(colour, page);
+    if (path != CharacterPath::bios) {
+        writeCharacters(text, static_cast<uint16_t>(strlen(text)), colour, page, path, true);
+        return;
+    }
+    uint8_t row = 0, column = 0;
+    getCursor(page, &row, &column);
+    for (const char* c = text; *c != '\0'; ++c) {
+        dos::biosWriteCharAttr(static_cast<uint8_t>(*c), colour, page);
+        if (column < textColumns - 1) {
+            ++column;
+        } else {
+            column = 0;
+            ++row;
+        }
+        setCursor(row, column, page);
+    }
+}
+
+void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8_t colour) {
+    const int16_t lastX = static_cast<int16_t>(x + width - 1);
+    const int16_t lastY = static_cast<int16_t>(y + height - 1);
+    if (dos::videoThroughBios || width == 0 || height == 0 ||
+        static_cast<uint16_t>(x) >= displayWidth || static_cast<uint16_t>(lastX) >= displayWidth ||
+        static_cast<uint16_t>(y) >= displayHeight ||
+        static_cast<uint16_t>(lastY) >= displayHeight || (colour & xorColourBit)) {
+        for (int16_t j = y; j < y + static_cast<int16_t>(height); ++j)
+            for (int16_t i = x; i <= lastX; ++i) plotPixel(i, j, colour);
+        return;
+    }
+    // Set/reset gives every plane its colour: a column of bytes at a time,
+    // the bit mask cutting the ends, each byte written with XCHG, whose read
+    // loads the latches for the pixels the mask keeps.
     prepareColours(colour, colour);
     reachDisplay();
-    setRegister(gcBitMask, &known.bitMask, static_cast<uint8_t>(0x80 >> (x & 7)));
-    uint16_t offset = static_cast<uint16_t>(drawingPageOffset + y * bytesPerLine + (x >> 3));
-    for (uint16_t n = 0; n < count; ++n, offset = static_cast<uint16_t>(offset + bytesPerLine)) {
-        loadLatches(offset);
-        storeDisplay(offset, 0xFF);
+    const uint16_t top = static_cast<uint16_t>(drawingPageOffset + y * bytesPerLine);
+    const uint16_t last = static_cast<uint16_t>(lastX >> 3);
+    uint8_t mask = static_cast<uint8_t>(0xFF >> (x & 7));
+    for (uint16_t column = static_cast<uint16_t>(x >> 3); column <= last; ++column) {
+        if (column == last) mask = static_cast<uint8_t>(mask & (0xFF << (7 - (lastX & 7))));
+        setRegister(gcBitMask, &known.bitMask, mask);
+        uint32_t at = static_cast<uint16_t>(top + column);
+        uint16_t rows = height;
+        asm volatile(
+            "1:\n\t"
+            "movb $0xFF, %%al\n\t"
+            "xchgb %%al, %%fs:(%%edi)\n\t"
+            "addl $80, %%edi\n\t"
+            "decw %%cx\n\t"
+            "jnz 1b"
+            : "+D"(at), "+c"(rows)
+            :
+            : "eax", "memory", "cc");
+        mask = 0xFF;
     }
 }
 

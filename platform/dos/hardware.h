@@ -114,6 +114,7 @@ constexpr uint16_t biosKeyboardFlags = 0x17;
 constexpr uint8_t biosShiftFlags = 0x03;  // right and left Shift held
 constexpr uint8_t biosCursorPages = 8;
 constexpr uint16_t biosColumns = 0x4A;     // a word
+constexpr uint16_t biosPageBytes = 0x4C;   // a word: the size of a display page
 constexpr uint16_t biosModeSelect = 0x65;  // bit 5: attribute bit 7 blinks
 constexpr uint8_t modeSelectBlink = 0x20;
 constexpr uint16_t biosRowsLess1 = 0x84;

@@ -1,8 +1,10 @@
 // PANELBEN.COM: times, in BIOS clock ticks, the font panel redraw and the
 // whole working screen as the editor draws them (straight into display
 // memory; DOSREF.COM draws the same pixels as straight as they go, for the
-// limit), the panel through the BIOS (one INT 10h pixel call a pixel), and a
-// whole-font key and a pixel toggle with the undo history empty and full.
+// limit), the panel through the BIOS (one INT 10h pixel call a pixel), the
+// font's test page in text mode, and a
+// whole-font key, a ROM font load and a pixel toggle with the undo history
+// empty and full.
 // Prints a line "what: time" for each. "PANELBEN /SHOW" draws the working
 // screen once and ends in mode 10h (for GLYM_SCREEN).
 #include <stdint.h>
@@ -20,6 +22,7 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
+#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
@@ -109,6 +112,19 @@ void wholeFontKey() {
     endStep(nullptr);
 }
 
+// F1 and F2 by turns: each a whole-font step that changes every glyph
+// (without the redraw that follows).
+void fontLoadKey() {
+    static bool eight = false;
+    eight = !eight;
+    beginStep(true);
+    if (eight)
+        replaceEveryGlyphFromRom(workspace.romFont8x8, 8);
+    else
+        replaceEveryGlyphFromRom(workspace.romFont8x14, 14);
+    endStep(nullptr);
+}
+
 void pixelToggle() {
     beginStep(false);
     noteGlyph(65);
@@ -128,6 +144,10 @@ void fillHistory() {
 // Tenths of a millisecond a time, from `count` ticks of 54.925 ms for `times` times.
 long tenths(uint16_t count, int times) {
     return static_cast<long>(count) * 549250L / times / 1000;
+}
+// Hundredths, the same way, for what takes a fraction of a millisecond.
+long hundredths(uint16_t count, int times) {
+    return static_cast<long>(count) * 549250L / times / 100;
 }
 
 void report(const char* what, long time) {
@@ -150,6 +170,7 @@ int programMain(int argc, char** argv) {
     startHistory();
     loadRom8x14();
     useLegend(browserLegend);
+    workspace.romFont8x8 = readRomFont(romFont8x8Selector);
     if (argc == 2 && strcmp(argv[1], "/SHOW") == 0) {
         drawWorkingScreen();
         return 0;
@@ -159,33 +180,50 @@ int programMain(int argc, char** argv) {
     dos::videoThroughBios = true;
     const long pixels = tenths(time(drawFontPanelPixelByPixel, pixelRedraws), pixelRedraws);
     dos::videoThroughBios = false;
+    // The font's test page (F10, the loader's) in text mode.
+    setVideoMode(videoModeText80x25);
+    const long page =
+        tenths(time(
+                   [] {
+                       drawTestPage({"TEST.F14", 14, 80, 25, false, 0x07, "", nullptr, 0});
+                   },
+                   rowRedraws),
+               rowRedraws);
+    setVideoMode(videoModeEga640x350);
+    setDisplayPage(workPage);
     // The history empty, then full: pixel steps until the oldest go.
-    constexpr int keys = 8, toggles = 2000;
+    constexpr int keys = 24, toggles = 2000;
     endHistory();
     startHistory();
     const long keyEmpty = tenths(time(wholeFontKey, keys), keys);
     endHistory();
     startHistory();
-    const long toggleEmpty = tenths(time(pixelToggle, toggles), toggles);
+    const long loadEmpty = tenths(time(fontLoadKey, keys), keys);
+    endHistory();
+    startHistory();
+    const long toggleEmpty = hundredths(time(pixelToggle, toggles), toggles);
     endHistory();
     startHistory();
     fillHistory();
     const uint16_t full = historySteps();
     const long keyFull = tenths(time(wholeFontKey, keys), keys);
     fillHistory();
-    const long toggleFull = tenths(time(pixelToggle, toggles), toggles);
+    const long loadFull = tenths(time(fontLoadKey, keys), keys);
+    fillHistory();
+    const long toggleFull = hundredths(time(pixelToggle, toggles), toggles);
     endHistory();
     setVideoMode(videoModeText80x25);
     report("panel redraw", panel);
     report("working screen", screen);
     report("panel redraw, a BIOS call a pixel", pixels);
+    report("test page (F10) in text mode", page);
     report("whole-font key, history empty", keyEmpty);
     consoleWrite("history full: %u steps\n", full);
     report("whole-font key, history full", keyFull);
-    // Hundredths for the toggles, a fraction of a millisecond each.
-    consoleWrite("pixel toggle, history empty: %ld.%02ld ms\n", toggleEmpty * 10 / 100,
-                 toggleEmpty * 10 % 100);
-    consoleWrite("pixel toggle, history full: %ld.%02ld ms\n", toggleFull * 10 / 100,
-                 toggleFull * 10 % 100);
+    report("ROM font load, history empty", loadEmpty);
+    report("ROM font load, history full", loadFull);
+    consoleWrite("pixel toggle, history empty: %ld.%02ld ms\n", toggleEmpty / 100,
+                 toggleEmpty % 100);
+    consoleWrite("pixel toggle, history full: %ld.%02ld ms\n", toggleFull / 100, toggleFull % 100);
     return 0;
 }

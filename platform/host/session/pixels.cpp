@@ -73,8 +73,27 @@ void plotGlyphRowSlowly(int16_t x, int16_t y, uint8_t bits, uint8_t setColour,
 // Both take a short path for what the programs draw nearly always: a decided
 // display in mode 10h, plain colours, the pixels on the screen. It has no
 // call but the rare one to the checkpoint, so it needs no stack frame.
-void plotPixelColumn(int16_t x, int16_t y, uint16_t count, uint8_t colour) {
-    for (uint16_t n = 0; n < count; ++n) plotPixel(x, static_cast<int16_t>(y + n), colour);
+void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8_t colour) {
+    uint8_t* pixels = host::drawTarget;
+    if (!pixels || (colour & host::xorColourBit) ||
+        static_cast<uint16_t>(x) > host::graphicsWidth || width > host::graphicsWidth - x ||
+        static_cast<uint16_t>(y) > host::graphicsHeight || height > host::graphicsHeight - y) {
+        for (uint16_t j = 0; j < height; ++j)
+            for (uint16_t i = 0; i < width; ++i)
+                plotPixel(static_cast<int16_t>(x + i), static_cast<int16_t>(y + j), colour);
+        return;
+    }
+    // Eight pixels a store: a slot's blank rows are nine pixels wide, too
+    // few for a call of memset to pay.
+    const uint64_t eight = host::everyByte(colour & 0x0F);
+    uint8_t* at = pixels + static_cast<size_t>(y) * host::graphicsWidth + x;
+    for (uint16_t j = 0; j < height; ++j, at += host::graphicsWidth) {
+        uint16_t i = 0;
+        for (; width - i >= 8; i = static_cast<uint16_t>(i + 8)) std::memcpy(at + i, &eight, 8);
+        for (; i < width; ++i) at[i] = static_cast<uint8_t>(eight);
+    }
+    if (host::drawingPageShown && width > 0 && height > 0) host::screenChanged = true;
+    host::adapterTick(static_cast<unsigned>(width) * height);
 }
 
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
