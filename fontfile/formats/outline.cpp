@@ -246,10 +246,12 @@ std::string measure(FT_Face face, const std::vector<unsigned>& indexes, Extent& 
     return "";
 }
 
-// The face set to `pixels` pixels and the glyphs measured at that size into
-// a fresh `e`.
-std::string measureAt(FT_Face face, int pixels, const std::vector<unsigned>& indexes, Extent& e) {
-    if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)))
+// The face set to `across` by `high` pixels to the em and the glyphs
+// measured at that size into a fresh `e`.
+std::string measureAt(FT_Face face, int across, int high, const std::vector<unsigned>& indexes,
+                      Extent& e) {
+    if (FT_Error error =
+            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(across), static_cast<FT_UInt>(high)))
         return freetypeError("cannot be set to a pixel size", error);
     e = {};
     return measure(face, indexes, e);
@@ -352,26 +354,43 @@ ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& option
         if (index[g] && fitsTheCell(set[g][0])) fitting.push_back(index[g]);
     }
 
-    // The largest pixel size at which the letters' ink fits the cell's rows
-    // and the letters' usual advance its 8 columns; from the size at which
-    // the font's ascent and descent fill the cell down.
+    // The size is found for each axis: the rows, the largest at which the
+    // letters' ink fits the cell's height, from the size at which the font's
+    // ascent and descent fill it down; the columns, the largest at which the
+    // letters' usual advance fits the 8 columns. So the letters fill the
+    // cell's height as its width allows, a tall cell with tall letters.
     const double emLines = static_cast<double>(f->ascender - f->descender) / f->units_per_EM;
-    int pixels = options.pixelSize;
+    int high = options.pixelSize, across = options.pixelSize;
     Extent extent;
-    if (pixels == 0) {
+    const auto measured = [&](int x, int y) { return measureAt(f, x, y, fitting, extent); };
+    const auto inkFits = [&] { return extent.top - extent.bottom <= height; };
+    if (high == 0) {
         const int start =
             std::clamp(static_cast<int>(height / emLines) + 2, minOutlinePixels, maxOutlinePixels);
-        for (pixels = start; pixels >= minOutlinePixels; --pixels) {
-            if (std::string error = measureAt(f, pixels, fitting, extent); !error.empty()) {
+        for (high = start; high > minOutlinePixels; --high) {
+            if (std::string error = measured(high, high); !error.empty()) {
                 result.error = error;
                 return result;
             }
-            if (extent.top - extent.bottom <= height && median(extent.advances) <= glyphWidth)
-                break;
+            if (inkFits()) break;
         }
-        pixels = std::max(pixels, minOutlinePixels);
+        for (across = std::min(2 * high, maxOutlinePixels); across > minOutlinePixels; --across) {
+            if (std::string error = measured(across, high); !error.empty()) {
+                result.error = error;
+                return result;
+            }
+            if (median(extent.advances) <= glyphWidth) break;
+        }
+        // Hinting at the final width can move the ink a row: the rows give way.
+        for (; high > minOutlinePixels; --high) {
+            if (std::string error = measured(across, high); !error.empty()) {
+                result.error = error;
+                return result;
+            }
+            if (inkFits()) break;
+        }
     }
-    if (std::string error = measureAt(f, pixels, fitting, extent); !error.empty()) {
+    if (std::string error = measured(across, high); !error.empty()) {
         result.error = error;
         return result;
     }
@@ -423,9 +442,11 @@ ReadResult readOutline(std::span<const uint8_t> bytes, const ReadOptions& option
     info.unicodeTable = true;
     info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
     const std::string name = family + (style.empty() ? "" : " " + style);
-    result.made.push_back("made from: " + name + " at " + std::to_string(pixels) +
-                          " pixels, baseline under row " + std::to_string(baseline - 1) +
-                          " (rows 0 to " + std::to_string(height - 1) + ")");
+    const std::string size = across == high ? std::to_string(high)
+                                            : std::to_string(across) + " x " + std::to_string(high);
+    result.made.push_back("made from: " + name + " at " + size + " pixels, baseline under row " +
+                          std::to_string(baseline - 1) + " (rows 0 to " +
+                          std::to_string(height - 1) + ")");
     result.made.push_back(std::string("character set: ") + charsetName(options.charset) + ", " +
                           std::to_string(set.size()) + " glyphs: " + std::to_string(drawn) +
                           " drawn from the font, " + std::to_string(made) +

@@ -459,12 +459,18 @@ fontformats::ReadResult made(const std::vector<uint8_t>& bytes, int height,
     return fontformats::readFont(fontformats::Format::outline, bytes, options);
 }
 
-int pixelSizeOf(const fontformats::ReadResult& read) {
+// The pixel size the font was made at, as --info tells it: "at 14
+// pixels", or across by high "at 14 x 28 pixels".
+struct PixelSize {
+    int across = 0, high = 0;
+};
+PixelSize pixelSizeOf(const fontformats::ReadResult& read) {
     std::smatch m;
-    std::regex size(" at ([0-9]+) pixels");
+    std::regex size(" at ([0-9]+)(?: x ([0-9]+))? pixels");
     EXPECT_FALSE(read.made.empty());
-    if (read.made.empty() || !std::regex_search(read.made[0], m, size)) return 0;
-    return std::stoi(m[1]);
+    if (read.made.empty() || !std::regex_search(read.made[0], m, size)) return {};
+    const int across = std::stoi(m[1]);
+    return {across, m[2].matched ? std::stoi(m[2]) : across};
 }
 
 TEST(OutlineFonts, CapitalsAndDescendersLieWithinTheCellWhole) {
@@ -482,9 +488,10 @@ TEST(OutlineFonts, CapitalsAndDescendersLieWithinTheCellWhole) {
         for (int height : {8, 14, 16, 24, 32}) {
             const fontformats::ReadResult read = made(bytes, height);
             ASSERT_EQ(read.error, "") << path;
-            const int size = pixelSizeOf(read);
-            ASSERT_GT(size, 0);
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+            const PixelSize size = pixelSizeOf(read);
+            ASSERT_GT(size.high, 0);
+            FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size.across),
+                               static_cast<FT_UInt>(size.high));
             int top = height, bottom = -1, capitalBottom = -1, descenderBottom = -1;
             for (char32_t c : letters) {
                 const int code = unicodeToCp437(c);
@@ -508,14 +515,12 @@ TEST(OutlineFonts, CapitalsAndDescendersLieWithinTheCellWhole) {
                         if (c == U'p') descenderBottom = y;
                     }
             }
-            // The descender goes below the capitals' baseline; at the heights
-            // where the width does not set the size first, the letters fill
-            // the cell from its top to its bottom but for a row.
+            // The descender goes below the capitals' baseline, and the letters
+            // fill the cell from its top to its bottom but for a row (tall
+            // cells with tall letters: the width is sized on its own).
             EXPECT_GT(descenderBottom, capitalBottom) << path << " at height " << height;
-            if (height <= 16) {
-                EXPECT_LE(top, 1) << path << " at height " << height;
-                EXPECT_GE(bottom, height - 2) << path << " at height " << height;
-            }
+            EXPECT_LE(top, 1) << path << " at height " << height;
+            EXPECT_GE(bottom, height - 2) << path << " at height " << height;
         }
         FT_Done_Face(face);
     }
