@@ -229,9 +229,7 @@ bool nextBank(EditPlace*) {
         return false;
     }
     if (store->glyphCount != glyphCount) return false;
-    showPromptLines(helpBlankLine, helpColumn);
-    consoleWrite("%s", addGlyphsQuestion);
-    if (!readYesNoAnswer()) {
+    if (!askYesNo(addGlyphsQuestion, helpFirstRow, true)) {
         showBrowserHelp();
         return false;
     }
@@ -442,8 +440,9 @@ void drawBoxEachPass(EditPlace*) {
     drawBox(colourLightGrey);
 }
 
-constexpr CommandMode browserMode = {browserKeys, sizeof browserKeys / sizeof *browserKeys,
-                                     drawBoxEachPass, browserMouse, nullptr};
+constexpr CommandMode browserMode = {browserKeys,     sizeof browserKeys / sizeof *browserKeys,
+                                     drawBoxEachPass, browserMouse,
+                                     nullptr,         showBrowserHelp};
 
 }  // namespace
 

@@ -25,7 +25,15 @@ void changeGlyph(const Command& command, int32_t glyph, EditPlace* place) {
     showFontChange({glyph, 0, command.grid, 0, place ? *place : EditPlace{}});
 }
 
+// The mode whose key loop runs: its legend is what the help area shows
+// under a prompt.
+const CommandMode* activeMode = nullptr;
+
 }  // namespace
+
+void showModeLegend() {
+    if (activeMode != nullptr && activeMode->showLegend != nullptr) activeMode->showLegend();
+}
 
 const Command* commandFor(const Command* commands, size_t count, uint8_t code, bool extended) {
     for (size_t i = 0; i < count; ++i)
@@ -56,7 +64,10 @@ void runCommand(const Command& command, EditPlace* place) {
 }
 
 uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place) {
+    activeMode = &mode;
     for (;;) {
+        // Back at the loop, no prompt stands in the help area.
+        forgetPrompt();
         mode.eachPass(place);
         showWhereUserIs();
         MouseEvent mouse;
@@ -69,6 +80,14 @@ uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place) {
         uint8_t code = readKey();
         const bool extended = code == keyExtended;
         code = extended ? readKey() : upperCase(code);
+        if (extended && code == scanClose) {
+            uint8_t row, column;
+            getCursor(workPage, &row, &column);
+            askExitAtClose();
+            mode.showLegend();
+            setCursor(row, column, workPage);
+            continue;
+        }
         const Command* command = commandFor(mode.commands, mode.count, code, extended);
         if (command == nullptr) continue;
         if (command->flags & leavesMode) return command->code;

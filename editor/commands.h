@@ -42,13 +42,15 @@ struct Command {
 // What tells the browser from the glyph editor in the key loop: its table,
 // what each pass draws before a key is waited for (the selection box or the
 // edit cursor), what a mouse change does (true to leave, the key to give
-// back in `leave`, 0 for none) and what comes before a key is acted on.
+// back in `leave`, 0 for none), what comes before a key is acted on and
+// what draws its legend in the help area.
 struct CommandMode {
     const Command* commands;
     size_t count;
     void (*eachPass)(EditPlace* place);
     bool (*mouse)(const MouseEvent& mouse, EditPlace* place, uint8_t* leave);
     void (*beforeKey)(EditPlace* place);
+    void (*showLegend)();
 };
 
 // Reads keys and mouse changes and runs the mode's commands until one that

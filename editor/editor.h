@@ -212,11 +212,27 @@ bool fontChanged();
 uint16_t fontState();
 
 // Waits for one key, an extended key's two codes together (for the
-// "(Press A key To Continue)" of the error messages).
-void waitForWholeKey();
+// "(Press A key To Continue)" of the error messages): true. A close of the
+// window asks the exit question first; after its no the help area's legend
+// and prompt are back and false says to show the message again and wait.
+bool waitForWholeKey();
+// The window's close, read at a key wait: asks the exit question over the
+// help area. Yes, or a second close while it stands, ends the program with
+// status 0; it returns on no, and the wait puts back what it covered.
+void askExitAtClose();
 // A prompt or a question in the help area: `firstRow` (76 cells) on its
-// first row, blanks on its second, the cursor at `column` of the first.
+// first row, blanks on its second, the cursor at `column` of the first. The
+// prompt stands (for a close's question to put back) until forgetPrompt,
+// which the key loop calls at each pass.
 void showPromptLines(const char* firstRow, uint8_t column);
+void forgetPrompt();
+// The message just written from the first row's column 2 over the prompt
+// while its command works ("... Please wait"), for the question to put back.
+void noteProgressMessage(const char* message);
+// Both rows of the help area blank, the cursor at the first's column 2.
+void showHelpRowsBlank();
+// The browser's or the glyph editor's legend, whichever's key loop runs.
+void showModeLegend();
 // The help area's second row says that a change needs more memory than
 // there is, and a key is waited for.
 void showNoMemoryError();
@@ -288,10 +304,13 @@ char* askReadName();
 // Also decides where a save under `name` goes (see SaveTarget): the place
 // whose existence the question is about is the one the save replaces.
 bool confirmOverwrite(const char* name, SaveTarget* target);
-// Reads keys until Y or N comes (either case; Enter counts as N; any other
-// key, an extended key read whole, is ignored), writes the answer in upper
-// case at the displayed page's cursor and gives true for Y.
-bool readYesNoAnswer();
+// Writes `question` at `row` of the help area from column 2 (both rows
+// blanked first when `alone`), reads keys until Y or N comes (either case;
+// Enter counts as N; any other key, an extended key read whole, is ignored),
+// writes the answer in upper case at the displayed page's cursor and gives
+// true for Y. A close asks the exit question; after its no the help area is
+// as it was and the question stands again.
+bool askYesNo(const char* question, uint8_t row, bool alone);
 
 // --- font_file_commands.cpp: binary font file load and save -----------------
 bool saveFontFile();

@@ -284,8 +284,9 @@ void endPaintingBeforeKey(EditPlace* place) {
     endPainting(place);
 }
 
-constexpr CommandMode editorMode = {editorKeys, sizeof editorKeys / sizeof *editorKeys,
-                                    drawCursorEachPass, editorMouse, endPaintingBeforeKey};
+constexpr CommandMode editorMode = {editorKeys,           sizeof editorKeys / sizeof *editorKeys,
+                                    drawCursorEachPass,   editorMouse,
+                                    endPaintingBeforeKey, showEditorHelp};
 
 }  // namespace
 

@@ -47,19 +47,21 @@ void listCommands(const Command* commands, size_t count, uint8_t column) {
 }  // namespace
 
 void showKeyHelp(bool editing) {
-    setVideoMode(videoModeText80x25);
-    writeAt(0, 0, "GLYMORA keys                                        any key goes back",
-            titleColour);
-    writeAt(1, 0, "Font browser", headingColour);
-    writeAt(1, 40, "Glyph editor", headingColour);
-    size_t count;
-    const Command* commands = browserCommands(&count);
-    listCommands(commands, count, 0);
-    commands = editorCommands(&count);
-    listCommands(commands, count, 40);
-    for (uint8_t k = 0; k < sizeof mouseLines / sizeof *mouseLines; ++k)
-        writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
-    waitForWholeKey();
+    // Drawn again whole after a close's question answered no.
+    do {
+        setVideoMode(videoModeText80x25);
+        writeAt(0, 0, "GLYMORA keys                                        any key goes back",
+                titleColour);
+        writeAt(1, 0, "Font browser", headingColour);
+        writeAt(1, 40, "Glyph editor", headingColour);
+        size_t count;
+        const Command* commands = browserCommands(&count);
+        listCommands(commands, count, 0);
+        commands = editorCommands(&count);
+        listCommands(commands, count, 40);
+        for (uint8_t k = 0; k < sizeof mouseLines / sizeof *mouseLines; ++k)
+            writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
+    } while (!waitForWholeKey());
     setVideoMode(videoModeEga640x350);
     redrawWorkingScreen(editing);
     setDisplayPage(workPage);

@@ -1,5 +1,6 @@
 // The line entry that takes typed text in place on the working screen, the
 // two file-name prompts that use it, and the overwrite question.
+#include <stdlib.h>
 #include <string.h>
 
 #include "editor/editor.h"
@@ -40,6 +41,23 @@ struct Entry {
     bool matchesShown;    // the message row lists the names that complete it
 };
 
+// What stands in the help area over the mode's legend, so that a close's
+// question answered no can put it back: the prompt's line on the first row
+// (null when none stands), whether the prompt blanked the second, the field
+// of the last line entry on the first row and a progress message written
+// over them (null for none).
+struct ShownPrompt {
+    const char* line;
+    bool secondRowBlank;
+    bool hasField;
+    Entry field;
+    const char* progress;
+};
+ShownPrompt shownPrompt = {};
+
+// True while the question a close asks stands: a second close ends.
+bool askingAtClose = false;
+
 uint8_t cursorColumn(const Entry& e) {
     return static_cast<uint8_t>(e.column + e.index - e.first);
 }
@@ -66,6 +84,23 @@ void showUnderscore(const Entry& e) {
 void redisplayField(const Entry& e) {
     setCursor(e.row, e.column, workPage);
     consoleWrite("%-*.*s", e.cells, e.cells, e.text + e.first);
+}
+
+// The help area as it stood before a close's question covered it: the
+// mode's legend, and over it the prompt with its field.
+void showHelpAreaAgain() {
+    showModeLegend();
+    if (shownPrompt.line == nullptr) return;
+    if (shownPrompt.secondRowBlank) {
+        setCursor(helpSecondRow, helpColumn, workPage);
+        writeText(helpBlankLine, colourLightGrey, workPage);
+    }
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(shownPrompt.line, colourLightGrey, workPage);
+    if (shownPrompt.hasField) redisplayField(shownPrompt.field);
+    if (shownPrompt.progress == nullptr) return;
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(shownPrompt.progress, colourLightGrey, workPage);
 }
 
 void redisplayAfterDelete(const Entry& e) {
@@ -260,6 +295,23 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
             underscoreShown = false;
         }
         const uint8_t key = readKey();
+        const uint8_t scan = key == keyExtended ? readKey() : 0;
+        // A field on the help area's first row is part of what a close's
+        // question covers (and an overwrite question after the entry).
+        shownPrompt.hasField = e.row == helpFirstRow && shownPrompt.line != nullptr;
+        if (shownPrompt.hasField) shownPrompt.field = e;
+        if (key == keyExtended && scan == scanClose) {
+            askExitAtClose();
+            showHelpAreaAgain();
+            redisplayField(e);
+            // The names a second Tab listed are listed again (the cursor then
+            // stands behind them, as after the Tab).
+            if (e.matchesShown)
+                completeName(e, true);
+            else
+                placeCursor(e);
+            continue;
+        }
         if (key == keyEnter || key == keyEsc) {
             text[e.length] = 0;
             // A list of names goes again; the prompts' callers use the row.
@@ -274,7 +326,7 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
         if (tab)
             handled = completeName(e, afterTab);
         else
-            handled = key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+            handled = key == keyExtended ? handleExtendedKey(e, scan) : handleKey(e, key);
         afterTab = tab;
         if (!handled) continue;
         if (scrollToCursor(e)) redisplayField(e);
@@ -282,7 +334,24 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
     }
 }
 
+void showHelpRowsBlank() {
+    setCursor(helpFirstRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setCursor(helpSecondRow, helpColumn, workPage);
+    writeText(helpBlankLine, colourLightGrey, workPage);
+    setCursor(helpFirstRow, helpColumn, workPage);
+}
+
+void forgetPrompt() {
+    shownPrompt = {};
+}
+
+void noteProgressMessage(const char* message) {
+    shownPrompt.progress = message;
+}
+
 void showPromptLines(const char* firstRow, uint8_t column) {
+    shownPrompt = {firstRow, true, false, {}, nullptr};
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(firstRow, colourLightGrey, workPage);
     setCursor(helpSecondRow, helpColumn, workPage);
@@ -300,6 +369,7 @@ char* askSaveName() {
 
 char* askReadName() {
     memset(workspace.readName, 0, sizeof workspace.readName);
+    shownPrompt = {readPrompt, false, false, {}, nullptr};
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
@@ -315,30 +385,56 @@ bool confirmOverwrite(const char* name, SaveTarget* target) {
     // Only a file is asked about; a folder (or a device) at the name is no
     // file to replace, and its creation error comes at once.
     if (!target->exists || target->notAFile) return true;
-    setCursor(helpSecondRow, helpColumn, workPage);
-    consoleWrite("%s", overwriteQuestion);
-    return readYesNoAnswer();
+    return askYesNo(overwriteQuestion, helpSecondRow, false);
 }
 
 void showNoMemoryError() {
     static constexpr char noMemory[] =
         "ERROR: Not enough memory for that. (Press A key To Continue)                ";
     static_assert(sizeof noMemory - 1 == 76, "the error line is 76 cells");
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(noMemory, colourLightGrey, workPage);
-    waitForWholeKey();
+    do {
+        setCursor(helpSecondRow, helpColumn, workPage);
+        writeText(noMemory, colourLightGrey, workPage);
+    } while (!waitForWholeKey());
 }
 
-void waitForWholeKey() {
-    if (readKey() == keyExtended) readKey();
+bool waitForWholeKey() {
+    if (readKey() != keyExtended || readKey() != scanClose) return true;
+    askExitAtClose();
+    showHelpAreaAgain();
+    return false;
 }
 
-bool readYesNoAnswer() {
+void askExitAtClose() {
+    if (askingAtClose) exit(0);
+    askingAtClose = true;
+    const ShownPrompt covered = shownPrompt;
+    const bool ends = confirmExit() != 0;
+    shownPrompt = covered;
+    askingAtClose = false;
+    // A yes ends the program as the window's close: at once, status 0.
+    if (ends) exit(0);
+}
+
+bool askYesNo(const char* question, uint8_t row, bool alone) {
+    if (alone)
+        showHelpRowsBlank();
+    else
+        setCursor(row, helpColumn, workPage);
+    consoleWrite("%s", question);
     uint8_t answer = 0;
     while (answer != 'Y' && answer != 'N') {
         answer = readKey();
         if (answer == keyExtended) {
-            readKey();
+            if (readKey() != scanClose) continue;
+            // The question again where it stood, after the exit question's no.
+            askExitAtClose();
+            showHelpAreaAgain();
+            if (alone)
+                showHelpRowsBlank();
+            else
+                setCursor(row, helpColumn, workPage);
+            consoleWrite("%s", question);
             continue;
         }
         if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');

@@ -94,6 +94,12 @@ void showPreview(bool editing) {
         if (key == keyExtended) {
             const uint8_t scan = readKey();
             if (scan == scanF10) break;
+            if (scan == scanClose) {
+                // The exit question stands over the page; a no shows it again.
+                askExitAtClose();
+                enterTextMode();
+                continue;
+            }
             if (scan == scanF9 && isVga()) {
                 preview.nineDot = !preview.nineDot;
                 setNineDotCharacters(preview.nineDot);

@@ -123,18 +123,8 @@ void showTitle() {
 }
 
 int confirmExit() {
-    showPromptLines(helpBlankLine, helpColumn);
-    consoleWrite("Exit GLYMORA? (y/N) ");
-    return readYesNoAnswer() ? 1 : 0;
+    return askYesNo("Exit GLYMORA? (y/N) ", helpFirstRow, true) ? 1 : 0;
 }
-
-namespace {
-
-bool closeQuestion() {
-    return confirmExit() != 0;
-}
-
-}  // namespace
 
 void redrawWorkingScreen(bool editing) {
     for (const Frame& f : workingScreenFrames)
@@ -197,8 +187,8 @@ void runEditor(const char* startFont) {
     for (;;) {
         drawEditGrid();
         setDisplayPage(workPage);
-        // From here on closing the window asks the exit question.
-        setCloseQuestion(closeQuestion);
+        // From here on closing the window is a key that asks the exit question.
+        setCloseIsKey(true);
         int16_t key = browseFont();
         if (key == keyEnter) {
             drawEditGrid();
@@ -208,7 +198,7 @@ void runEditor(const char* startFont) {
         }
     }
 
-    setCloseQuestion(nullptr);
+    setCloseIsKey(false);
     endHistory();
     freeGlyphStore(&editorStore);
     workspace.glyphStore = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "fontfile/formats/cp437.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/files/foreign_font.h"
@@ -40,8 +41,7 @@ struct Session {
     Clock::time_point workStart{};
     bool interruptIgnored = false;
     bool dumped = false;
-    bool askingToClose = false;
-    bool (*closeQuestion)() = nullptr;
+    bool closeIsKey = false;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
     std::string title;      // as shown
@@ -148,38 +148,12 @@ void takeIncomingKeys(Session& s) {
     s.incoming.clear();
 }
 
-// Closing the window asks the program's close question, if it has one,
-// over whatever is on the screen, so that one click cannot lose unsaved
-// work. Yes ends the program; no puts the adapter back exactly as it was
-// (the question may stand over a prompt with its cursor) and the program
-// goes on where it stood.
-void askBeforeClosing(Session& s) {
-    if (s.closeQuestion == nullptr || s.askingToClose) endProgram(0);
-    s.askingToClose = true;
-    AdapterState& a = adapter();
-    std::deque<uint8_t> heldBack;
-    heldBack.swap(a.keys);
-    const uint8_t mode = a.mode;
-    const uint8_t displayedPage = a.displayedPage;
-    const std::vector<std::vector<uint8_t>> pages(std::begin(a.pages), std::end(a.pages));
-    const std::vector<TextCell> text = a.text;
-    CursorPosition cursors[cursorPages];
-    std::copy(std::begin(a.cursors), std::end(a.cursors), cursors);
-    const bool ends = s.closeQuestion();
-    markScreenChanged();
-    presentScreen();
-    if (ends) endProgram(0);
-    a.mode = mode;
-    a.displayedPage = displayedPage;
-    std::copy(pages.begin(), pages.end(), std::begin(a.pages));
-    a.text = text;
-    std::copy(std::begin(cursors), std::end(cursors), a.cursors);
-    heldBack.insert(heldBack.end(), a.keys.begin(), a.keys.end());
-    a.keys.swap(heldBack);
-    refreshDrawTarget();
-    markScreenChanged();
-    presentScreen();
-    s.askingToClose = false;
+// A close of the window is the program's key while it takes it as one (the
+// editor asks its exit question at the key wait that reads it); otherwise it
+// ends the program at once. The dump is written at exit.
+void takeClose(Session& s) {
+    if (!s.closeIsKey) endProgram(0);
+    adapter().keys.insert(adapter().keys.end(), {keyExtended, scanClose});
 }
 
 }  // namespace
@@ -192,7 +166,7 @@ void configureSession(SessionConfig config) {
     refreshDrawTarget();
     s.window.reset();
     s.dumped = false;
-    s.closeQuestion = nullptr;
+    s.closeIsKey = false;
 }
 
 const SessionConfig& sessionConfig() {
@@ -258,8 +232,8 @@ void adapterCheckpoint() {
 
 }  // namespace host
 
-void setCloseQuestion(bool (*ask)()) {
-    host::session().closeQuestion = ask;
+void setCloseIsKey(bool isKey) {
+    host::session().closeIsKey = isKey;
 }
 
 bool textScreenStaysInWindow() {
@@ -330,9 +304,7 @@ void pumpWindow(int timeoutMs) {
     takeIncomingKeys(s);
     // A wait is over: what the program draws next is new work.
     if (timeoutMs != 0) s.workStart = Clock::now();
-    // The loader's window closes at once; the editor's asks first. The dump
-    // is written at exit.
-    if (!open) askBeforeClosing(s);
+    if (!open) takeClose(s);
     serviceSignals();
 }
 

@@ -74,8 +74,9 @@ void presentScreen();
 // `timeoutMs`, or less: the time until the window's text cursor next blinks.
 int untilCursorBlinks(int timeoutMs);
 // Pumps window events for up to timeoutMs into the key queue. When the
-// window is closed, the loader ends (exit status 0); the editor in mode 10h
-// asks its exit question first and ends only on yes or a second close.
+// window is closed, a program that takes the close as a key (setCloseIsKey)
+// finds 0 and scanClose queued behind the keys typed before it; any other
+// ends at once (exit status 0).
 void pumpWindow(int timeoutMs);
 // Waits for a key or the window's close without ending the program; false
 // when the window was closed.
@@ -88,7 +89,7 @@ void installExitHooks();
 // endProgram): the screen dump written, the window left to the process
 // exit, then the exit with `status`. The services that cannot go on (keys
 // run out, no display for the loader, a console that refuses a font) end
-// here, as do the close question's yes and main's return.
+// here, as do a close the program does not take as a key and main's return.
 [[noreturn]] void endProgram(int status);
 // Writes the displayed screen to the configured PNG, once.
 void writeScreenDumpOnce();
