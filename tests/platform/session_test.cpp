@@ -374,13 +374,12 @@ host::SessionConfig consoleConfig() {
     config.programName = "glymload";
     config.stdoutIsConsole = [] { return true; };
     config.clearConsole = [] { ++consoleLog.clears; };
-    config.loadConsoleFont = [](const uint8_t* table, int count, int height, char* error,
-                                size_t size) {
+    config.loadConsoleFont = [](const uint8_t* table, int count, int height) -> host::Failure {
         consoleLog.table.assign(table, table + count * height);
         consoleLog.count = count;
         consoleLog.height = height;
-        if (consoleLog.fails) std::snprintf(error, size, "operation not permitted");
-        return !consoleLog.fails;
+        if (!consoleLog.fails) return std::nullopt;
+        return host::Error{"cannot load the font into this console", "operation not permitted", ""};
     };
     return config;
 }

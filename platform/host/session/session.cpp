@@ -158,6 +158,18 @@ void takeClose(Session& s) {
 
 }  // namespace
 
+void endWithError(const Error& error) {
+    std::fprintf(stderr, "%s: %s\n", sessionConfig().programName, error.message().c_str());
+    endProgram(1);
+}
+
+void cannotGoOn(const Error& error) {
+    const SessionConfig& c = session().config;
+    if (c.cannotGoOn) c.cannotGoOn(error);
+    // An answer that returns is taken as the end all the same.
+    endProgram(1);
+}
+
 void configureSession(SessionConfig config) {
     Session& s = session();
     s.config = std::move(config);
@@ -199,13 +211,9 @@ void decideDisplay() {
         s.lastPresent = s.workStart = Clock::now();
         return;
     }
-    if (c.loader) {
-        std::fprintf(stderr,
-                     "%s: nowhere to install the font: standard output is not a Linux console "
-                     "and no window can be opened\n",
-                     c.programName);
-        endProgram(1);
-    }
+    if (c.loader)
+        cannotGoOn(Error{"nowhere to install the font",
+                         "standard output is not a Linux console and no window can be opened", ""});
     // No display at all: the video BIOS answers as a machine without EGA or VGA.
     adapter().kind = AdapterKind::none;
 }
@@ -342,12 +350,10 @@ void writeScreenDumpOnce() {
     Session& s = session();
     if (s.dumped || s.config.screenPath.empty()) return;
     s.dumped = true;
-    if (!writeScreenPng(renderDisplayedScreen(true), s.config.screenPath.c_str())) {
-        const std::string why = lastFileProblem();
-        std::fprintf(stderr, "%s: cannot write the screen to %s%s%s\n", s.config.programName,
-                     terminalText(s.config.screenPath).c_str(), why.empty() ? "" : ": ",
-                     terminalText(why).c_str());
-    }
+    if (const Failure failed =
+            writeScreenPng(renderDisplayedScreen(true), s.config.screenPath.c_str()))
+        std::fprintf(stderr, "%s: %s\n", s.config.programName,
+                     terminalText(failed->message()).c_str());
 }
 
 void serviceSignals() {
