@@ -12,12 +12,12 @@
 #include "benchmarks/ratio_report.h"
 #include "benchmarks/straight_drawing.h"
 #include "editor/editor.h"
-#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/session/services.h"
+#include "testpage/test_page.h"
 
 namespace {
 

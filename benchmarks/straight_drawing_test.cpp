@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/session/services.h"
+#include "testpage/test_page.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "editor/editor.h"
 #include "editor/layout.h"
-#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "testpage/test_page.h"
 
 namespace {
 
