@@ -20,12 +20,13 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
-#include "fontfile/test_page.h"
+#include "testpage/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/session/services.h"
+#include "testpage/test_page.h"
 
 namespace {
 

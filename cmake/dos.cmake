@@ -16,6 +16,7 @@ file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/text/*.cpp)
 file(GLOB FONTFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fontfile/*.cpp)
 file(GLOB EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/editor/*.cpp)
 file(GLOB LOADER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/loader/*.cpp)
+file(GLOB TEST_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/testpage/*.cpp)
 
 function(glym_dos_program name)
   add_executable(${name}.elf ${ARGN} ${FONTFILE_SOURCES} ${TEXT_SOURCES})
@@ -29,9 +30,10 @@ function(glym_dos_program name)
     BYPRODUCTS ${CMAKE_BINARY_DIR}/${name}.COM)
 endfunction()
 
-glym_dos_program(GLYMORA ${EDITOR_SOURCES})
+glym_dos_program(GLYMORA ${EDITOR_SOURCES} ${TEST_PAGE_SOURCES})
 # The loader reads console fonts too.
-glym_dos_program(GLYMLOAD ${LOADER_SOURCES} ${CMAKE_SOURCE_DIR}/platform/dos/psf/psf_reading.cpp)
+glym_dos_program(GLYMLOAD ${LOADER_SOURCES} ${TEST_PAGE_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/platform/dos/psf/psf_reading.cpp)
 glym_dos_program(ROMDUMP ${CMAKE_SOURCE_DIR}/tools/romdump/main.cpp)
 glym_dos_program(DRAWCHK ${CMAKE_SOURCE_DIR}/tests/dos/drawcheck/main.cpp)
 glym_dos_program(BRKSTATE ${CMAKE_SOURCE_DIR}/tests/dos/breakstate/main.cpp)
@@ -45,6 +47,7 @@ glym_dos_program(FONTPROG ${CMAKE_SOURCE_DIR}/tools/fontprog/main.cpp)
 # The panel redraw's benchmark: the editor without its program entry.
 set(EDITOR_PARTS ${EDITOR_SOURCES})
 list(FILTER EDITOR_PARTS EXCLUDE REGEX "editor/main\\.cpp$")
-glym_dos_program(PANELBEN ${EDITOR_PARTS} ${CMAKE_SOURCE_DIR}/tools/dosbench/main.cpp)
+glym_dos_program(PANELBEN ${EDITOR_PARTS} ${TEST_PAGE_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/tools/dosbench/main.cpp)
 # Its limit: the same pixels written as straight as they go.
 glym_dos_program(DOSREF ${CMAKE_SOURCE_DIR}/tools/dosbench/reference.cpp)

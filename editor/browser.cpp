@@ -243,9 +243,7 @@ bool nextBank(EditPlace*) {
         return false;
     }
     if (store->glyphCount != glyphCount) return false;
-    showPromptLines(helpBlankLine, helpColumn);
-    consoleWrite("%s", addGlyphsQuestion);
-    if (!readYesNoAnswer()) {
+    if (!askYesNo(addGlyphsQuestion, helpFirstRow, true)) {
         showBrowserHelp();
         return false;
     }

@@ -43,6 +43,7 @@ bool saveFontAsC() {
     }
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
+    noteProgressMessage(savingMessage);
     SaveTarget target;
     const bool saved =
         confirmOverwrite(name, &target) && writeFileSafely(&target, writeCSourceBody);

@@ -53,9 +53,10 @@ void editGlyphCharacters() {
     if (strcmp(field, shown) == 0) return;
     uint32_t count = 0;
     if (!parseCharacterList(field, typedWords, mostTypedWords, &count)) {
-        setCursor(helpSecondRow, helpColumn, workPage);
-        writeText(charactersError, colourLightGrey, workPage);
-        waitForWholeKey();
+        do {
+            setCursor(helpSecondRow, helpColumn, workPage);
+            writeText(charactersError, colourLightGrey, workPage);
+        } while (!waitForWholeKey());
         return;
     }
     noteFontDetails();
@@ -125,8 +126,9 @@ int32_t askGlyphToGoTo() {
     if (!editLine(entry, goToFieldLength) || !entry[0]) return -1;
     const int32_t glyph = glyphNamed(entry);
     if (glyph >= 0) return glyph;
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(goToLacking, colourLightGrey, workPage);
-    waitForWholeKey();
+    do {
+        setCursor(helpSecondRow, helpColumn, workPage);
+        writeText(goToLacking, colourLightGrey, workPage);
+    } while (!waitForWholeKey());
     return -1;
 }

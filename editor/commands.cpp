@@ -6,7 +6,9 @@
 
 #include "editor/edit_place.h"
 #include "editor/font_view.h"
+#include "editor/help_area.h"
 #include "editor/history.h"
+#include "editor/screen.h"
 #include "editor/selection.h"
 #include "editor/workspace.h"
 #include "platform/dos.h"
@@ -65,6 +67,8 @@ void runCommand(const Command& command, EditPlace* place) {
 
 uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place) {
     for (;;) {
+        // Back at the loop, no prompt stands in the help area.
+        forgetPrompt();
         mode.eachPass(place);
         showWhereUserIs();
         MouseEvent mouse;
@@ -77,6 +81,14 @@ uint8_t runCommandLoop(const CommandMode& mode, EditPlace* place) {
         uint8_t code = readKey();
         const bool extended = code == keyExtended;
         code = extended ? readKey() : upperCase(code);
+        if (extended && isCloseScan(code)) {
+            uint8_t row, column;
+            getCursor(workPage, &row, &column);
+            askExitAtClose();
+            showLegendInUse();
+            setCursor(row, column, workPage);
+            continue;
+        }
         const Command* command = commandFor(mode.commands, mode.count, code, extended);
         if (command == nullptr) continue;
         if (command->flags & leavesMode) return command->code;

@@ -85,9 +85,10 @@ int16_t readGlyphs(FILE* file) {
 }
 
 void showReadingError() {
-    setCursor(helpSecondRow, helpColumn, workPage);
-    writeText(readingError, colourLightGrey, workPage);
-    waitForWholeKey();
+    do {
+        setCursor(helpSecondRow, helpColumn, workPage);
+        writeText(readingError, colourLightGrey, workPage);
+    } while (!waitForWholeKey());
 }
 
 }  // namespace
@@ -109,6 +110,7 @@ bool saveFontFile() {
     }
     setCursor(helpFirstRow, helpColumn, workPage);
     consoleWrite("%s", savingMessage);
+    noteProgressMessage(savingMessage);
     SaveTarget target;
     bool saved = false;
     if (confirmOverwrite(name, &target)) {
@@ -146,6 +148,7 @@ bool loadNamedFontFile(const char* given) {
     const char* name = workspace.readName;
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
+    noteProgressMessage(readingMessage);
 
     char typedSystemName[systemNameBytes(fileNameMaxLength)];
     const char* systemName = given;
@@ -259,6 +262,7 @@ bool takeGlyphsFromFile() {
     }
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readingMessage, colourLightGrey, workPage);
+    noteProgressMessage(readingMessage);
     char systemName[systemNameBytes(fileNameMaxLength)];
     if (name[0] == 0 || !systemFileName(name, systemName, sizeof systemName)) {
         reportFileError(false, name, name[0] ? nameTooLong : noFileName);

@@ -57,15 +57,17 @@ void useKeyHelpTables(const Legend& browser, const Legend& editor) {
 }
 
 void showKeyHelp() {
-    setVideoMode(videoModeText80x25);
-    writeAt(0, 0, "GLYMORA keys                                        any key goes back",
-            titleColour);
-    writeAt(1, 0, "Font browser", headingColour);
-    writeAt(1, 40, "Glyph editor", headingColour);
-    listCommands(browserTable->commands, browserTable->count, 0);
-    listCommands(editorTable->commands, editorTable->count, 40);
-    for (uint8_t k = 0; k < sizeof mouseLines / sizeof *mouseLines; ++k)
-        writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
-    waitForWholeKey();
+    // Drawn again whole after a close's question answered no.
+    do {
+        setVideoMode(videoModeText80x25);
+        writeAt(0, 0, "GLYMORA keys                                        any key goes back",
+                titleColour);
+        writeAt(1, 0, "Font browser", headingColour);
+        writeAt(1, 40, "Glyph editor", headingColour);
+        listCommands(browserTable->commands, browserTable->count, 0);
+        listCommands(editorTable->commands, editorTable->count, 40);
+        for (uint8_t k = 0; k < sizeof mouseLines / sizeof *mouseLines; ++k)
+            writeAt(static_cast<uint8_t>(mouseRow + k), 0, mouseLines[k], textColour);
+    } while (!waitForWholeKey());
     setVideoMode(videoModeEga640x350);
 }

@@ -264,6 +264,22 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
             underscoreShown = false;
         }
         const uint8_t key = readKey();
+        const uint8_t scan = key == keyExtended ? readKey() : 0;
+        // A field on the help area's first row is part of what a close's
+        // question covers (and an overwrite question after the entry).
+        notePromptField(e.row, e.column, e.cells, e.text + e.first);
+        if (key == keyExtended && isCloseScan(scan)) {
+            askExitAtClose();
+            showHelpAreaAgain();
+            redisplayField(e);
+            // The names a second Tab listed are listed again (the cursor then
+            // stands behind them, as after the Tab).
+            if (e.matchesShown)
+                completeName(e, true);
+            else
+                placeCursor(e);
+            continue;
+        }
         if (key == keyEnter || key == keyEsc) {
             text[e.length] = 0;
             // A list of names goes again; the prompts' callers use the row.
@@ -278,7 +294,7 @@ bool editLine(char* text, int16_t maxLength, int16_t fieldCells, bool completesN
         if (tab)
             handled = completeName(e, afterTab);
         else
-            handled = key == keyExtended ? handleExtendedKey(e, readKey()) : handleKey(e, key);
+            handled = key == keyExtended ? handleExtendedKey(e, scan) : handleKey(e, key);
         afterTab = tab;
         if (!handled) continue;
         if (scrollToCursor(e)) redisplayField(e);
@@ -296,6 +312,7 @@ char* askSaveName() {
 
 char* askReadName() {
     memset(workspace.readName, 0, sizeof workspace.readName);
+    notePrompt(readPrompt);
     setCursor(helpFirstRow, helpColumn, workPage);
     writeText(readPrompt, colourLightGrey, workPage);
     setCursor(helpFirstRow, readFieldColumn, workPage);
@@ -311,22 +328,5 @@ bool confirmOverwrite(const char* name, SaveTarget* target) {
     // Only a file is asked about; a folder (or a device) at the name is no
     // file to replace, and its creation error comes at once.
     if (!target->exists || target->notAFile) return true;
-    setCursor(helpSecondRow, helpColumn, workPage);
-    consoleWrite("%s", overwriteQuestion);
-    return readYesNoAnswer();
-}
-
-bool readYesNoAnswer() {
-    uint8_t answer = 0;
-    while (answer != 'Y' && answer != 'N') {
-        answer = readKey();
-        if (answer == keyExtended) {
-            readKey();
-            continue;
-        }
-        if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');
-        if (answer == keyEnter) answer = 'N';
-    }
-    consoleWrite("%c", answer);
-    return answer == 'Y';
+    return askYesNo(overwriteQuestion, helpSecondRow, false);
 }

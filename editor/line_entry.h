@@ -19,7 +19,3 @@ char* askReadName();
 // Also decides where a save under `name` goes (see SaveTarget): the place
 // whose existence the question is about is the one the save replaces.
 bool confirmOverwrite(const char* name, SaveTarget* target);
-// Reads keys until Y or N comes (either case; Enter counts as N; any other
-// key, an extended key read whole, is ignored), writes the answer in upper
-// case at the displayed page's cursor and gives true for Y.
-bool readYesNoAnswer();

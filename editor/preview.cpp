@@ -11,13 +11,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "editor/help_area.h"
 #include "editor/layout.h"
 #include "editor/shown_file.h"
 #include "editor/workspace.h"
-#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "testpage/test_page.h"
 
 namespace {
 
@@ -106,6 +107,12 @@ void showPreview() {
         if (key == keyExtended) {
             const uint8_t scan = readKey();
             if (scan == scanF10) break;
+            if (isCloseScan(scan)) {
+                // The exit question stands over the page; a no shows it again.
+                askExitAtClose();
+                enterTextMode();
+                continue;
+            }
             if (scan == scanF9 && isVga()) {
                 preview.nineDot = !preview.nineDot;
                 setNineDotCharacters(preview.nineDot);

@@ -15,9 +15,10 @@ constexpr char creationError[] = "ERROR: Creating output file. (Press A key To C
 constexpr char writingError[] = "ERROR: Writing output file. (Press A key To Continue)";
 
 void reportError(const char* message) {
-    setCursor(helpSecondRow, helpColumn, workPage);
-    consoleWrite("%s", message);
-    waitForWholeKey();
+    do {
+        setCursor(helpSecondRow, helpColumn, workPage);
+        consoleWrite("%s", message);
+    } while (!waitForWholeKey());
 }
 
 }  // namespace

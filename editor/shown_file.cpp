@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "editor/help_area.h"
 #include "editor/workspace.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -149,7 +150,8 @@ bool askShownFile(const TestPage& page, char* message, int messageBytes) {
         setCursor(0, static_cast<uint8_t>(promptCells + length - from), 0);
         const uint8_t key = readKey();
         if (key == keyExtended) {
-            readKey();
+            // A close asks the exit question; a no leaves the prompt as it was.
+            if (isCloseScan(readKey())) askExitAtClose();
             continue;
         }
         if (key == keyEsc) return false;

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "fontfile/test_page.h"
+#include "testpage/test_page.h"
 
 // A file is kept to be shown in place of the test page.
 bool shownFileKept();

@@ -127,18 +127,8 @@ void showTitle() {
 }
 
 int confirmExit() {
-    showPromptLines(helpBlankLine, helpColumn);
-    consoleWrite("Exit GLYMORA? (y/N) ");
-    return readYesNoAnswer() ? 1 : 0;
+    return askYesNo("Exit GLYMORA? (y/N) ", helpFirstRow, true) ? 1 : 0;
 }
-
-namespace {
-
-bool closeQuestion() {
-    return confirmExit() != 0;
-}
-
-}  // namespace
 
 namespace {
 
@@ -193,7 +183,9 @@ void runEditor(const char* startFont) {
         drawEditGrid();
         setDisplayPage(workPage);
         // From here on closing the window asks the exit question.
-        setCloseQuestion(closeQuestion);
+        // From here on closing the window is a key that asks the exit question.
+        setExitQuestion(confirmExit);
+        setCloseIsKey(true);
         int16_t key = browseFont();
         if (key == keyEnter) {
             drawEditGrid();
@@ -203,7 +195,8 @@ void runEditor(const char* startFont) {
         }
     }
 
-    setCloseQuestion(nullptr);
+    setCloseIsKey(false);
+    setExitQuestion(nullptr);
     endHistory();
     freeGlyphStore(&editorStore);
     workspace.glyphStore = nullptr;

@@ -66,11 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // it is left out. Esc (before Enter) leaves the prompt with nothing read.
     bool leftWithEsc = false, ended = false;
     for (size_t i = 0; i < keyCount; ++i) {
-        const uint8_t key = typed[i];
+        // 0 and scanClose would be the window's close, whose exit question a
+        // y answers by ending the process: a byte scanClose is typed as the
+        // one below it.
+        const uint8_t key = typed[i] == scanClose ? static_cast<uint8_t>(scanClose - 1) : typed[i];
         if (key == keyTab) continue;
         host::pushKey(key);
         if (key == keyExtended && i + 1 < keyCount) {
-            host::pushKey(typed[++i]);
+            ++i;
+            host::pushKey(typed[i] == scanClose ? static_cast<uint8_t>(scanClose - 1) : typed[i]);
             continue;
         }
         if (!ended && (key == keyEnter || key == keyEsc)) {

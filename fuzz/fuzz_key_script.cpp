@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     const std::vector<uint8_t> earlier{42};
     std::vector<uint8_t> keys = earlier;
-    std::string error;
-    if (!host::parseKeyScript(script, &keys, &error)) {
+    const host::Failure failed = host::parseKeyScript(script, &keys);
+    if (failed) {
+        const std::string error = failed->message();
         if (keys != earlier || error.empty() || error.size() > longestMessage) abort();
         for (char c : error) {
             const unsigned char byte = static_cast<unsigned char>(c);
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Blanks around a script and the script twice over: the same keys, twice.
     const std::string twice = "\n" + std::string(script) + "\t\n" + std::string(script) + " ";
     std::vector<uint8_t> again;
-    if (!host::parseKeyScript(twice, &again, &error)) abort();
+    if (host::parseKeyScript(twice, &again)) abort();
     std::vector<uint8_t> expected = parsed;
     expected.insert(expected.end(), parsed.begin(), parsed.end());
     if (again != expected) abort();

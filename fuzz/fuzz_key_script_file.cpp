@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzzWriteFile("keys.txt", data, size)) abort();
     std::vector<uint8_t> fromFile, fromText;
-    std::string fileError, textError;
-    const bool read = host::loadKeyScript("keys.txt", &fromFile, &fileError);
-    const bool parsed = host::parseKeyScript(
-        std::string_view(reinterpret_cast<const char*>(data), size), &fromText, &textError);
+    const host::Failure fileError = host::loadKeyScript("keys.txt", &fromFile);
+    const bool read = !fileError;
+    const bool parsed = !host::parseKeyScript(
+        std::string_view(reinterpret_cast<const char*>(data), size), &fromText);
     if (read != parsed) abort();
     if (read && fromFile != fromText) abort();
-    if (!read && fileError.find("keys.txt") == std::string::npos) abort();
+    if (!read && fileError->message().find("keys.txt") == std::string::npos) abort();
     return 0;
 }

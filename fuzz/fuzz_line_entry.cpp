@@ -45,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::setKeysExhaustedHandler([] { host::pushKey(keyEnter); });
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
-    for (size_t i = 2; i < size; ++i) host::pushKey(data[i]);
+    // 0 and scanClose would be the window's close, whose exit question a y
+    // answers by ending the process: a byte scanClose is typed as the one
+    // below it.
+    for (size_t i = 2; i < size; ++i)
+        host::pushKey(data[i] == scanClose ? static_cast<uint8_t>(scanClose - 1) : data[i]);
     host::pushKey(keyEnter);
 
     char buffer[maxLength + 1 + 8];

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     memcpy(before, fonts.font8x8, 256 * 8);
     memcpy(before + 256 * 8, fonts.font8x14, 256 * 14);
     memcpy(before + 256 * 22, fonts.font8x16, 256 * 16);
-    std::string error;
-    const bool taken = host::loadRomFontsFile("font.fnt", &error);
+    const host::Failure failed = host::loadRomFontsFile("font.fnt");
+    const bool taken = !failed;
+    const std::string error = failed ? failed->message() : "";
     const host::RomFonts& now = host::romFonts();
     if (taken != (size == sizeof before)) abort();
     if (taken != error.empty()) abort();

@@ -7,11 +7,11 @@
 
 #include "fontfile/font_file.h"
 #include "fontfile/font_model.h"
-#include "fontfile/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "testpage/test_page.h"
 
 const ProgramKind programKind = ProgramKind::loader;
 

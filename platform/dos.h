@@ -59,6 +59,11 @@ enum ScanCode : uint8_t {
     scanShiftDown = 0xD0,
 };
 constexpr uint8_t shiftedScan = 0x80;
+// The close of the program's window, as a key: 0 and scanClose, which no key
+// gives, queued behind the keys typed before it while the program takes the
+// close as a key (setCloseIsKey). DOS has no window: its readKey never gives
+// it.
+constexpr uint8_t scanClose = 0xFE;
 static_assert(scanShiftUp == (scanUp | shiftedScan) && scanShiftDown == (scanDown | shiftedScan));
 
 // A change of the mouse: the buttons held (mouseLeft, mouseRight), where the

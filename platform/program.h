@@ -36,15 +36,11 @@ void showTitleLine(const char* text, const TitleFacts& facts);
 // until the font next changes, and standard error; DOS has none).
 void reportNote(const char* text);
 
-// What closing the program's window asks first (DOS has no such button):
-// while `ask` is set, a close while the program runs calls it, with the
-// keys typed before the close held back; `ask` draws its question and reads
-// the answer like any key. True ends the program with status 0 (so does a
-// second close while it asks); false puts the screen and the cursors back
-// as they were and the program goes on where it stood, with the keys held
-// back and those typed behind the answer. Unset (null), a close ends the
-// program at once.
-void setCloseQuestion(bool (*ask)());
+// Whether closing the program's window (the host's; DOS has no such button)
+// is a key: while set, a close comes from readKey as 0 and scanClose, and the
+// program asks what it asks at that key wait and ends when it will. Unset (at
+// start), a close ends the program at once with status 0.
+void setCloseIsKey(bool isKey);
 
 // True where the program's text screen is shown in a window that stays up
 // after the program until a key (the host's window); false on a console

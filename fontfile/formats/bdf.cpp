@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "fontfile/formats/font.h"
 #include "text/cp437.h"
@@ -145,188 +147,240 @@ std::u32string entryCharacter(const BdfGlyph& g) {
     return {};
 }
 
-}  // namespace
-
-ReadResult readBdf(std::span<const uint8_t> bytes) {
-    ReadResult result;
-    Lines lines(bytes);
-    std::string_view line;
-    auto fail = [&](const std::string& what) {
-        result.error = "line " + std::to_string(lines.number()) + ": " + what;
-        return result;
-    };
-    if (!lines.next(&line) || words(line).empty() || words(line)[0] != "STARTFONT")
-        return fail("not a BDF font (no STARTFONT)");
-    result.info.format = "BDF";
-    if (words(line).size() > 1) result.info.format += " " + std::string(words(line)[1]);
-
+// What the lines of a BDF file give up to ENDFONT: the header's properties
+// and the glyph entries with where they lie in the file, and the entry
+// being read.
+struct BdfScan {
     long box[4] = {0, 0, 0, 0};
     bool hasBox = false;
     long ascent = 0, descent = 0;
     bool hasAscent = false, hasDescent = false;
     bool unicode = false;
     std::string registry, encoding;
-    std::vector<BdfGlyph> glyphList;
-    BdfGlyph glyph;
-    bool inChar = false, inBitmap = false, ended = false;
+    std::vector<BdfGlyph> glyphs;
     size_t headerEnd = 0;  // past the CHARS line
+    BdfGlyph glyph;
+    bool inChar = false, inBitmap = false;
+};
 
+// The steps below give what is wrong with a line (for "line N: ..."), or
+// nothing.
+using Refusal = std::optional<std::string>;
+
+// A line of the bitmap of the entry being read: a row, or its ENDCHAR.
+Refusal takeBitmapLine(BdfScan& s, std::string_view key, const Lines& lines) {
+    BdfGlyph& glyph = s.glyph;
+    if (key == "ENDCHAR") {
+        if (static_cast<long>(glyph.rows.size()) != glyph.bbx[1])
+            return "the bitmap has " + std::to_string(glyph.rows.size()) + " rows, BBX says " +
+                   std::to_string(glyph.bbx[1]);
+        glyph.end = lines.end();
+        s.glyphs.push_back(glyph);
+        s.inChar = s.inBitmap = false;
+        return std::nullopt;
+    }
+    if (static_cast<long>(glyph.rows.size()) >= glyph.bbx[1])
+        return "the bitmap has more rows than BBX says";
+    if (key.size() < 2 || hexDigit(key[0]) < 0 || hexDigit(key[1]) < 0)
+        return "a bitmap row is not hexadecimal";
+    glyph.rows.push_back(static_cast<uint8_t>(hexDigit(key[0]) << 4 | hexDigit(key[1])));
+    return std::nullopt;
+}
+
+// A line of the entry being read before its bitmap: its encoding, its box,
+// the start of its bitmap.
+Refusal takeGlyphLine(BdfScan& s, const std::vector<std::string_view>& w, const Lines& lines) {
+    BdfGlyph& glyph = s.glyph;
+    const std::string_view key = w[0];
+    if (key == "ENCODING") {
+        if (!numbers(w, 1, &glyph.encoding)) return "ENCODING needs a number";
+        // "ENCODING -1 n": not in the standard encoding; n is the font's own code.
+        long own;
+        if (glyph.encoding == -1 && w.size() > 2 && number(w[2], &own) && !s.unicode)
+            glyph.encoding = own;
+    } else if (key == "BBX") {
+        if (!numbers(w, 4, glyph.bbx)) return "BBX needs four numbers";
+        if (glyph.bbx[0] > glyphWidth)
+            return "glyphs are " + std::to_string(glyph.bbx[0]) +
+                   " pixels wide; only 8 can be used";
+        if (glyph.bbx[0] < 0 || glyph.bbx[1] < 0 || glyph.bbx[1] > maxHeight ||
+            glyph.bbx[2] < -farthestOffset || glyph.bbx[2] > farthestOffset ||
+            glyph.bbx[3] < -farthestOffset || glyph.bbx[3] > farthestOffset)
+            return "BBX " + std::to_string(glyph.bbx[0]) + " " + std::to_string(glyph.bbx[1]) +
+                   " is no glyph of an 8 x 32 cell";
+        glyph.hasBbx = true;
+    } else if (key == "BITMAP") {
+        if (!glyph.hasBbx) return "BITMAP before BBX";
+        glyph.bitmapAt = lines.end();
+        s.inBitmap = true;
+    }
+    return std::nullopt;
+}
+
+// A line of the header (or between entries): the font's box, ascent,
+// descent, character set and glyph count, or the start of an entry. A box
+// too wide says its shape in `result`.
+Refusal takeHeaderLine(BdfScan& s, const std::vector<std::string_view>& w, std::string_view line,
+                       const Lines& lines, ReadResult& result) {
+    const std::string_view key = w[0];
+    long* box = s.box;
+    if (key == "FONTBOUNDINGBOX") {
+        if (!numbers(w, 4, box)) return "FONTBOUNDINGBOX needs four numbers";
+        if (box[0] > glyphWidth) {
+            result.info.width = box[0];
+            result.info.height = box[1];
+            result.shapeRefused = true;
+            return "glyphs are " + std::to_string(box[0]) + " pixels wide; only 8 can be used";
+        }
+        if (box[0] < 1 || box[1] < 1 || box[1] > maxHeight || box[2] < -farthestOffset ||
+            box[2] > farthestOffset || box[3] < -farthestOffset || box[3] > farthestOffset)
+            return "FONTBOUNDINGBOX " + std::to_string(box[0]) + " " + std::to_string(box[1]) +
+                   " is no 8 x 1 to 32 cell";
+        s.hasBox = true;
+    } else if (key == "FONT_ASCENT") {
+        // Numbers no cell has are not taken: they could only overflow.
+        s.hasAscent = numbers(w, 1, &s.ascent) && s.ascent >= 0 && s.ascent <= farthestOffset;
+    } else if (key == "FONT_DESCENT") {
+        s.hasDescent = numbers(w, 1, &s.descent) && s.descent >= 0 && s.descent <= farthestOffset;
+    } else if (key == "CHARSET_REGISTRY") {
+        s.registry = unquoted(line, key);
+        s.unicode = s.registry == "ISO10646";
+    } else if (key == "CHARSET_ENCODING") {
+        s.encoding = unquoted(line, key);
+    } else if (key == "CHARS") {
+        long count;
+        if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
+            return "CHARS " + std::string(w.size() > 1 ? w[1] : "") + " is no glyph count";
+        if (s.glyphs.empty()) s.headerEnd = lines.end();
+    } else if (key == "STARTCHAR") {
+        if (!s.hasBox) return "STARTCHAR before FONTBOUNDINGBOX";
+        if (s.glyphs.size() >= mostGlyphs) return "too many glyphs";
+        s.glyph = BdfGlyph{};
+        s.glyph.start = lines.start();
+        if (w.size() > 1) s.glyph.name = std::string(w[1]);
+        s.inChar = true;
+    }
+    return std::nullopt;
+}
+
+// Reads the file's lines up to ENDFONT into `s`, and its version into
+// result.info; false with result.error ("line N: ...") where a line is
+// wrong or the font ends early.
+bool scanBdf(std::span<const uint8_t> bytes, BdfScan& s, ReadResult& result) {
+    Lines lines(bytes);
+    std::string_view line;
+    auto fail = [&](const std::string& what) {
+        result.error = "line " + std::to_string(lines.number()) + ": " + what;
+        return false;
+    };
+    if (!lines.next(&line) || words(line).empty() || words(line)[0] != "STARTFONT")
+        return fail("not a BDF font (no STARTFONT)");
+    result.info.format = "BDF";
+    if (words(line).size() > 1) result.info.format += " " + std::string(words(line)[1]);
     while (lines.next(&line)) {
         const auto w = words(line);
         if (w.empty()) continue;
-        const std::string_view key = w[0];
-        if (inBitmap) {
-            if (key == "ENDCHAR") {
-                if (static_cast<long>(glyph.rows.size()) != glyph.bbx[1])
-                    return fail("the bitmap has " + std::to_string(glyph.rows.size()) +
-                                " rows, BBX says " + std::to_string(glyph.bbx[1]));
-                glyph.end = lines.end();
-                glyphList.push_back(glyph);
-                inChar = inBitmap = false;
-                continue;
-            }
-            if (static_cast<long>(glyph.rows.size()) >= glyph.bbx[1])
-                return fail("the bitmap has more rows than BBX says");
-            if (key.size() < 2 || hexDigit(key[0]) < 0 || hexDigit(key[1]) < 0)
-                return fail("a bitmap row is not hexadecimal");
-            glyph.rows.push_back(static_cast<uint8_t>(hexDigit(key[0]) << 4 | hexDigit(key[1])));
-            continue;
+        Refusal refused;
+        if (s.inBitmap) {
+            refused = takeBitmapLine(s, w[0], lines);
+        } else if (w[0] == "ENDFONT") {
+            return true;
+        } else if (s.inChar) {
+            refused = takeGlyphLine(s, w, lines);
+        } else {
+            refused = takeHeaderLine(s, w, line, lines, result);
         }
-        if (key == "ENDFONT") {
-            ended = true;
-            break;
-        }
-        if (inChar) {
-            if (key == "ENCODING") {
-                if (!numbers(w, 1, &glyph.encoding)) return fail("ENCODING needs a number");
-                // "ENCODING -1 n": not in the standard encoding; n is the font's own code.
-                long own;
-                if (glyph.encoding == -1 && w.size() > 2 && number(w[2], &own) && !unicode)
-                    glyph.encoding = own;
-            } else if (key == "BBX") {
-                if (!numbers(w, 4, glyph.bbx)) return fail("BBX needs four numbers");
-                if (glyph.bbx[0] > glyphWidth)
-                    return fail("glyphs are " + std::to_string(glyph.bbx[0]) +
-                                " pixels wide; only 8 can be used");
-                if (glyph.bbx[0] < 0 || glyph.bbx[1] < 0 || glyph.bbx[1] > maxHeight ||
-                    glyph.bbx[2] < -farthestOffset || glyph.bbx[2] > farthestOffset ||
-                    glyph.bbx[3] < -farthestOffset || glyph.bbx[3] > farthestOffset)
-                    return fail("BBX " + std::to_string(glyph.bbx[0]) + " " +
-                                std::to_string(glyph.bbx[1]) + " is no glyph of an 8 x 32 cell");
-                glyph.hasBbx = true;
-            } else if (key == "BITMAP") {
-                if (!glyph.hasBbx) return fail("BITMAP before BBX");
-                glyph.bitmapAt = lines.end();
-                inBitmap = true;
-            }
-            continue;
-        }
-        if (key == "FONTBOUNDINGBOX") {
-            if (!numbers(w, 4, box)) return fail("FONTBOUNDINGBOX needs four numbers");
-            if (box[0] > glyphWidth) {
-                result.info.width = box[0];
-                result.info.height = box[1];
-                result.shapeRefused = true;
-                return fail("glyphs are " + std::to_string(box[0]) +
-                            " pixels wide; only 8 can be used");
-            }
-            if (box[0] < 1 || box[1] < 1 || box[1] > maxHeight || box[2] < -farthestOffset ||
-                box[2] > farthestOffset || box[3] < -farthestOffset || box[3] > farthestOffset)
-                return fail("FONTBOUNDINGBOX " + std::to_string(box[0]) + " " +
-                            std::to_string(box[1]) + " is no 8 x 1 to 32 cell");
-            hasBox = true;
-        } else if (key == "FONT_ASCENT") {
-            // Numbers no cell has are not taken: they could only overflow.
-            hasAscent = numbers(w, 1, &ascent) && ascent >= 0 && ascent <= farthestOffset;
-        } else if (key == "FONT_DESCENT") {
-            hasDescent = numbers(w, 1, &descent) && descent >= 0 && descent <= farthestOffset;
-        } else if (key == "CHARSET_REGISTRY") {
-            registry = unquoted(line, key);
-            unicode = registry == "ISO10646";
-        } else if (key == "CHARSET_ENCODING") {
-            encoding = unquoted(line, key);
-        } else if (key == "CHARS") {
-            long count;
-            if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
-                return fail("CHARS " + std::string(w.size() > 1 ? w[1] : "") +
-                            " is no glyph count");
-            if (glyphList.empty()) headerEnd = lines.end();
-        } else if (key == "STARTCHAR") {
-            if (!hasBox) return fail("STARTCHAR before FONTBOUNDINGBOX");
-            if (glyphList.size() >= mostGlyphs) return fail("too many glyphs");
-            glyph = BdfGlyph{};
-            glyph.start = lines.start();
-            if (w.size() > 1) glyph.name = std::string(w[1]);
-            inChar = true;
-        }
+        if (refused) return fail(*refused);
     }
-    if (!ended) return fail("the font ends before ENDFONT");
-    if (glyphList.empty()) {
-        result.error = "the font has no glyphs";
-        return result;
-    }
+    return fail("the font ends before ENDFONT");
+}
 
-    // The cell: the font's ascent and descent where it gives them, else its bounding box.
-    if (!hasAscent || !hasDescent || ascent < 0 || descent < 0 || ascent + descent < 1 ||
-        ascent + descent > maxHeight) {
-        ascent = box[1] + box[3];
-        descent = -box[3];
+// The cell's height: the font's ascent and descent where it gives them, else
+// its bounding box (which `s` then takes as its ascent and descent); false
+// with result.error when the font has no glyphs or no height that can be used.
+bool cellHeight(BdfScan& s, ReadResult& result, int* height) {
+    if (s.glyphs.empty()) {
+        result.error = "the font has no glyphs";
+        return false;
     }
-    const int height = static_cast<int>(ascent + descent);
-    if (height < 1 || height > maxHeight) {
-        result.error = "glyphs of " + std::to_string(height) + " rows; 1 to 32 can be used";
-        result.info.height = height;
+    if (!s.hasAscent || !s.hasDescent || s.ascent < 0 || s.descent < 0 ||
+        s.ascent + s.descent < 1 || s.ascent + s.descent > maxHeight) {
+        s.ascent = s.box[1] + s.box[3];
+        s.descent = -s.box[3];
+    }
+    *height = static_cast<int>(s.ascent + s.descent);
+    if (*height < 1 || *height > maxHeight) {
+        result.error = "glyphs of " + std::to_string(*height) + " rows; 1 to 32 can be used";
+        result.info.height = *height;
         result.shapeRefused = true;
-        return result;
+        return false;
     }
+    return true;
+}
+
+// The glyphs in the cell into result.font, by Unicode character or by
+// encoding, with the file's lines kept beside the glyph each entry went
+// into; false with result.error when the characters are more than the font
+// can hold.
+bool takeGlyphs(std::span<const uint8_t> bytes, const BdfScan& s, int height, ReadResult& result) {
     result.font.height = height;
-    result.info.width = box[0];
+    result.info.width = s.box[0];
     result.info.height = height;
-    result.info.unicodeTable = unicode;
+    result.info.unicodeTable = s.unicode;
 
     Font& font = result.font;
-    font.table = unicode ? Table::unicode : Table::none;
-    font.glyphs.reserve(glyphList.size());
+    font.table = s.unicode ? Table::unicode : Table::none;
+    font.glyphs.reserve(s.glyphs.size());
     TableReader table;
-    if (!unicode && !registry.empty()) font.registry = registry + "-" + encoding;
-    // The file's lines are kept with the glyph each entry went into.
+    if (!s.unicode && !s.registry.empty()) font.registry = s.registry + "-" + s.encoding;
     FontSource& source = font.source;
     source.format = Format::bdf;
-    source.bdfUnicode = unicode;
+    source.bdfUnicode = s.unicode;
     source.bdfHeight = height;
-    source.bdfAscent = static_cast<int>(ascent);
-    source.bdfBoxX = box[2];
-    if (headerEnd == 0) headerEnd = glyphList[0].start;
+    source.bdfAscent = static_cast<int>(s.ascent);
+    source.bdfBoxX = s.box[2];
+    const size_t headerEnd = s.headerEnd == 0 ? s.glyphs[0].start : s.headerEnd;
     source.bdfHeader.assign(bytes.begin(), bytes.begin() + headerEnd);
     size_t entryStart = headerEnd;
-    for (const BdfGlyph& g : glyphList) {
+    for (const BdfGlyph& g : s.glyphs) {
         Glyph taken;
-        taken.rows = cellRows(g, box[2], ascent, height);
+        taken.rows = cellRows(g, s.box[2], s.ascent, height);
         const BdfEntry entry{std::string(bytes.begin() + entryStart, bytes.begin() + g.bitmapAt),
                              std::string(bytes.begin() + g.bitmapAt, bytes.begin() + g.end)};
         entryStart = g.end;
-        if (unicode) {
-            std::u32string character = entryCharacter(g);
-            // One bitmap listed for several characters in a row is one glyph.
-            if (font.glyphs.empty() || character.empty() || font.glyphs.back().characters.empty() ||
-                font.glyphs.back().rows != taken.rows) {
-                font.glyphs.push_back(std::move(taken));
-                source.bdfEntries.push_back({entry});
-                table.startGlyph(font.glyphs.size() - 1, &font.glyphs.back().characters);
-            } else {
-                source.bdfEntries.back().push_back(entry);
-            }
-            if (!table.add(std::move(character), &result.error)) return result;
-            continue;
-        } else {
+        if (!s.unicode) {
             taken.code = g.encoding;
+            font.glyphs.push_back(std::move(taken));
+            source.bdfEntries.push_back({entry});
+            continue;
         }
-        font.glyphs.push_back(std::move(taken));
-        source.bdfEntries.push_back({entry});
+        std::u32string character = entryCharacter(g);
+        // One bitmap listed for several characters in a row is one glyph.
+        if (font.glyphs.empty() || character.empty() || font.glyphs.back().characters.empty() ||
+            font.glyphs.back().rows != taken.rows) {
+            font.glyphs.push_back(std::move(taken));
+            source.bdfEntries.push_back({entry});
+            table.startGlyph(font.glyphs.size() - 1, &font.glyphs.back().characters);
+        } else {
+            source.bdfEntries.back().push_back(entry);
+        }
+        if (!table.add(std::move(character), &result.error)) return false;
     }
     source.bdfTail.assign(bytes.begin() + entryStart, bytes.end());
-    result.info.glyphCount = static_cast<int>(font.glyphs.size());
-    result.info.cp437Provided = cp437View(font, Cp437Way::asStored).provided();
+    return true;
+}
+
+}  // namespace
+
+ReadResult readBdf(std::span<const uint8_t> bytes) {
+    ReadResult result;
+    BdfScan scan;
+    int height = 0;
+    if (!scanBdf(bytes, scan, result) || !cellHeight(scan, result, &height) ||
+        !takeGlyphs(bytes, scan, height, result))
+        return result;
+    result.info.glyphCount = static_cast<int>(result.font.glyphs.size());
+    result.info.cp437Provided = cp437View(result.font, Cp437Way::asStored).provided();
     return result;
 }
 

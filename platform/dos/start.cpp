@@ -130,7 +130,7 @@ void showTitleLine(const char*, const TitleFacts&) {}
 void reportNote(const char*) {}
 
 // DOS programs have no window to close.
-void setCloseQuestion(bool (*)()) {}
+void setCloseIsKey(bool) {}
 
 bool textScreenStaysInWindow() {
     return false;

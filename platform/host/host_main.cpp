@@ -50,20 +50,23 @@ int main(int argc, char** argv) {
     if (answeredOption(argc, argv, name)) return 0;
 
     host::Settings settings;
-    std::string error;
-    if (!host::readSettings([](const char* variable) { return std::getenv(variable); }, &settings,
-                            &error)) {
-        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+    if (host::Failure failed = host::readSettings(
+            [](const char* variable) { return std::getenv(variable); }, &settings)) {
+        std::fprintf(stderr, "%s: %s\n", name, failed->message().c_str());
         return settingsErrorStatus;
     }
-    if (!settings.romFontsPath.empty() && !host::loadRomFontsFile(settings.romFontsPath, &error)) {
-        std::fprintf(stderr, "%s: GLYM_ROM_FONTS: %s\n", name, error.c_str());
-        return settingsErrorStatus;
+    if (!settings.romFontsPath.empty()) {
+        if (host::Failure failed = host::loadRomFontsFile(settings.romFontsPath)) {
+            std::fprintf(stderr, "%s: GLYM_ROM_FONTS: %s\n", name, failed->message().c_str());
+            return settingsErrorStatus;
+        }
     }
     std::vector<uint8_t> script;
-    if (!settings.keysPath.empty() && !host::loadKeyScript(settings.keysPath, &script, &error)) {
-        std::fprintf(stderr, "%s: GLYM_KEYS: %s\n", name, error.c_str());
-        return settingsErrorStatus;
+    if (!settings.keysPath.empty()) {
+        if (host::Failure failed = host::loadKeyScript(settings.keysPath, &script)) {
+            std::fprintf(stderr, "%s: GLYM_KEYS: %s\n", name, failed->message().c_str());
+            return settingsErrorStatus;
+        }
     }
 
     host::SessionConfig config;
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
     config.screenPath = settings.screenPath;
     const char* title = loader ? "GLYMLOAD" : "GLYMORA";
     config.openWindow = [title] { return host::openSdlWindow(title); };
+    // A service that cannot go on (the loader with nowhere to install its
+    // font, a console that refuses it) ends the program with its message.
+    config.cannotGoOn = host::endWithError;
     if (loader) {
         config.stdoutIsConsole = host::stdoutIsVirtualConsole;
         config.clearConsole = host::clearVirtualConsole;

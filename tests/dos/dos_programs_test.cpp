@@ -20,8 +20,8 @@ namespace {
 
 std::vector<uint8_t> keys(const std::string& script) {
     std::vector<uint8_t> codes;
-    std::string error;
-    EXPECT_TRUE(host::parseKeyScript(script, &codes, &error)) << error;
+    const host::Failure failed = host::parseKeyScript(script, &codes);
+    EXPECT_FALSE(failed) << failed->message();
     return codes;
 }
 

@@ -116,14 +116,21 @@ std::vector<uint8_t> makeTable(int height) {
     return table;
 }
 
+// The console's reason for a refusal into `error`, as the loader's message
+// gives it after "cannot load the font into this console: ".
+bool loadFont(const uint8_t* table, int count, int height, char* error, size_t size) {
+    const host::Failure failed = host::loadVirtualConsoleFont(table, count, height);
+    if (failed) std::snprintf(error, size, "%s", failed->reason.c_str());
+    return !failed;
+}
+
 class ConsoleFontHeight : public LinuxConsoleTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ConsoleFontHeight, SetsAll256GlyphsInZeroPadded32RowSlots) {
     const int height = GetParam();
     std::vector<uint8_t> table = makeTable(height);
     char error[128] = "";
-    ASSERT_TRUE(host::loadVirtualConsoleFont(table.data(), 256, height, error, sizeof error))
-        << error;
+    ASSERT_TRUE(loadFont(table.data(), 256, height, error, sizeof error)) << error;
 
     const std::vector<unsigned long> requests = {KDFONTOP, PIO_UNIMAPCLR, PIO_UNIMAP};
     EXPECT_EQ(rec.requests, requests) << "the font, then a fresh code page 437 map";
@@ -145,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, ConsoleFontHeight, ::testing::Values(1, 8, 14,
 TEST_F(LinuxConsoleTest, TheMapShowsEachCharacterWithItsCodePage437Glyph) {
     std::vector<uint8_t> table = makeTable(16);
     char error[128] = "";
-    ASSERT_TRUE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error)) << error;
+    ASSERT_TRUE(loadFont(table.data(), 256, 16, error, sizeof error)) << error;
     struct Pair {
         unsigned short character;
         int glyph;
@@ -157,7 +164,7 @@ TEST_F(LinuxConsoleTest, TheMapShowsEachCharacterWithItsCodePage437Glyph) {
 
     rec = Recorded{};
     rec.unimapErrno = EPERM;
-    EXPECT_FALSE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error));
+    EXPECT_FALSE(loadFont(table.data(), 256, 16, error, sizeof error));
     EXPECT_EQ(std::string(error),
               std::string("cannot set its Unicode map: ") + std::strerror(EPERM));
 }
@@ -167,7 +174,7 @@ TEST_F(LinuxConsoleTest, KernelRefusalGivesItsReason) {
     for (int code : {EPERM, ENOTTY, EINVAL}) {
         rec.fontOpErrno = code;
         char error[128] = "";
-        EXPECT_FALSE(host::loadVirtualConsoleFont(table.data(), 256, 16, error, sizeof error));
+        EXPECT_FALSE(loadFont(table.data(), 256, 16, error, sizeof error));
         EXPECT_STREQ(error, std::strerror(code));
     }
 }
@@ -180,8 +187,7 @@ TEST_F(LinuxConsoleTest, HeightsAndCountsTheConsoleCannotTakeAreRefusedUnasked) 
     };
     for (Case c : {Case{256, 0}, Case{256, 33}, Case{256, -1}, Case{0, 16}, Case{513, 8}}) {
         char error[128] = "";
-        EXPECT_FALSE(
-            host::loadVirtualConsoleFont(table.data(), c.count, c.height, error, sizeof error))
+        EXPECT_FALSE(loadFont(table.data(), c.count, c.height, error, sizeof error))
             << c.count << " x " << c.height;
         EXPECT_NE(error[0], '\0');
     }

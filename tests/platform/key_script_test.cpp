@@ -10,6 +10,19 @@
 
 namespace {
 
+// The scripts' errors as their messages.
+bool parse(std::string_view script, std::vector<uint8_t>* keys, std::string* error) {
+    const host::Failure failed = host::parseKeyScript(script, keys);
+    if (failed) *error = failed->message();
+    return !failed;
+}
+
+bool load(const std::string& path, std::vector<uint8_t>* keys, std::string* error) {
+    const host::Failure failed = host::loadKeyScript(path, keys);
+    if (failed) *error = failed->message();
+    return !failed;
+}
+
 using Codes = std::vector<uint8_t>;
 
 struct ScriptCase {
@@ -26,7 +39,7 @@ class KeyScriptParses : public ::testing::TestWithParam<ScriptCase> {};
 TEST_P(KeyScriptParses, ToTheCodesReadKeyGives) {
     Codes keys;
     std::string error;
-    ASSERT_TRUE(host::parseKeyScript(GetParam().script, &keys, &error)) << error;
+    ASSERT_TRUE(parse(GetParam().script, &keys, &error)) << error;
     EXPECT_EQ(keys, GetParam().codes);
 }
 
@@ -70,7 +83,7 @@ class KeyScriptRefuses : public ::testing::TestWithParam<BadCase> {};
 TEST_P(KeyScriptRefuses, NamingTheToken) {
     Codes keys{42};
     std::string error;
-    EXPECT_FALSE(host::parseKeyScript(GetParam().script, &keys, &error));
+    EXPECT_FALSE(parse(GetParam().script, &keys, &error));
     EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
     EXPECT_EQ(keys, Codes{42}) << "nothing queued from a bad script";
 }
@@ -94,7 +107,7 @@ TEST(KeyScriptRefusesGarbage, QuotingItShortAndEscaped) {
     for (const std::string& script : {huge, binary}) {
         Codes keys;
         std::string error;
-        EXPECT_FALSE(host::parseKeyScript(script, &keys, &error));
+        EXPECT_FALSE(parse(script, &keys, &error));
         EXPECT_LT(error.size(), 250u) << error;
         for (char c : error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error;
         EXPECT_EQ(error.find('\x7f'), std::string::npos) << error;
@@ -107,17 +120,17 @@ TEST(KeyScriptFile, IsReadAndErrorsNameTheFile) {
     { std::ofstream(path) << "F6 \"a.fnt\" Enter\n"; }
     Codes keys;
     std::string error;
-    ASSERT_TRUE(host::loadKeyScript(path.string(), &keys, &error)) << error;
+    ASSERT_TRUE(load(path.string(), &keys, &error)) << error;
     EXPECT_EQ(keys, (Codes{0, 0x40, 'a', '.', 'f', 'n', 't', 13}));
     { std::ofstream(path) << "Enter Bogus\n"; }
-    EXPECT_FALSE(host::loadKeyScript(path.string(), &keys, &error));
+    EXPECT_FALSE(load(path.string(), &keys, &error));
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     EXPECT_NE(error.find("Bogus"), std::string::npos) << error;
     std::filesystem::remove(path);
-    EXPECT_FALSE(host::loadKeyScript(path.string(), &keys, &error));
+    EXPECT_FALSE(load(path.string(), &keys, &error));
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     // A file without end is refused once it is larger than any script.
-    EXPECT_FALSE(host::loadKeyScript("/dev/zero", &keys, &error));
+    EXPECT_FALSE(load("/dev/zero", &keys, &error));
     EXPECT_NE(error.find("larger than 4 MB"), std::string::npos) << error;
 }
 

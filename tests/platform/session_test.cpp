@@ -116,48 +116,47 @@ TEST_F(WindowSessionTest, ReadKeyShowsTheScreenAndWaitsForTheWindowsKeys) {
     for (int timeout : windowLog.pumpTimeouts) EXPECT_NE(timeout, 0) << "no spinning while waiting";
 }
 
-// The close button hands over to the program's own question, which draws
-// and reads keys as the program does; answered no, the adapter is as it was
-// (pixels, cursor, page) and the keys typed behind the answer go on to the
-// program. A second click while it asks, or a yes, ends with status 0.
-bool askedNo() {
-    setCursor(20, 2, 1);
-    writeCharAttr('?', 15, 1);
-    setCursor(0, 0, 1);
-    for (;;) {
-        const uint8_t key = readKey();
-        if (key == 'y' || key == 'n') return key == 'y';
-    }
-}
-
-TEST_F(WindowSessionTest, CloseAsksTheProgramsQuestionAndNoPutsTheScreenBack) {
+// A program that takes the window's close as a key reads it as 0 and
+// scanClose, behind the keys typed before it, even when the close came while
+// it was drawing; the screen is the program's to change. A program that
+// does not (the loader, the editor before its key loop) ends at once with
+// status 0.
+TEST_F(WindowSessionTest, CloseIsAKeyBehindTheKeysTypedBeforeIt) {
     setVideoMode(videoModeEga640x350);
     setDisplayPage(1);
-    plotPixel(16, 285, 9);
-    setCursor(5, 7, 1);
-    setCloseQuestion(askedNo);
+    setCloseIsKey(true);
+    // Drawing until the window is pumped during the work: the first such
+    // pump gives a key, the next the close.
+    auto drawUntilQueued = [](size_t keys) {
+        for (long plotted = 0; host::keysQueued() < keys && plotted < 200'000'000; ++plotted)
+            plotPixel(static_cast<int16_t>(plotted % 640), 20, 9);
+    };
+    windowLog.typed = {'x'};
+    drawUntilQueued(1);
     windowLog.closeClicks = 1;
-    windowLog.typed = {'x', 'n', 'b'};
-    EXPECT_EQ(readKey(), 'b') << "the question takes the keys up to its answer";
-    EXPECT_EQ(windowLog.lastScreen.at(16, 285), 9) << "the question is taken away";
-    uint8_t row = 0, column = 0;
-    getCursor(1, &row, &column);
-    EXPECT_EQ(row, 5);
-    EXPECT_EQ(column, 7);
-    setCloseQuestion(nullptr);
+    drawUntilQueued(3);
+    windowLog.typed = {'b'};
+    plotPixel(16, 285, 9);
+    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(readKey(), keyExtended);
+    EXPECT_EQ(readKey(), scanClose);
+    EXPECT_EQ(readKey(), 'b');
+    EXPECT_EQ(windowLog.lastScreen.at(16, 285), 9) << "the platform draws no question";
+    setCloseIsKey(false);
 }
 
-TEST(WindowSessionDeathTest, CloseEndsOnYesOrASecondClick) {
-    for (const auto& [typed, clicks] : {std::pair<char, int>{'y', 1}, {'q', 2}}) {
+TEST(WindowSessionDeathTest, CloseEndsAtOnceWhenItIsNoKey) {
+    for (const bool wasKey : {false, true}) {
         EXPECT_EXIT(
             {
                 windowLog = {};
                 host::configureSession(windowConfig(true));
                 host::resetAdapter(host::AdapterKind::vga);
                 setVideoMode(videoModeEga640x350);
-                setCloseQuestion(askedNo);
-                windowLog.closeClicks = clicks;
-                windowLog.typed = {static_cast<uint8_t>(typed)};
+                setCloseIsKey(wasKey);
+                setCloseIsKey(false);
+                windowLog.closeClicks = 1;
+                windowLog.typed = {'y'};
                 readKey();
                 std::_Exit(8);
             },
@@ -375,13 +374,12 @@ host::SessionConfig consoleConfig() {
     config.programName = "glymload";
     config.stdoutIsConsole = [] { return true; };
     config.clearConsole = [] { ++consoleLog.clears; };
-    config.loadConsoleFont = [](const uint8_t* table, int count, int height, char* error,
-                                size_t size) {
+    config.loadConsoleFont = [](const uint8_t* table, int count, int height) -> host::Failure {
         consoleLog.table.assign(table, table + count * height);
         consoleLog.count = count;
         consoleLog.height = height;
-        if (consoleLog.fails) std::snprintf(error, size, "operation not permitted");
-        return !consoleLog.fails;
+        if (!consoleLog.fails) return std::nullopt;
+        return host::Error{"cannot load the font into this console", "operation not permitted", ""};
     };
     return config;
 }

@@ -11,12 +11,14 @@ namespace {
 using Env = std::map<std::string, std::string>;
 
 bool read(const Env& env, host::Settings* settings, std::string* error) {
-    return host::readSettings(
+    const host::Failure failed = host::readSettings(
         [&env](const char* name) -> const char* {
             auto it = env.find(name);
             return it == env.end() ? nullptr : it->second.c_str();
         },
-        settings, error);
+        settings);
+    if (failed) *error = failed->message();
+    return !failed;
 }
 
 TEST(Settings, DefaultsAndAcceptedValues) {

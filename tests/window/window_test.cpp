@@ -223,6 +223,43 @@ TEST_F(GlymoraWindow, ClosingTheWindowAsksTheExitQuestion) {
     EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
 }
 
+// A close while the editor draws (F9 moves every glyph and draws the panel
+// again) is asked when the drawing is done; one in a prompt asks over the
+// prompt, and N gives the prompt back with what was typed, to type on.
+TEST_F(GlymoraWindow, ClosingWhileDrawingOrInAPromptAsksAtTheNextKeyWait) {
+    waitForScreen(workingScreenFrames(), "before-busy-close");
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", windowId_}), 0);
+    const std::vector<Expectation> browserLegend =
+        textPixels("F1 Load 8x8", 20, 2, host::romFont8x14, 14, 2, 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(xdotool({"key", "F9"}), 0);
+        ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+        waitForScreen(exitQuestion(), "busy-close-question");
+        ASSERT_EQ(xdotool({"type", "n"}), 0);
+        waitForScreen(browserLegend, "busy-close-no");
+    }
+
+    ASSERT_EQ(xdotool({"key", "F6"}), 0);
+    ASSERT_EQ(xdotool({"type", "ab"}), 0);
+    waitForScreen(textPixels("File name to save as ab", 20, 2, host::romFont8x14, 14, lightGrey, 0),
+                  "save-prompt");
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    waitForScreen(exitQuestion(), "prompt-close-question");
+    ASSERT_EQ(xdotool({"type", "n"}), 0);
+    ASSERT_EQ(xdotool({"type", "c"}), 0);
+    waitForScreen(
+        textPixels("File name to save as abc", 20, 2, host::romFont8x14, 14, lightGrey, 0),
+        "prompt-close-no");
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    waitForScreen(browserLegend, "prompt-left");
+    ASSERT_TRUE(askWindowToClose(window_.display(), windowId_));
+    waitForScreen(exitQuestion(), "close-question-yes");
+    ASSERT_EQ(xdotool({"type", "y"}), 0);
+    auto status = window_.program().wait(10000);
+    ASSERT_TRUE(status.has_value()) << "glymora did not end after close, y";
+    EXPECT_EQ(*status, 0) << readFile(dir_ / "err.txt");
+}
+
 // The title bar says which font and character the user is at; the screen
 // itself has no such line.
 TEST_F(GlymoraWindow, TitleNamesTheFontAndTheCharacter) {

@@ -22,7 +22,7 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
-#include "fontfile/test_page.h"
+#include "testpage/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"

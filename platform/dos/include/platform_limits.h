@@ -14,3 +14,7 @@ constexpr unsigned savePathBytes = 128;
 // and the font's table, lie beyond it (platform/far_memory.h) and come in
 // through that window when they are reached.
 constexpr unsigned nearGlyphRowBytes = 1024;
+
+// A program here has no window to close: no key wait ever reads the close
+// (scanClose), so the editor's answer to it is left out of the program.
+constexpr bool windowCloses = false;

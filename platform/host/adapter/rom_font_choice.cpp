@@ -23,25 +23,21 @@ const RomFonts& romFonts() {
     return chosen();
 }
 
-bool loadRomFontsFile(const std::string& path, std::string* error) {
+Failure loadRomFontsFile(const std::string& path) {
     static std::vector<uint8_t> tables(bytes8x8 + bytes8x14 + bytes8x16);
     // Read apart first: a file refused leaves the fonts in use as they were.
     std::vector<uint8_t> read(tables.size());
     std::FILE* file = openFileForReading(path.c_str());
-    if (!file) {
-        *error = "cannot read the ROM fonts " + path;
-        return false;
-    }
+    if (!file) return Error{"cannot read the ROM fonts " + path, "", path};
     const size_t got = std::fread(read.data(), 1, read.size(), file);
     const bool longer = std::fgetc(file) != EOF;
     std::fclose(file);
-    if (got != read.size() || longer) {
-        *error = "the ROM fonts " + path + " are not 9728 bytes (8x8, 8x14 and 8x16 sets)";
-        return false;
-    }
+    if (got != read.size() || longer)
+        return Error{"the ROM fonts " + path + " are not 9728 bytes (8x8, 8x14 and 8x16 sets)", "",
+                     path};
     tables = read;
     chosen() = {tables.data(), tables.data() + bytes8x8, tables.data() + bytes8x8 + bytes8x14};
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace host

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/error.h"
+
 namespace host {
 
 extern const uint8_t romFont8x8[256 * 8];
@@ -21,7 +23,7 @@ struct RomFonts {
 const RomFonts& romFonts();
 // Takes the tables from a file of 2048 + 3584 + 4096 bytes (the 8x8, 8x14
 // and 8x16 sets, glyph after glyph), as another adapter's BIOS gives them.
-// On failure the message names the file.
-bool loadRomFontsFile(const std::string& path, std::string* error);
+// An error's message names the file.
+Failure loadRomFontsFile(const std::string& path);
 
 }  // namespace host

@@ -11,3 +11,7 @@ constexpr unsigned savePathBytes = 4096;
 // The editor's glyph rows that stay in the program's own memory: here all of
 // them (0: no limit).
 constexpr unsigned nearGlyphRowBytes = 0;
+
+// The window's close comes as a key (scanClose) that the editor's key waits
+// answer with the exit question.
+constexpr bool windowCloses = true;

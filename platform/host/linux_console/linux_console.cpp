@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fontfile/formats/font.h"
@@ -80,6 +81,12 @@ bool setCp437UnicodeMap() {
     return setUnicodeMap(pairs);
 }
 
+// The console's refusal of a font, for "cannot load the font into this
+// console: <why>".
+Error refused(std::string why) {
+    return {"cannot load the font into this console", std::move(why), ""};
+}
+
 }  // namespace
 
 ConsoleCalls setConsoleCalls(const ConsoleCalls& replacement) {
@@ -100,18 +107,13 @@ void clearVirtualConsole() {
     writeAll(clearSequence, sizeof clearSequence - 1);
 }
 
-bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* error,
-                            size_t errorSize) {
-    if (count < 1 || count > largestGlyphCount) {
-        std::snprintf(error, errorSize, "a console font has 1 to %d glyphs, not %d",
-                      largestGlyphCount, count);
-        return false;
-    }
-    if (height < 1 || height > consoleGlyphSlotRows) {
-        std::snprintf(error, errorSize, "a console glyph has 1 to %d rows, not %d",
-                      consoleGlyphSlotRows, height);
-        return false;
-    }
+Failure loadVirtualConsoleFont(const uint8_t* table, int count, int height) {
+    if (count < 1 || count > largestGlyphCount)
+        return refused("a console font has 1 to " + std::to_string(largestGlyphCount) +
+                       " glyphs, not " + std::to_string(count));
+    if (height < 1 || height > consoleGlyphSlotRows)
+        return refused("a console glyph has 1 to " + std::to_string(consoleGlyphSlotRows) +
+                       " rows, not " + std::to_string(height));
     std::vector<unsigned char> slots(static_cast<size_t>(count) * consoleGlyphSlotRows, 0);
     for (int c = 0; c < count; ++c)
         std::memcpy(&slots[static_cast<size_t>(c) * consoleGlyphSlotRows],
@@ -124,26 +126,21 @@ bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* e
     request.height = static_cast<unsigned>(height);
     request.charcount = static_cast<unsigned>(count);
     request.data = slots.data();
-    if (calls.ioctl(consoleDescriptor, KDFONTOP, &request) != 0) {
-        std::snprintf(error, errorSize, "%s", std::strerror(errno));
-        return false;
-    }
-    if (count == fontformats::glyphCount && !setCp437UnicodeMap()) {
-        std::snprintf(error, errorSize, "cannot set its Unicode map: %s", std::strerror(errno));
-        return false;
-    }
-    return true;
+    if (calls.ioctl(consoleDescriptor, KDFONTOP, &request) != 0)
+        return refused(std::strerror(errno));
+    if (count == fontformats::glyphCount && !setCp437UnicodeMap())
+        return refused(std::string("cannot set its Unicode map: ") + std::strerror(errno));
+    return std::nullopt;
 }
 
-bool setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map, char* error, size_t errorSize) {
+Failure setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map) {
     std::vector<unipair> pairs;
     for (const WholeFont::Entry& e : map)
         if (e.character <= 0xFFFF)
             pairs.push_back({static_cast<unsigned short>(e.character), e.glyph});
     if (pairs.size() > 0xFFFF) pairs.resize(0xFFFF);
-    if (setUnicodeMap(pairs)) return true;
-    std::snprintf(error, errorSize, "cannot set its Unicode map: %s", std::strerror(errno));
-    return false;
+    if (setUnicodeMap(pairs)) return std::nullopt;
+    return refused(std::string("cannot set its Unicode map: ") + std::strerror(errno));
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/error.h"
 #include "platform/host/files/foreign_font.h"
 
 namespace host {
@@ -14,12 +15,11 @@ bool stdoutIsVirtualConsole();
 // Clears the console screen and homes its cursor, as a text mode set would.
 void clearVirtualConsole();
 // Loads `count` glyphs of `height` rows (one byte a row, glyphs back to back)
-// as the console font. On failure writes a plain message into `error` and
-// returns false.
-bool loadVirtualConsoleFont(const uint8_t* table, int count, int height, char* error,
-                            size_t errorSize);
+// as the console font. An error says "cannot load the font into this
+// console" and why, in plain words.
+Failure loadVirtualConsoleFont(const uint8_t* table, int count, int height);
 // Makes `map` the console's Unicode map (characters past U+FFFF, which the
-// console cannot name, are left out).
-bool setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map, char* error, size_t errorSize);
+// console cannot name, are left out); an error as loadVirtualConsoleFont's.
+Failure setVirtualConsoleMap(const std::vector<WholeFont::Entry>& map);
 
 }  // namespace host

@@ -22,24 +22,20 @@ constexpr uint8_t noDisplay = 0x00;
 constexpr uint8_t egaMemory256k = 0x03;
 // Selector 4 is the upper half of the 8x8 set (characters 128 to 255).
 constexpr uint8_t romFont8x8UpperSelector = 4;
-constexpr int errorSize = 256;
 
 // A console font read whole (up to the console's 512 glyphs) goes in whole
 // with its own Unicode table, as the console's own font loader does.
 void loadIntoConsole(const uint8_t* table, int count, int height) {
-    char error[errorSize] = "";
     WholeFont whole;
     const SessionConfig& config = sessionConfig();
+    Failure failed;
     if (config.setConsoleMap && wholeFontFor(table, count, height, &whole)) {
-        if (config.loadConsoleFont(whole.rows.data(), whole.count, height, error, sizeof error) &&
-            config.setConsoleMap(whole.map, error, sizeof error))
-            return;
-    } else if (config.loadConsoleFont(table, count, height, error, sizeof error)) {
-        return;
+        failed = config.loadConsoleFont(whole.rows.data(), whole.count, height);
+        if (!failed) failed = config.setConsoleMap(whole.map);
+    } else {
+        failed = config.loadConsoleFont(table, count, height);
     }
-    std::fprintf(stderr, "%s: cannot load the font into this console: %s\n",
-                 sessionConfig().programName, error);
-    endProgram(1);
+    if (failed) cannotGoOn(*failed);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ std::string placeOf(std::string_view script, size_t offset) {
 
 }  // namespace
 
-bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::string* error) {
+Failure parseKeyScript(std::string_view script, std::vector<uint8_t>* keys) {
     std::vector<uint8_t> parsed;
     size_t at = 0;
     while (at < script.size()) {
@@ -282,45 +282,33 @@ bool parseKeyScript(std::string_view script, std::vector<uint8_t>* keys, std::st
             while (at < script.size() && !isBlank(script[at])) ++at;
             ok = parseToken(script.substr(start, at - start), &parsed);
         }
-        if (!ok) {
-            *error = placeOf(script, start) + ": unknown key " +
-                     quoteToken(script.substr(start, at - start));
-            return false;
-        }
+        if (!ok)
+            return Error{placeOf(script, start),
+                         "unknown key " + quoteToken(script.substr(start, at - start)), ""};
     }
     keys->insert(keys->end(), parsed.begin(), parsed.end());
-    return true;
+    return std::nullopt;
 }
 
 // Far more than any session of keys; /dev/zero and the like are stopped here.
 constexpr size_t largestKeyScriptBytes = 4 * 1024 * 1024;
 
-bool loadKeyScript(const std::string& path, std::vector<uint8_t>* keys, std::string* error) {
+Failure loadKeyScript(const std::string& path, std::vector<uint8_t>* keys) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = "cannot read the key script " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!file) return Error{"cannot read the key script " + path, std::strerror(errno), path};
     std::vector<uint8_t> bytes;
     const WholeFile read = readWholeFile(file, largestKeyScriptBytes, &bytes);
     std::fclose(file);
-    if (read == WholeFile::tooLarge) {
-        *error = "key script " + path + " is larger than " +
-                 std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
-                 " MB; no script of keys is that long";
-        return false;
-    }
-    if (read == WholeFile::failed) {
-        *error = "cannot read the key script " + path;
-        return false;
-    }
+    if (read == WholeFile::tooLarge)
+        return Error{"key script " + path + " is larger than " +
+                         std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
+                         " MB; no script of keys is that long",
+                     "", path};
+    if (read == WholeFile::failed) return Error{"cannot read the key script " + path, "", path};
     const std::string script(bytes.begin(), bytes.end());
-    std::string problem;
-    if (!parseKeyScript(script, keys, &problem)) {
-        *error = "key script " + path + ": " + problem;
-        return false;
-    }
-    return true;
+    if (Failure failed = parseKeyScript(script, keys))
+        return Error{"key script " + path, failed->message(), path};
+    return std::nullopt;
 }
 
 }  // namespace host

@@ -5,8 +5,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 
 #include "platform/files.h"
+#include "platform/host/files/foreign_font.h"
 
 namespace host {
 
@@ -87,10 +89,13 @@ bool readPng(FILE* file, std::vector<uint8_t>* pixels, std::vector<png_bytep>* r
 
 }  // namespace
 
-bool writeScreenPng(const IndexedImage& image, const char* path) {
+Failure writeScreenPng(const IndexedImage& image, const char* path) {
+    const auto cannotWrite = [path](std::string why) {
+        return Error{std::string("cannot write the screen to ") + path, std::move(why), path};
+    };
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height)
-        return false;
+        return cannotWrite("");
     std::vector<uint8_t> pixels(image.pixels);
     for (auto& p : pixels) p &= 0x0F;
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
@@ -107,11 +112,13 @@ bool writeScreenPng(const IndexedImage& image, const char* path) {
     // that a failed write must not leave half overwritten.
     SaveTarget target;
     findSaveTarget(path, &target);
-    if (!target.usable) return false;
-    return saveThroughTempFile(&target, [&](FILE* file) {
-               return writePng(file, image, rows.data(), palette) && std::fflush(file) == 0 &&
-                      !std::ferror(file);
-           }) == saveDone;
+    if (target.usable && saveThroughTempFile(&target, [&](FILE* file) {
+                             return writePng(file, image, rows.data(), palette) &&
+                                    std::fflush(file) == 0 && !std::ferror(file);
+                         }) == saveDone)
+        return std::nullopt;
+    // The save sequence says why in the files' own way.
+    return cannotWrite(lastFileProblem());
 }
 
 bool readScreenPng(const char* path, IndexedImage* image) {

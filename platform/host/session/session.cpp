@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/files/foreign_font.h"
@@ -40,8 +41,7 @@ struct Session {
     Clock::time_point workStart{};
     bool interruptIgnored = false;
     bool dumped = false;
-    bool askingToClose = false;
-    bool (*closeQuestion)() = nullptr;
+    bool closeIsKey = false;
     std::function<void()> drawingObserver;
     std::vector<uint8_t> incoming;
     std::string title;      // as shown
@@ -148,41 +148,27 @@ void takeIncomingKeys(Session& s) {
     s.incoming.clear();
 }
 
-// Closing the window asks the program's close question, if it has one,
-// over whatever is on the screen, so that one click cannot lose unsaved
-// work. Yes ends the program; no puts the adapter back exactly as it was
-// (the question may stand over a prompt with its cursor) and the program
-// goes on where it stood.
-void askBeforeClosing(Session& s) {
-    if (s.closeQuestion == nullptr || s.askingToClose) endProgram(0);
-    s.askingToClose = true;
-    AdapterState& a = adapter();
-    std::deque<uint8_t> heldBack;
-    heldBack.swap(a.keys);
-    const uint8_t mode = a.mode;
-    const uint8_t displayedPage = a.displayedPage;
-    const std::vector<std::vector<uint8_t>> pages(std::begin(a.pages), std::end(a.pages));
-    const std::vector<TextCell> text = a.text;
-    CursorPosition cursors[cursorPages];
-    std::copy(std::begin(a.cursors), std::end(a.cursors), cursors);
-    const bool ends = s.closeQuestion();
-    markScreenChanged();
-    presentScreen();
-    if (ends) endProgram(0);
-    a.mode = mode;
-    a.displayedPage = displayedPage;
-    std::copy(pages.begin(), pages.end(), std::begin(a.pages));
-    a.text = text;
-    std::copy(std::begin(cursors), std::end(cursors), a.cursors);
-    heldBack.insert(heldBack.end(), a.keys.begin(), a.keys.end());
-    a.keys.swap(heldBack);
-    refreshDrawTarget();
-    markScreenChanged();
-    presentScreen();
-    s.askingToClose = false;
+// A close of the window is the program's key while it takes it as one (the
+// editor asks its exit question at the key wait that reads it); otherwise it
+// ends the program at once. The dump is written at exit.
+void takeClose(Session& s) {
+    if (!s.closeIsKey) endProgram(0);
+    adapter().keys.insert(adapter().keys.end(), {keyExtended, scanClose});
 }
 
 }  // namespace
+
+void endWithError(const Error& error) {
+    std::fprintf(stderr, "%s: %s\n", sessionConfig().programName, error.message().c_str());
+    endProgram(1);
+}
+
+void cannotGoOn(const Error& error) {
+    const SessionConfig& c = session().config;
+    if (c.cannotGoOn) c.cannotGoOn(error);
+    // An answer that returns is taken as the end all the same.
+    endProgram(1);
+}
 
 void configureSession(SessionConfig config) {
     Session& s = session();
@@ -192,7 +178,7 @@ void configureSession(SessionConfig config) {
     refreshDrawTarget();
     s.window.reset();
     s.dumped = false;
-    s.closeQuestion = nullptr;
+    s.closeIsKey = false;
 }
 
 const SessionConfig& sessionConfig() {
@@ -225,13 +211,9 @@ void decideDisplay() {
         s.lastPresent = s.workStart = Clock::now();
         return;
     }
-    if (c.loader) {
-        std::fprintf(stderr,
-                     "%s: nowhere to install the font: standard output is not a Linux console "
-                     "and no window can be opened\n",
-                     c.programName);
-        endProgram(1);
-    }
+    if (c.loader)
+        cannotGoOn(Error{"nowhere to install the font",
+                         "standard output is not a Linux console and no window can be opened", ""});
     // No display at all: the video BIOS answers as a machine without EGA or VGA.
     adapter().kind = AdapterKind::none;
 }
@@ -258,8 +240,8 @@ void adapterCheckpoint() {
 
 }  // namespace host
 
-void setCloseQuestion(bool (*ask)()) {
-    host::session().closeQuestion = ask;
+void setCloseIsKey(bool isKey) {
+    host::session().closeIsKey = isKey;
 }
 
 bool textScreenStaysInWindow() {
@@ -330,9 +312,7 @@ void pumpWindow(int timeoutMs) {
     takeIncomingKeys(s);
     // A wait is over: what the program draws next is new work.
     if (timeoutMs != 0) s.workStart = Clock::now();
-    // The loader's window closes at once; the editor's asks first. The dump
-    // is written at exit.
-    if (!open) askBeforeClosing(s);
+    if (!open) takeClose(s);
     serviceSignals();
 }
 
@@ -370,12 +350,10 @@ void writeScreenDumpOnce() {
     Session& s = session();
     if (s.dumped || s.config.screenPath.empty()) return;
     s.dumped = true;
-    if (!writeScreenPng(renderDisplayedScreen(true), s.config.screenPath.c_str())) {
-        const std::string why = lastFileProblem();
-        std::fprintf(stderr, "%s: cannot write the screen to %s%s%s\n", s.config.programName,
-                     terminalText(s.config.screenPath).c_str(), why.empty() ? "" : ": ",
-                     terminalText(why).c_str());
-    }
+    if (const Failure failed =
+            writeScreenPng(renderDisplayedScreen(true), s.config.screenPath.c_str()))
+        std::fprintf(stderr, "%s: %s\n", s.config.programName,
+                     terminalText(failed->message()).c_str());
 }
 
 void serviceSignals() {

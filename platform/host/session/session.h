@@ -10,9 +10,14 @@
 #include <string>
 
 #include "platform/host/adapter/frontend.h"
+#include "platform/host/error.h"
 #include "platform/host/files/foreign_font.h"
 
 namespace host {
+
+// The programs' answer to an error they cannot go on after: its message
+// after the program's name on standard error, then the end with status 1.
+[[noreturn]] void endWithError(const Error& error);
 
 // What start-up hands over. Without a call to configureSession (unit tests)
 // the adapter lives in memory, pauses return at once and no dump is written.
@@ -26,12 +31,18 @@ struct SessionConfig {
     // The Linux virtual console, for the loader only.
     std::function<bool()> stdoutIsConsole;
     std::function<void()> clearConsole;
-    std::function<bool(const uint8_t*, int, int, char*, size_t)> loadConsoleFont;
+    std::function<Failure(const uint8_t*, int, int)> loadConsoleFont;
     // The console's Unicode map for a font with a table of its own.
-    std::function<bool(const std::vector<WholeFont::Entry>&, char*, size_t)> setConsoleMap;
+    std::function<Failure(const std::vector<WholeFont::Entry>&)> setConsoleMap;
+    // What the program does when a service it called cannot go on (the
+    // loader with nowhere to install its font, a console that refuses the
+    // font): main's choice; it does not return.
+    std::function<void(const Error&)> cannotGoOn = endWithError;
 };
 
 void configureSession(SessionConfig config);
+// Hands `error` to the program's cannotGoOn; does not return.
+[[noreturn]] void cannotGoOn(const Error& error);
 const SessionConfig& sessionConfig();
 
 enum class DisplayRoute : uint8_t { undecided, memory, window, virtualConsole };
@@ -74,8 +85,9 @@ void presentScreen();
 // `timeoutMs`, or less: the time until the window's text cursor next blinks.
 int untilCursorBlinks(int timeoutMs);
 // Pumps window events for up to timeoutMs into the key queue. When the
-// window is closed, the loader ends (exit status 0); the editor in mode 10h
-// asks its exit question first and ends only on yes or a second close.
+// window is closed, a program that takes the close as a key (setCloseIsKey)
+// finds 0 and scanClose queued behind the keys typed before it; any other
+// ends at once (exit status 0).
 void pumpWindow(int timeoutMs);
 // Waits for a key or the window's close without ending the program; false
 // when the window was closed.
@@ -86,9 +98,9 @@ bool waitForKeyOrClose();
 void installExitHooks();
 // The one way a program run ends on the host (as the DOS runtime's
 // endProgram): the screen dump written, the window left to the process
-// exit, then the exit with `status`. The services that cannot go on (keys
-// run out, no display for the loader, a console that refuses a font) end
-// here, as do the close question's yes and main's return.
+// exit, then the exit with `status`. Main's return ends here, as do the
+// keys of a script running out, a close the program does not take as a key
+// and main's answer to an error (SessionConfig::cannotGoOn).
 [[noreturn]] void endProgram(int status);
 // Writes the displayed screen to the configured PNG, once.
 void writeScreenDumpOnce();

@@ -26,36 +26,38 @@ constexpr Choice<AdapterKind> adapterChoices[] = {
 
 // An unset or empty variable keeps the default.
 template <typename Value, size_t count>
-bool choose(const char* variable, const char* text, const Choice<Value> (&choices)[count],
-            Value* value, std::string* error) {
-    if (!text || !*text) return true;
+Failure choose(const char* variable, const char* text, const Choice<Value> (&choices)[count],
+               Value* value) {
+    if (!text || !*text) return std::nullopt;
     for (const auto& choice : choices) {
         if (std::strcmp(choice.name, text) == 0) {
             *value = choice.value;
-            return true;
+            return std::nullopt;
         }
     }
-    *error = std::string(variable) + "=" + text + " is not a valid setting; accepted values: ";
+    Error error{std::string(variable) + "=" + text + " is not a valid setting", "", ""};
+    error.what += "; accepted values: ";
     for (size_t i = 0; i < count; ++i) {
-        if (i) *error += ", ";
-        *error += choices[i].name;
+        if (i) error.what += ", ";
+        error.what += choices[i].name;
     }
-    return false;
+    return error;
 }
 
 }  // namespace
 
-bool readSettings(const std::function<const char*(const char*)>& lookup, Settings* settings,
-                  std::string* error) {
+Failure readSettings(const std::function<const char*(const char*)>& lookup, Settings* settings) {
     Settings read;
-    if (!choose("GLYM_VIDEO", lookup("GLYM_VIDEO"), videoChoices, &read.video, error) ||
-        !choose("GLYM_ADAPTER", lookup("GLYM_ADAPTER"), adapterChoices, &read.adapter, error))
-        return false;
+    if (Failure failed = choose("GLYM_VIDEO", lookup("GLYM_VIDEO"), videoChoices, &read.video))
+        return failed;
+    if (Failure failed =
+            choose("GLYM_ADAPTER", lookup("GLYM_ADAPTER"), adapterChoices, &read.adapter))
+        return failed;
     if (const char* keys = lookup("GLYM_KEYS")) read.keysPath = keys;
     if (const char* screen = lookup("GLYM_SCREEN")) read.screenPath = screen;
     if (const char* fonts = lookup("GLYM_ROM_FONTS")) read.romFontsPath = fonts;
     *settings = std::move(read);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace host

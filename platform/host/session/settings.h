@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/adapter/adapter.h"
+#include "platform/host/error.h"
 
 namespace host {
 
@@ -19,9 +20,8 @@ struct Settings {
 };
 
 // Reads the settings through `lookup` (getenv in the programs; null for an
-// unset variable). An unknown value gives false and a message naming the
-// setting, the value and the accepted values.
-bool readSettings(const std::function<const char*(const char*)>& lookup, Settings* settings,
-                  std::string* error);
+// unset variable). An unknown value is an error naming the setting, the
+// value and the accepted values.
+Failure readSettings(const std::function<const char*(const char*)>& lookup, Settings* settings);
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // The test page of a font in text mode.
-#include "fontfile/test_page.h"
+#include "testpage/test_page.h"
 
 #include <stdio.h>
 #include <string.h>
