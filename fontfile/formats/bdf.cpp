@@ -224,6 +224,19 @@ Refusal takeHeaderLine(BdfScan& s, const std::vector<std::string_view>& w, std::
                        const Lines& lines, ReadResult& result) {
     const std::string_view key = w[0];
     long* box = s.box;
+    if (key == "STARTCHAR") {
+        if (!s.hasBox) return "STARTCHAR before FONTBOUNDINGBOX";
+        if (s.glyphs.size() >= mostGlyphs) return "too many glyphs";
+        s.glyph = BdfGlyph{};
+        s.glyph.start = lines.start();
+        if (w.size() > 1) s.glyph.name = std::string(w[1]);
+        s.inChar = true;
+        return std::nullopt;
+    }
+    // The font's facts come from its header alone: lines between the entries
+    // (a second header among them) are kept as they came and change nothing,
+    // as a save writes the header back as it came.
+    if (!s.glyphs.empty()) return std::nullopt;
     if (key == "FONTBOUNDINGBOX") {
         if (!numbers(w, 4, box)) return "FONTBOUNDINGBOX needs four numbers";
         if (box[0] > glyphWidth) {
@@ -251,14 +264,7 @@ Refusal takeHeaderLine(BdfScan& s, const std::vector<std::string_view>& w, std::
         long count;
         if (!numbers(w, 1, &count) || count < 0 || count > static_cast<long>(mostGlyphs))
             return "CHARS " + std::string(w.size() > 1 ? w[1] : "") + " is no glyph count";
-        if (s.glyphs.empty()) s.headerEnd = lines.end();
-    } else if (key == "STARTCHAR") {
-        if (!s.hasBox) return "STARTCHAR before FONTBOUNDINGBOX";
-        if (s.glyphs.size() >= mostGlyphs) return "too many glyphs";
-        s.glyph = BdfGlyph{};
-        s.glyph.start = lines.start();
-        if (w.size() > 1) s.glyph.name = std::string(w[1]);
-        s.inChar = true;
+        s.headerEnd = lines.end();
     }
     return std::nullopt;
 }

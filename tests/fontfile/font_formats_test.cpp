@@ -351,6 +351,33 @@ TEST(BdfReader, PlacesGlyphsAgainstTheFontBoxsXOffset) {
     EXPECT_EQ(read.font.glyphs[1].rows[1], 0x10);
 }
 
+// The font's facts come from its header: a second header among the entries
+// (a file put together from two) changes neither the cell nor the
+// character set, so the font reads the same and a save reads back the same.
+TEST(BdfReader, TakesTheFontsFactsFromItsHeaderAlone) {
+    const std::string head =
+        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 2 -1 0\nCHARS 2\n"
+        "STARTCHAR A\nENCODING 65\nBBX 2 1 -1 1\nBITMAP\nC0\nENDCHAR\n";
+    const std::string tail =
+        "STARTCHAR B\nENCODING 66\nBBX 1 1 2 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const std::string secondHeader =
+        "STARTFONT 2.1\nFONTBOUNDINGBOX 8 2 4 0\nSTARTPROPERTIES 2\n"
+        "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 9\n";
+    const ReadResult plain = fontformats::readBdf(bytesOf(head + tail));
+    const ReadResult joined = fontformats::readBdf(bytesOf(head + secondHeader + tail));
+    ASSERT_EQ(plain.error, "");
+    ASSERT_EQ(joined.error, "");
+    ASSERT_EQ(joined.font.glyphs.size(), 2u);
+    for (size_t g = 0; g < 2; ++g) EXPECT_EQ(joined.font.glyphs[g], plain.font.glyphs[g]) << g;
+    EXPECT_EQ(joined.font.table, plain.font.table);
+    std::vector<uint8_t> written;
+    ASSERT_EQ(fontformats::writeFont(Format::bdf, joined.font, {}, written), "");
+    const ReadResult again = fontformats::readBdf(written);
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(again.font.glyphs, joined.font.glyphs);
+    EXPECT_EQ(again.font.table, joined.font.table);
+}
+
 // A font in codes of its own (and one whose registry got lost) keeps its
 // codes and registry through a BDF written again, and fills code page 437
 // slots by code.
