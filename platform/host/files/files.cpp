@@ -66,15 +66,22 @@ const std::string& lastFileProblem() {
 
 namespace host {
 
-WholeFile readWholeFile(std::FILE* file, size_t limit, std::vector<uint8_t>* bytes) {
+Failure readWholeFile(std::FILE* file, size_t limit, std::vector<uint8_t>* bytes) {
     bytes->clear();
     uint8_t chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes->insert(bytes->end(), chunk, chunk + got);
-        if (bytes->size() > limit) return WholeFile::tooLarge;
+        if (bytes->size() > limit) {
+            constexpr size_t megabyte = 1024 * 1024;
+            const std::string size = limit % megabyte == 0
+                                         ? std::to_string(limit / megabyte) + " MB"
+                                         : std::to_string(limit) + " bytes";
+            return Error{"cannot read the file whole", "larger than " + size, ""};
+        }
     }
-    return std::ferror(file) ? WholeFile::failed : WholeFile::read;
+    if (std::ferror(file)) return Error{"cannot read the file whole", strerror(errno), ""};
+    return std::nullopt;
 }
 
 }  // namespace host

@@ -232,9 +232,8 @@ host::OutlineFontHooks& outlineHooks() {
 // cannot be made.
 bool makeFromOutline(const char* name, FILE* file, fontformats::ReadResult& read) {
     std::vector<uint8_t> bytes;
-    const bool whole =
-        fseek(file, 0, SEEK_SET) == 0 &&
-        host::readWholeFile(file, fontformats::maxOutlineBytes, &bytes) == host::WholeFile::read;
+    const bool whole = fseek(file, 0, SEEK_SET) == 0 &&
+                       !host::readWholeFile(file, fontformats::maxOutlineBytes, &bytes);
     fclose(file);
     if (!whole) {
         host::noteFileProblem("larger than 32 MB, or it could not be read to its end");
@@ -316,9 +315,8 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         return foreignFontRead;
     }
     std::vector<uint8_t> bytes;
-    const bool whole =
-        fseek(file, 0, SEEK_SET) == 0 &&
-        host::readWholeFile(file, fontformats::maxInputBytes, &bytes) == host::WholeFile::read;
+    const bool whole = fseek(file, 0, SEEK_SET) == 0 &&
+                       !host::readWholeFile(file, fontformats::maxInputBytes, &bytes);
     fclose(file);
     if (!whole) {
         host::noteFileProblem("larger than 4 MB, or it could not be read to its end");
