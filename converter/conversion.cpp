@@ -72,7 +72,7 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
-        error = target.foreignLink ? host::lastFileProblem()
+        error = target.foreignLink ? host::lastFileProblem().reason
                 : target.exists
                     ? "cannot be replaced (not a writable regular file)"
                     : "cannot create a file in its folder: no such folder, or a name too long";
