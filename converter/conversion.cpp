@@ -49,14 +49,13 @@ bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string
             error = std::strerror(errno);
         return false;
     }
-    const host::WholeFile read = host::readWholeFile(file, limit, &bytes);
-    if (read == host::WholeFile::tooLarge)
-        error = limit == fontformats::maxInputBytes
-                    ? "larger than 4 MB; no font is that large"
-                    : "larger than 32 MB; no outline font is taken that large";
-    if (read == host::WholeFile::failed) error = std::strerror(errno);
+    const host::Failure failed = host::readWholeFile(file, limit, &bytes);
+    if (failed) error = failed->reason;
+    if (failed && host::stoppedAtLimit(bytes, limit))
+        error += limit == fontformats::maxInputBytes ? "; no font is that large"
+                                                     : "; no outline font is taken that large";
     if (!standard) std::fclose(file);
-    return read == host::WholeFile::read;
+    return !failed;
 }
 
 // Writes through a new file beside the target that replaces it only when
@@ -73,7 +72,7 @@ bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
     if (!target.usable) {
-        error = target.foreignLink ? host::lastFileProblem()
+        error = target.foreignLink ? host::lastFileProblem().reason
                 : target.exists
                     ? "cannot be replaced (not a writable regular file)"
                     : "cannot create a file in its folder: no such folder, or a name too long";

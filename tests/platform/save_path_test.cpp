@@ -170,7 +170,9 @@ TEST_F(SavePathTest, AFailingSyncOrCloseFailsTheSave) {
             &target, [](std::FILE* file) { return std::fputs("new", file) >= 0; });
         host::setTempFileCalls(real);
         EXPECT_EQ(outcome, saveNotWritten);
-        EXPECT_EQ(host::lastFileProblem(), std::strerror(EIO));
+        EXPECT_EQ(host::lastFileProblem().reason, std::strerror(EIO));
+        EXPECT_EQ(host::lastFileProblem().what, "cannot save to " + name);
+        EXPECT_EQ(host::lastFileProblem().file, name);
         EXPECT_EQ(read(name), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1) << "a file left behind";
     }
@@ -247,7 +249,7 @@ TEST_F(SavePathTest, LinksOfOthersAreNotFollowedAnywhereOnThePath) {
         EXPECT_EQ(target.foreignLink, !c.followed);
         if (!c.followed) {
             EXPECT_EQ(
-                host::lastFileProblem(),
+                host::lastFileProblem().reason,
                 link + " is a link of another user in a folder others may write; not followed");
             continue;
         }
@@ -286,9 +288,9 @@ TEST_F(SavePathTest, TheRuleHoldsAlongChainsOfLinks) {
         SCOPED_TRACE(name);
         findSaveTarget(path(name).c_str(), &target);
         EXPECT_FALSE(target.usable);
-        EXPECT_NE(host::lastFileProblem().find("/shared/fonts is a link of another user"),
+        EXPECT_NE(host::lastFileProblem().reason.find("/shared/fonts is a link of another user"),
                   std::string::npos)
-            << host::lastFileProblem();
+            << host::lastFileProblem().reason;
     }
     // Put in place between the look and the save: the save makes nothing.
     fs::remove(path("shared/fonts"));

@@ -21,12 +21,12 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& data, std::string& er
         error = std::string("cannot open ") + path + ": " + std::strerror(errno);
         return false;
     }
-    const host::WholeFile read = host::readWholeFile(file, kMaxFileSize, &data);
+    const host::Failure failed = host::readWholeFile(file, kMaxFileSize, &data);
     std::fclose(file);
-    if (read != host::WholeFile::read) {
-        error = read == host::WholeFile::tooLarge
+    if (failed) {
+        error = host::stoppedAtLimit(data, kMaxFileSize)
                     ? std::string(path) + ": too large for a console font"
-                    : std::string("cannot read ") + path + ": " + std::strerror(errno);
+                    : std::string("cannot read ") + path + ": " + failed->reason;
         return false;
     }
     if (!fontformats::isGzip(data)) return true;

@@ -34,6 +34,14 @@ size_t folderLength(const char* path) {
     return slash ? static_cast<size_t>(slash - path) + 1 : 0;
 }
 
+// The problems noted for the title message: reading `name`, or saving to it.
+host::Error cannotRead(const char* name, std::string why) {
+    return {std::string("cannot read ") + name, std::move(why), name};
+}
+host::Error cannotSave(const char* name, std::string why) {
+    return {std::string("cannot save to ") + name, std::move(why), name};
+}
+
 bool copyPath(const char* from, char* to, size_t bytes) {
     const size_t length = strlen(from);
     if (length + 1 > bytes) return false;
@@ -47,18 +55,21 @@ namespace host {
 
 namespace {
 
-std::string& problem() {
-    static std::string why;
-    return why;
+Error& problem() {
+    static Error last;
+    return last;
 }
 
 }  // namespace
 
-void noteFileProblem(const std::string& why) {
-    problem() = why;
+void noteFileProblem(const Error& error) {
+    // Callers go on to report errno as well; the copy must not change it.
+    const int failure = errno;
+    problem() = error;
+    errno = failure;
 }
 
-const std::string& lastFileProblem() {
+const Error& lastFileProblem() {
     return problem();
 }
 
@@ -66,15 +77,22 @@ const std::string& lastFileProblem() {
 
 namespace host {
 
-WholeFile readWholeFile(std::FILE* file, size_t limit, std::vector<uint8_t>* bytes) {
+Failure readWholeFile(std::FILE* file, size_t limit, std::vector<uint8_t>* bytes) {
     bytes->clear();
     uint8_t chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes->insert(bytes->end(), chunk, chunk + got);
-        if (bytes->size() > limit) return WholeFile::tooLarge;
+        if (bytes->size() > limit) {
+            constexpr size_t megabyte = 1024 * 1024;
+            const std::string size = limit % megabyte == 0
+                                         ? std::to_string(limit / megabyte) + " MB"
+                                         : std::to_string(limit) + " bytes";
+            return Error{"cannot read the file whole", "larger than " + size, ""};
+        }
     }
-    return std::ferror(file) ? WholeFile::failed : WholeFile::read;
+    if (std::ferror(file)) return Error{"cannot read the file whole", strerror(errno), ""};
+    return std::nullopt;
 }
 
 }  // namespace host
@@ -148,12 +166,13 @@ FILE* openFileForReading(const char* name) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        host::noteFileProblem(strerror(errno));
+        host::noteFileProblem(cannotRead(name, strerror(errno)));
         return nullptr;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file");
+        host::noteFileProblem(
+            cannotRead(name, S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file"));
         close(fd);
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return nullptr;
@@ -347,10 +366,10 @@ std::deque<std::string> folderParts(const char* path) {
 void findSaveTarget(const char* name, SaveTarget* target) {
     memset(target, 0, sizeof *target);
     target->folder = -1;
-    host::noteFileProblem("");
+    host::noteFileProblem({});  // nothing in the way yet
     if (name[0] == 0) return;
     if (!copyPath(name, target->path, sizeof target->path)) {
-        host::noteFileProblem("the name is too long");
+        host::noteFileProblem(cannotSave(name, "the name is too long"));
         return;
     }
     // The path is walked a folder at a time, every link on it (a folder's
@@ -393,38 +412,40 @@ void findSaveTarget(const char* name, SaveTarget* target) {
     target->exists = exists || throughLink;
     if (walk.folder() < 0 || !walk.why().empty()) {
         target->foreignLink = walk.foreignLink();
-        host::noteFileProblem(walk.why().empty() ? "no such folder" : walk.why());
+        host::noteFileProblem(cannotSave(name, walk.why().empty() ? "no such folder" : walk.why()));
         return;
     }
     if (throughLink && !exists) {
-        host::noteFileProblem("a link to a file that does not exist; not followed");
+        host::noteFileProblem(
+            cannotSave(name, "a link to a file that does not exist; not followed"));
         return;
     }
     // A device, a pipe or a folder is never replaced by a plain file, and a
     // file that may not be written is not replaced either.
     if (exists && (!S_ISREG(info.st_mode) || endsInSlash)) {
-        host::noteFileProblem(S_ISDIR(info.st_mode) ? "it is a folder" : "no such folder");
+        host::noteFileProblem(
+            cannotSave(name, S_ISDIR(info.st_mode) ? "it is a folder" : "no such folder"));
         target->notAFile = S_ISDIR(info.st_mode);
         return;
     }
     if (endsInSlash) {
-        host::noteFileProblem("no such folder");
+        host::noteFileProblem(cannotSave(name, "no such folder"));
         return;
     }
     if (walk.linksFollowed() > 0) {
         // Later steps go by the path as walked, with no link left on it.
         if (!copyPath(walk.walkedPath(last).c_str(), target->path, sizeof target->path)) {
-            host::noteFileProblem("the name is too long");
+            host::noteFileProblem(cannotSave(name, "the name is too long"));
             return;
         }
     }
     if (exists && faccessat(walk.folder(), last.c_str(), W_OK, 0) != 0) {
-        host::noteFileProblem(strerror(errno));
+        host::noteFileProblem(cannotSave(name, strerror(errno)));
         return;
     }
     struct stat folderInfo;
     if (fstat(walk.folder(), &folderInfo) != 0) {
-        host::noteFileProblem(strerror(errno));
+        host::noteFileProblem(cannotSave(name, strerror(errno)));
         return;
     }
     target->folderDevice = folderInfo.st_dev;
@@ -444,8 +465,8 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
         fstat(walk.folder(), &info) != 0 || info.st_dev != target->folderDevice ||
         info.st_ino != target->folderInode) {
         errno = ENOENT;
-        host::noteFileProblem(walk.foreignLink() ? walk.why()
-                                                 : "its folder is gone or was replaced");
+        host::noteFileProblem(cannotSave(
+            target->path, walk.foreignLink() ? walk.why() : "its folder is gone or was replaced"));
         return nullptr;
     }
     // Opened for reading, the folder can be put on the disk after the
@@ -466,7 +487,7 @@ FILE* createTempFile(SaveTarget* target, char* tempName) {
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            host::noteFileProblem(strerror(errno));
+            host::noteFileProblem(cannotSave(target->path, strerror(errno)));
             closeFolder(target);
             return nullptr;
         }
@@ -494,9 +515,10 @@ bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     // replaces, or a new file's.
     bool ok = fflush(file) == 0 && fchmod(fileno(file), target->mode) == 0 &&
               tempFileCalls.sync(fileno(file)) == 0;
-    if (!ok || ferror(file)) host::noteFileProblem(strerror(errno ? errno : EIO));
+    if (!ok || ferror(file))
+        host::noteFileProblem(cannotSave(target->path, strerror(errno ? errno : EIO)));
     if (tempFileCalls.close(file) != 0) {
-        if (ok) host::noteFileProblem(strerror(errno));
+        if (ok) host::noteFileProblem(cannotSave(target->path, strerror(errno)));
         ok = false;
     }
     const char* tempBase = tempName + folderLength(tempName);
@@ -504,7 +526,7 @@ bool commitTempFile(FILE* file, const char* tempName, SaveTarget* target) {
     // renameat replaces the entry itself and never follows a link there.
     if (!ok || target->folder < 0) return false;
     if (renameat(target->folder, tempBase, target->folder, targetBase) != 0) {
-        host::noteFileProblem(strerror(errno));
+        host::noteFileProblem(cannotSave(target->path, strerror(errno)));
         return false;
     }
     // The folder's entries reach the disk, so that the rename lasts.

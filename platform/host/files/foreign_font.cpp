@@ -227,40 +227,48 @@ host::OutlineFontHooks& outlineHooks() {
     return hooks;
 }
 
+// Notes why reading `name`, or saving to it, failed.
+void cannotRead(const char* name, std::string why) {
+    host::noteFileProblem({std::string("cannot read ") + name, std::move(why), name});
+}
+void cannotSave(const char* name, std::string why) {
+    host::noteFileProblem({std::string("cannot save to ") + name, std::move(why), name});
+}
+
 // An outline font's file read whole, the height asked for and the font made
 // of it; what F4 and the loader get. False, with the problem noted, when it
 // cannot be made.
 bool makeFromOutline(const char* name, FILE* file, fontformats::ReadResult& read) {
     std::vector<uint8_t> bytes;
-    const bool whole =
-        fseek(file, 0, SEEK_SET) == 0 &&
-        host::readWholeFile(file, fontformats::maxOutlineBytes, &bytes) == host::WholeFile::read;
+    const bool whole = fseek(file, 0, SEEK_SET) == 0 &&
+                       !host::readWholeFile(file, fontformats::maxOutlineBytes, &bytes);
     fclose(file);
     if (!whole) {
-        host::noteFileProblem("larger than 32 MB, or it could not be read to its end");
+        cannotRead(name, "larger than 32 MB, or it could not be read to its end");
         return false;
     }
     const host::OutlineFontHooks& hooks = outlineHooks();
     if (hooks.askHeight == nullptr) {
-        host::noteFileProblem(
+        cannotRead(
+            name,
             "an outline font; make a text-mode font of it first: glymconv --height N FONT OUT.psf");
         return false;
     }
     // The file checked first: the height is asked only for one that can be made.
     read = fontformats::readFont(Format::outline, bytes, {});
     if (!read.shapeRefused) {
-        host::noteFileProblem(read.error);
+        cannotRead(name, read.error);
         return false;
     }
     fontformats::ReadOptions options;
     options.height = hooks.askHeight(name);
     if (options.height == 0) {
-        host::noteFileProblem("an outline font, and no character height (8 to 32) was given");
+        cannotRead(name, "an outline font, and no character height (8 to 32) was given");
         return false;
     }
     read = fontformats::readFont(Format::outline, bytes, options);
     if (!read.error.empty()) {
-        host::noteFileProblem(read.error);
+        cannotRead(name, read.error);
         return false;
     }
     return true;
@@ -308,7 +316,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         details.record = fontformats::encodeFontDetails(read.font);
         if (!fontIntoStore(read.font, details, font)) {
             freeGlyphStore(font);
-            host::noteFileProblem("not enough memory for its glyphs");
+            cannotRead(name, "not enough memory for its glyphs");
             return foreignFontUnusable;
         }
         *height = static_cast<int16_t>(read.font.height);
@@ -316,12 +324,11 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         return foreignFontRead;
     }
     std::vector<uint8_t> bytes;
-    const bool whole =
-        fseek(file, 0, SEEK_SET) == 0 &&
-        host::readWholeFile(file, fontformats::maxInputBytes, &bytes) == host::WholeFile::read;
+    const bool whole = fseek(file, 0, SEEK_SET) == 0 &&
+                       !host::readWholeFile(file, fontformats::maxInputBytes, &bytes);
     fclose(file);
     if (!whole) {
-        host::noteFileProblem("larger than 4 MB, or it could not be read to its end");
+        cannotRead(name, "larger than 4 MB, or it could not be read to its end");
         return foreignFontUnusable;
     }
     if (rawByName) {
@@ -348,10 +355,9 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
         *height = static_cast<int16_t>(read.info.height);
     if (!read.error.empty() || read.font.height < 1 || read.font.height > mostGlyphRows ||
         read.font.glyphs.empty() || read.font.glyphs.size() > static_cast<size_t>(mostFontGlyphs)) {
-        host::noteFileProblem(!read.error.empty()
-                                  ? read.error
-                                  : "glyphs of " + std::to_string(read.font.height) +
-                                        " rows; 1 to 32 can be used here");
+        cannotRead(name, !read.error.empty() ? read.error
+                                             : "glyphs of " + std::to_string(read.font.height) +
+                                                   " rows; 1 to 32 can be used here");
         return foreignFontUnusable;
     }
     details.format = *format;
@@ -362,7 +368,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
     if (*format == Format::bdf) details.slots = cp437Slots(read.font);
     if (!fontIntoStore(read.font, details, font)) {
         freeGlyphStore(font);
-        host::noteFileProblem("not enough memory for its glyphs");
+        cannotRead(name, "not enough memory for its glyphs");
         return foreignFontUnusable;
     }
     *height = static_cast<int16_t>(read.font.height);
@@ -389,7 +395,7 @@ ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* store, 
     const std::string error =
         fontformats::writeFont(*format, font, options, saveBytes(), &warnings);
     if (!error.empty()) {
-        host::noteFileProblem(error);
+        cannotSave(saveName, error);
         return foreignSaveFailed;
     }
     std::string facts;

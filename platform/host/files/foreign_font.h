@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host/error.h"
 
 namespace host {
 
@@ -39,10 +40,12 @@ struct OutlineFontHooks {
 };
 void setOutlineFontHooks(const OutlineFontHooks& hooks);
 
-// Why the last file operation failed, in the system's words (or a reader's),
-// for the messages about it.
-void noteFileProblem(const std::string& why);
-const std::string& lastFileProblem();
+// The last file operation that failed: the core's file calls answer only
+// true or false, so the host keeps here what failed and why, in the system's
+// words (or a reader's), for the messages about it (their reason). A save's
+// first look at its target clears it.
+void noteFileProblem(const Error& error);
+const Error& lastFileProblem();
 // Says a message about a file to the user: on standard error, and in the
 // window's title until the font next changes.
 void tellUser(const std::string& line);

@@ -40,15 +40,10 @@ bool readShownFile(const char* name, char* why, size_t whyBytes) {
         return false;
     }
     std::vector<uint8_t> bytes;
-    const host::WholeFile whole = host::readWholeFile(file, fontformats::mostArtBytes, &bytes);
-    const int error = errno;
+    const host::Failure failed = host::readWholeFile(file, fontformats::mostArtBytes, &bytes);
     fclose(file);
-    if (whole == host::WholeFile::tooLarge) {
-        say(why, whyBytes, "larger than 4 MB");
-        return false;
-    }
-    if (whole == host::WholeFile::failed) {
-        say(why, whyBytes, strerror(error));
+    if (failed) {
+        say(why, whyBytes, failed->reason);
         return false;
     }
     fontformats::ArtRead read = fontformats::readArt(bytes, name);

@@ -40,7 +40,7 @@ void reportFileError(bool saving, const char* name, FileProblem problem) {
             why = "not enough memory for its glyphs";
             break;
         case fromPlatform:
-            why = host::lastFileProblem();
+            why = host::lastFileProblem().reason;
             if (why.empty()) why = errno ? std::strerror(errno) : "it failed";
             break;
     }

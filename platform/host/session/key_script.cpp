@@ -297,14 +297,13 @@ Failure loadKeyScript(const std::string& path, std::vector<uint8_t>* keys) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return Error{"cannot read the key script " + path, std::strerror(errno), path};
     std::vector<uint8_t> bytes;
-    const WholeFile read = readWholeFile(file, largestKeyScriptBytes, &bytes);
+    const Failure read = readWholeFile(file, largestKeyScriptBytes, &bytes);
     std::fclose(file);
-    if (read == WholeFile::tooLarge)
-        return Error{"key script " + path + " is larger than " +
-                         std::to_string(largestKeyScriptBytes / (1024 * 1024)) +
-                         " MB; no script of keys is that long",
-                     "", path};
-    if (read == WholeFile::failed) return Error{"cannot read the key script " + path, "", path};
+    if (read && stoppedAtLimit(bytes, largestKeyScriptBytes))
+        return Error{
+            "key script " + path + " is " + read->reason + "; no script of keys is that long", "",
+            path};
+    if (read) return Error{"cannot read the key script " + path, "", path};
     const std::string script(bytes.begin(), bytes.end());
     if (Failure failed = parseKeyScript(script, keys))
         return Error{"key script " + path, failed->message(), path};

@@ -118,7 +118,7 @@ Failure writeScreenPng(const IndexedImage& image, const char* path) {
                          }) == saveDone)
         return std::nullopt;
     // The save sequence says why in the files' own way.
-    return cannotWrite(lastFileProblem());
+    return cannotWrite(lastFileProblem().reason);
 }
 
 bool readScreenPng(const char* path, IndexedImage* image) {
