@@ -31,61 +31,64 @@ using fontformats::Format;
 
 // Reads the whole input, up to the size no font exceeds (an outline font's
 // `limit` is larger).
-bool readInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error,
-               size_t limit = fontformats::maxInputBytes) {
+host::Failure readInput(const std::string& name, std::vector<uint8_t>& bytes,
+                        size_t limit = fontformats::maxInputBytes) {
+    const auto cannot = [&name](std::string reason) {
+        return host::Error{"cannot read " + name, std::move(reason), name};
+    };
     const bool standard = name == "-";
     // The programs' own open: a pipe with no writer or a device is refused
     // at once rather than waited on.
     FILE* file = standard ? stdin : openFileForReading(name.c_str());
     if (file == nullptr) {
         struct stat info;
-        if (stat(name.c_str(), &info) != 0)
-            error = std::strerror(errno);
-        else if (S_ISDIR(info.st_mode))
-            error = "is a folder";
-        else if (!S_ISREG(info.st_mode))
-            error = "not a regular file";
-        else
-            error = std::strerror(errno);
-        return false;
+        if (stat(name.c_str(), &info) != 0) return cannot(std::strerror(errno));
+        if (S_ISDIR(info.st_mode)) return cannot("is a folder");
+        if (!S_ISREG(info.st_mode)) return cannot("not a regular file");
+        return cannot(std::strerror(errno));
     }
-    const host::Failure failed = host::readWholeFile(file, limit, &bytes);
-    if (failed) error = failed->reason;
-    if (failed && host::stoppedAtLimit(bytes, limit))
-        error += limit == fontformats::maxInputBytes ? "; no font is that large"
-                                                     : "; no outline font is taken that large";
+    host::Failure failed = host::readWholeFile(file, limit, &bytes);
     if (!standard) std::fclose(file);
-    return !failed;
+    if (!failed) return std::nullopt;
+    std::string reason = failed->reason;
+    if (host::stoppedAtLimit(bytes, limit))
+        reason += limit == fontformats::maxInputBytes ? "; no font is that large"
+                                                      : "; no outline font is taken that large";
+    return cannot(std::move(reason));
 }
 
 // Writes through a new file beside the target that replaces it only when
 // complete, so a failure leaves the old file as it was.
-bool writeOutput(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error) {
+host::Failure writeOutput(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto cannot = [&name](std::string reason) {
+        return host::Error{"cannot write " + name, std::move(reason), name};
+    };
     if (name == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-            std::fflush(stdout) != 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        return true;
+            std::fflush(stdout) != 0)
+            return cannot(std::strerror(errno));
+        return std::nullopt;
     }
     SaveTarget target;
     findSaveTarget(name.c_str(), &target);
-    if (!target.usable) {
-        error = target.foreignLink ? host::lastFileProblem().reason
-                : target.exists
-                    ? "cannot be replaced (not a writable regular file)"
-                    : "cannot create a file in its folder: no such folder, or a name too long";
-        return false;
-    }
+    if (!target.usable)
+        return cannot(
+            target.foreignLink ? host::lastFileProblem().reason
+            : target.exists
+                ? "cannot be replaced (not a writable regular file)"
+                : "cannot create a file in its folder: no such folder, or a name too long");
     const SaveOutcome outcome = saveThroughTempFile(&target, [&bytes](FILE* file) {
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
     if (outcome == saveNotCreated)
-        error = std::string("cannot create a file in its folder: ") + std::strerror(errno);
-    else if (outcome == saveNotWritten)
-        error = std::strerror(errno);
-    return outcome == saveDone;
+        return cannot(std::string("cannot create a file in its folder: ") + std::strerror(errno));
+    if (outcome == saveNotWritten) return cannot(std::strerror(errno));
+    return std::nullopt;
+}
+
+// A failed read or write as the converter says it: the file's name, the reason.
+int failedFile(const host::Error& error) {
+    return fileError(error.file, error.reason);
 }
 
 // The font's name for the formats that keep one: the input's file name
@@ -136,10 +139,9 @@ std::optional<int> readFontNamed(const std::string& name, std::optional<Format> 
         if (std::optional<int> end = checkOutlineOptions(name, *from, options, outlineOptions))
             return end;
     std::vector<uint8_t> bytes;
-    std::string error;
     const size_t limit = !from || from == Format::outline ? fontformats::maxOutlineBytes
                                                           : fontformats::maxInputBytes;
-    if (!readInput(name, bytes, error, limit)) return fileError(name, error);
+    if (host::Failure failed = readInput(name, bytes, limit)) return failedFile(*failed);
     if (!from) {
         from = fontformats::formatFromContent(bytes);
         if (from && *from != Format::outline && bytes.size() > fontformats::maxInputBytes)
@@ -204,10 +206,9 @@ int runInto(const Options& o) {
         fontformats::formatFromName(output, &unused, &gzip) != Format::xbin)
         return usageError("--into writes an XBIN: name OUTPUT .xb");
     std::vector<uint8_t> art;
-    std::string error;
-    if (!readInput(o.into, art, error)) return fileError(o.into, error);
+    if (host::Failure failed = readInput(o.into, art)) return failedFile(*failed);
     fontformats::XbinLayout layout;
-    error = fontformats::xbinLayout(art, &layout);
+    std::string error = fontformats::xbinLayout(art, &layout);
     if (!error.empty()) return fileError(o.into, error);
     if (!layout.font)
         return fileError(o.into,
@@ -240,7 +241,7 @@ int runInto(const Options& o) {
     std::vector<uint8_t> out;
     error = fontformats::replaceXbinFont(art, font, out);
     if (!error.empty()) return fileError(o.into, error);
-    if (!writeOutput(output, out, error)) return fileError(output, error);
+    if (host::Failure failed = writeOutput(output, out)) return failedFile(*failed);
     return 0;
 }
 
@@ -391,7 +392,7 @@ int writeConverted(const Options& o, const Output& to, const fontformats::Font& 
         out.swap(program);
     }
     for (const std::string& warning : warnings) warn(output, warning);
-    if (!writeOutput(output, out, error)) return fileError(output, error);
+    if (host::Failure failed = writeOutput(output, out)) return failedFile(*failed);
     return 0;
 }
 
