@@ -26,7 +26,7 @@ void putText(void* save, const char* text) {
 }
 
 const uint8_t* storeGlyph(const void* store, int c) {
-    return glyphRows(static_cast<const GlyphStore*>(store), c);
+    return glyphRowsToRead(static_cast<const GlyphStore*>(store), c);
 }
 
 void writeCSourceBody(SafeSave* save) {

@@ -99,7 +99,7 @@ bool copyGlyphs(int32_t first, int32_t last) {
         return false;
     }
     for (int32_t g = first; g <= last; ++g) {
-        const uint8_t* rows = glyphRows(store, g);
+        const uint8_t* rows = glyphRowsToRead(store, g);
         if (count == 1)
             memcpy(oneGlyph, rows, static_cast<size_t>(store->rowStride));
         else

@@ -23,7 +23,7 @@ uint8_t columnMask(int16_t column) {
 }
 
 bool pixelOf(int32_t character, int16_t column, int16_t row) {
-    return (*glyphRow(character, row) & columnMask(column)) != 0;
+    return (*glyphRowToRead(character, row) & columnMask(column)) != 0;
 }
 
 void setGridCursor(int16_t column, int16_t row) {
@@ -115,7 +115,7 @@ void drawGridOf(int32_t character) {
     const uint8_t* litCell = gridCellRows(true);
     int16_t row = 0;
     do {
-        const uint8_t bits = *glyphRow(character, row);
+        const uint8_t bits = *glyphRowToRead(character, row);
         const int16_t y = static_cast<int16_t>(gridTopY + height * row);
         int16_t x = gridLeftX;
         for (uint8_t mask = 0x80; mask != 0; mask = static_cast<uint8_t>(mask >> 1)) {

@@ -97,7 +97,7 @@ bool replaceWholeFont(const GlyphStore* font, int16_t height) {
         noteGlyph(g);
         uint8_t* to = glyphRow(g, 0);
         memset(to, 0, static_cast<size_t>(store->rowStride));
-        memcpy(to, glyphRows(font, g), rows);
+        memcpy(to, glyphRowsToRead(font, g), rows);
     }
     finishNewFont(font);
     return true;

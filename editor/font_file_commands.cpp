@@ -48,7 +48,7 @@ void writeFontFileBody(SafeSave* save) {
     const uint8_t end = fontFileEndOfText;
     saveBytes(save, &end, 1);
     for (int c = 0; c < glyphCount; ++c)
-        saveBytes(save, glyphRow(c, 0), static_cast<size_t>(workspace.charHeight));
+        saveBytes(save, glyphRowToRead(c, 0), static_cast<size_t>(workspace.charHeight));
 }
 
 uint8_t* discardedRows(int, void* context) {
@@ -300,7 +300,7 @@ bool takeGlyphsFromFile() {
         noteGlyph(glyph);
         uint8_t* to = glyphRows(store, glyph);
         memset(to, 0, static_cast<size_t>(height));
-        memcpy(to, glyphRows(&other, from), static_cast<size_t>(rows));
+        memcpy(to, glyphRowsToRead(&other, from), static_cast<size_t>(rows));
         ++came;
     }
     endStep(nullptr);

@@ -274,7 +274,8 @@ bool editorMouse(const MouseEvent& mouse, EditPlace* place, uint8_t*) {
     if (gridCellAt(mouse.x, mouse.y, &cell)) {
         beginStep(false);
         noteGlyph(character);
-        value = (pressed & mouseLeft) && !(*glyphRow(character, cell.row) & (0x80 >> cell.column));
+        value = (pressed & mouseLeft) &&
+                !(*glyphRowToRead(character, cell.row) & (0x80 >> cell.column));
         mouseCell(cell, value, place);
         painting = true;
         return false;

@@ -275,7 +275,7 @@ void packPendingGlyph() {
     uint8_t changed[mostGlyphRows];
     uint32_t mask = 0;
     int count = 0;
-    const uint8_t* now = glyphRow(glyph, 0);
+    const uint8_t* now = glyphRowToRead(glyph, 0);
     for (int r = 0; r < rows; ++r) {
         const uint8_t difference = entry[mostEntryHeadBytes + r] ^ now[r];
         if (difference) {
@@ -491,7 +491,7 @@ void noteGlyph(int32_t glyph) {
     uint8_t* entry = pending;
     entry[0] = static_cast<uint8_t>(glyph);
     entry[1] = static_cast<uint8_t>(glyph >> 8);
-    memcpy(entry + mostEntryHeadBytes, glyphRow(glyph, 0), maskBytesOf(built) * 8);
+    memcpy(entry + mostEntryHeadBytes, glyphRowToRead(glyph, 0), maskBytesOf(built) * 8);
     notePending = true;
     buildBytes += unpackedEntryBytes;
 }

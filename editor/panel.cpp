@@ -61,7 +61,7 @@ void redrawGlyph(int32_t glyph) {
 
 void drawGlyphAt(uint8_t character, int16_t x, int16_t y) {
     const uint8_t rows = shownRows();
-    const uint8_t* glyph = glyphRow(shownGlyph(character), 0);
+    const uint8_t* glyph = glyphRowToRead(shownGlyph(character), 0);
     uint8_t halved[glyphStoreRows];
     if (halfHeight()) {
         const int16_t height = workspace.charHeight;

@@ -203,7 +203,7 @@ void setShownFileColours(const TestPage& page) {
     for (int16_t glyph = halfGlyphs; glyph < 2 * halfGlyphs; ++glyph) {
         const int16_t place = glyph % blockGlyphs;
         if (glyph < page.font->glyphCount)
-            memcpy(packed + place * rows, glyphRows(page.font, glyph), rows);
+            memcpy(packed + place * rows, glyphRowsToRead(page.font, glyph), rows);
         else
             memset(packed + place * rows, 0, rows);
         if (place == blockGlyphs - 1)

@@ -90,7 +90,7 @@ void drawBigText(const char* text, uint8_t row, uint8_t column, uint8_t colour) 
     for (const char* p = text; *p != '\0'; ++p) {
         uint8_t code = static_cast<uint8_t>(*p);
         for (int j = 0; j < 8; ++j) {
-            uint8_t bits = *glyphRow(code, j);
+            uint8_t bits = *glyphRowToRead(code, j);
             for (int k = 0; k < 8; ++k) {
                 setCursor(static_cast<uint8_t>(row + j), static_cast<uint8_t>(column + k),
                           titlePage);

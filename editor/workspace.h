@@ -89,6 +89,10 @@ inline GlyphStore storeOver(uint8_t* rows) {
 inline uint8_t* glyphRow(int32_t g, int r) {
     return glyphRows(workspace.glyphStore, g) + r;
 }
+// The same only to look at (a paged store's window stays unchanged).
+inline const uint8_t* glyphRowToRead(int32_t g, int r) {
+    return glyphRowsToRead(workspace.glyphStore, g) + r;
+}
 // The glyph under the selection box.
 inline int32_t selectedGlyph() {
     return workspace.bankStart + workspace.selectedChar;

@@ -160,15 +160,19 @@ uint32_t windowAt(const GlyphStore* store) {
     return static_cast<uint32_t>(store->windowFirst) * static_cast<uint32_t>(store->rowStride);
 }
 
+// A window whose rows were only read is as the paged memory has it already.
 void putWindowBack(GlyphStore* store) {
     const uint32_t bytes = windowBytes(store);
-    if (bytes) store->paging->put(store->farRows, windowAt(store), store->rows, bytes);
+    if (bytes && store->windowChanged)
+        store->paging->put(store->farRows, windowAt(store), store->rows, bytes);
 }
 
+// One copy of the window's glyphs; the rest of the near block, past the
+// store's room, holds no glyph that can be reached.
 void bringWindowIn(GlyphStore* store) {
     const uint32_t bytes = windowBytes(store);
     if (bytes) store->paging->get(store->farRows, windowAt(store), store->rows, bytes);
-    memset(store->rows + bytes, 0, store->nearBytes - bytes);
+    store->windowChanged = false;
 }
 
 void putZeros(GlyphStore* store, uint32_t at, uint32_t bytes) {
@@ -254,17 +258,20 @@ bool initPagedGlyphStore(GlyphStore* store, const GlyphPaging* paging, uint32_t 
     return true;
 }
 
-uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph) {
-    if (store->windowGlyphs != 0 &&
-        (glyph < store->windowFirst || glyph >= store->windowFirst + store->windowGlyphs)) {
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph, bool changing) {
+    GlyphStore* paged = const_cast<GlyphStore*>(store);
+    // One unsigned comparison for the glyphs on either side of the window.
+    uint32_t place = static_cast<uint32_t>(glyph - store->windowFirst);
+    if (place >= static_cast<uint32_t>(store->windowGlyphs) && store->windowGlyphs != 0) {
         // The window goes back to the paged memory and the one that holds
         // the glyph comes in: the store is the same font, only held otherwise.
-        GlyphStore* paged = const_cast<GlyphStore*>(store);
         putWindowBack(paged);
-        paged->windowFirst = glyph - glyph % store->windowGlyphs;
+        place = static_cast<uint32_t>(glyph % store->windowGlyphs);
+        paged->windowFirst = glyph - static_cast<int32_t>(place);
         bringWindowIn(paged);
     }
-    return store->rows + (glyph - store->windowFirst) * store->rowStride;
+    if (changing) paged->windowChanged = true;
+    return store->rows + place * static_cast<uint32_t>(store->rowStride);
 }
 
 void freeGlyphStore(GlyphStore* store) {

@@ -53,7 +53,8 @@ struct GlyphPaging {
 // windowFirst on, in `rows`, a block of nearBytes of the program's own; a
 // glyph outside the window brings its window in (glyphRows), so that a
 // pointer to a glyph's rows holds only until a glyph of another window is
-// reached.
+// reached. The window goes back to the paged memory first only when its rows
+// were reached to be changed (glyphRows, not glyphRowsToRead).
 struct GlyphStore {
     uint8_t* rows;
     int32_t rowStride;  // 16, or 32 once a taller font has been held
@@ -81,6 +82,7 @@ struct GlyphStore {
     uintptr_t farWords;
     uint32_t wordWindowFirst;
     bool wordsChanged;
+    bool windowChanged;
 };
 
 // An empty store (no glyphs, no memory).
@@ -95,11 +97,19 @@ void freeGlyphStore(GlyphStore* store);
 // Room for `glyphs` glyphs of `rows` rows; what is held stays. False when
 // the memory cannot be had (the store is then as it was).
 bool reserveGlyphs(GlyphStore* store, int32_t glyphs, int16_t rows);
-// Glyph g's first row (in a paged store, its window brought in first).
-uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph);
+// Glyph g's first row in a paged store, its window brought in first and,
+// when the rows are to be changed, marked changed.
+uint8_t* pagedGlyphRows(const GlyphStore* store, int32_t glyph, bool changing);
+// Glyph g's first row, to change.
 inline uint8_t* glyphRows(const GlyphStore* store, int32_t glyph) {
-    if (store->paging != nullptr) return pagedGlyphRows(store, glyph);
+    if (store->paging != nullptr) return pagedGlyphRows(store, glyph, true);
     return store->rows + glyph * store->rowStride;
+}
+// The same rows only to look at: what the screens and the files are drawn
+// and written from, which leaves the window as unchanged as it was.
+inline const uint8_t* glyphRowsToRead(const GlyphStore* store, int32_t glyph) {
+    if (store->paging != nullptr) return pagedGlyphRows(store, glyph, false);
+    return glyphRows(store, glyph);
 }
 
 // --- the characters -------------------------------------------------------

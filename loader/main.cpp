@@ -115,7 +115,7 @@ bool installForeignFont(const char* name, int* status) {
     }
     memset(table, 0, static_cast<size_t>(slotBytes));
     for (int c = 0; c < fontGlyphCount && c < font.glyphCount; ++c)
-        memcpy(table + c * height, glyphRows(&font, c), static_cast<size_t>(height));
+        memcpy(table + c * height, glyphRowsToRead(&font, c), static_cast<size_t>(height));
     offerWholeFont(&font, height);
     *status = install(name, table, height, &font);
     freeGlyphStore(&font);

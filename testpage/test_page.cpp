@@ -159,7 +159,7 @@ void loadTestPageFont(const TestPage& page, int16_t first) {
     uint8_t packed[glyphsACall * mostGlyphRows];
     for (int16_t glyph = first; glyph < testPageGlyphs(page); ++glyph) {
         const int16_t place = glyph % glyphsACall;
-        memcpy(packed + place * rows, glyphRows(page.font, glyph), rows);
+        memcpy(packed + place * rows, glyphRowsToRead(page.font, glyph), rows);
         if (place == glyphsACall - 1)
             loadUserFont(packed, glyphsACall, static_cast<uint16_t>((glyph - place) % halfGlyphs),
                          static_cast<uint8_t>(glyph / halfGlyphs), static_cast<uint8_t>(rows));

@@ -343,8 +343,10 @@ void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8
         return;
     }
     // Set/reset gives every plane its colour: a column of bytes at a time,
-    // the bit mask cutting the ends, each byte written with XCHG, whose read
-    // loads the latches for the pixels the mask keeps.
+    // the bit mask cutting the ends (set with each column: a blank slot row
+    // of the panel is two columns of two bytes, where a check of the mask
+    // held would cost more than the write), each byte written with XCHG,
+    // whose read loads the latches for the pixels the mask keeps.
     prepareColours(colour, colour);
     reachDisplay();
     const uint16_t top = static_cast<uint16_t>(drawingPageOffset + y * bytesPerLine);
@@ -352,10 +354,13 @@ void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8
     uint8_t mask = static_cast<uint8_t>(0xFF >> (x & 7));
     for (uint16_t column = static_cast<uint16_t>(x >> 3); column <= last; ++column) {
         if (column == last) mask = static_cast<uint8_t>(mask & (0xFF << (7 - (lastX & 7))));
-        setRegister(gcBitMask, &known.bitMask, mask);
+        known.bitMask = mask;
         uint32_t at = static_cast<uint16_t>(top + column);
         uint16_t rows = height;
         asm volatile(
+            "movb %b[mask], %%ah\n\t"
+            "movb %[index], %%al\n\t"
+            "outw %%ax, %%dx\n"
             "1:\n\t"
             "movb $0xFF, %%al\n\t"
             "xchgb %%al, %%fs:(%%edi)\n\t"
@@ -363,10 +368,11 @@ void plotPixelBlock(int16_t x, int16_t y, uint16_t width, uint16_t height, uint8
             "decw %%cx\n\t"
             "jnz 1b"
             : "+D"(at), "+c"(rows)
-            :
+            : [mask] "q"(mask), [index] "i"(gcBitMask), "d"(graphicsPort)
             : "eax", "memory", "cc");
         mask = 0xFF;
     }
+    dos::graphicsControllerChanged = true;
 }
 
 void plotPixel(int16_t x, int16_t y, uint8_t colour) {
