@@ -148,7 +148,7 @@ bool waitForWholeKey() {
 }
 
 void setExitQuestion(int (*question)()) {
-    exitQuestion = question;
+    if (windowCloses) exitQuestion = question;
 }
 
 void askExitAtClose() {
