@@ -93,6 +93,11 @@ class SignallingWindow : public host::Frontend {
 // a whole new frame copied into it and sent to the X server. A user event
 // ends it.
 void runReference() {
+    // The desktop's video driver, as openSdlWindow picks it (without it SDL
+    // falls back on drivers that show nothing).
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         stageFailed("no window can be opened (is DISPLAY set?)");
@@ -150,13 +155,16 @@ void runReference() {
     host::resetAdapter(host::AdapterKind::vga);
     host::installExitHooks();
     workspace.adapterClass = detectAdapter();
+    // Without a window the benchmark is skipped; the benchmarks' thread ends
+    // the process.
+    while (!host::frontend()) std::this_thread::sleep_for(std::chrono::seconds(1));
     // The working screen's mode and page, as the title leaves them (the
     // title itself waits its seconds).
     setVideoMode(videoModeEga640x350);
     setDisplayPage(workPage);
     runEditor(nullptr);
-    // Reached only when the window could not be opened: wait for the end.
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The editor's Esc was never typed: not reached.
+    std::abort();
 }
 
 // Waits until `stage` has shown its first frame; false (and the benchmark
@@ -166,6 +174,7 @@ bool startStage(benchmark::State& state, Stage stage) {
     if (frames.stage != stage) {
         // Only the reference comes before the editor.
         frames.ready = false;
+        frames.failure = nullptr;
         frames.stage = stage;
         SDL_Event end{};
         end.type = SDL_USEREVENT;
