@@ -107,8 +107,10 @@ BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	./$(BUILD_DIR)/panel_bench $(BENCH_FLAGS)
 	./$(BUILD_DIR)/history_bench $(BENCH_FLAGS)
-	@if [ -n "$$DISPLAY" ]; then ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); \
-	else xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD_DIR)/window_bench $(BENCH_FLAGS); fi
+	./$(BUILD_DIR)/process_bench $(BENCH_FLAGS)
+	@for b in window_bench key_frame_bench; do \
+	if [ -n "$$DISPLAY" ]; then ./$(BUILD_DIR)/$$b $(BENCH_FLAGS) || exit 1; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" ./$(BUILD_DIR)/$$b $(BENCH_FLAGS) || exit 1; fi; done
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR) $(DOS_DIR)
