@@ -20,7 +20,6 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
-#include "testpage/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/host/adapter/adapter.h"
@@ -53,13 +52,7 @@ void setUpEditorScreen(int16_t height) {
 // row set, with the panel on its second 256.
 void useWholeFont(int16_t height) {
     static GlyphStore whole = {};
-    if (whole.rows == nullptr) {
-        startGlyphStore(&whole);
-        reserveGlyphs(&whole, 512, 32);
-        whole.glyphCount = 512;
-        for (int32_t i = 0; i < 512 * 32; ++i)
-            whole.rows[i] = static_cast<uint8_t>((i * 2246822519u) >> 24);
-    }
+    if (whole.rows == nullptr) straight::makeWholeFont(&whole);
     workspace.glyphStore = &whole;
     workspace.bankStart = 256;
     workspace.charHeight = height;

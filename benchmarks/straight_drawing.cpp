@@ -204,4 +204,13 @@ void testPage(const char* fontName, int height, bool nineDot, uint8_t attribute,
     *cursor = {24, static_cast<uint8_t>(end < 80 ? end : 79)};
 }
 
+bool makeWholeFont(GlyphStore* store) {
+    initGlyphStore(store);
+    if (!reserveGlyphs(store, 512, 32)) return false;
+    store->glyphCount = 512;
+    for (int32_t i = 0; i < 512 * 32; ++i)
+        store->rows[i] = static_cast<uint8_t>((i * 2246822519u) >> 24);
+    return true;
+}
+
 }  // namespace straight

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "fontfile/font_model.h"
 #include "platform/host/adapter/adapter.h"
 #include "platform/host/adapter/adapter_state.h"
 
@@ -43,5 +44,10 @@ void textModePixels(uint8_t* pixels);
 // host::textColumns) and page 0's cursor.
 void testPage(const char* fontName, int height, bool nineDot, uint8_t attribute, const char* typed,
               host::TextCell* cells, host::CursorPosition* cursor);
+
+// The editor's own store made a whole font for the larger sizes' runs: 512
+// glyphs of 32 rows, every row set to a spread of bit patterns. False
+// without the memory.
+bool makeWholeFont(GlyphStore* store);
 
 }  // namespace straight

@@ -17,7 +17,6 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
-#include "testpage/test_page.h"
 #include "platform/bios.h"
 #include "platform/host/adapter/adapter_state.h"
 #include "platform/host/session/services.h"
@@ -50,11 +49,7 @@ void setUp(int16_t height, AdapterClass adapterClass, Font font = Font::rom8x16)
     loadRom8x16();
     if (font == Font::secondBankOf512x32) {
         freeGlyphStore(&whole);
-        ASSERT_TRUE(startGlyphStore(&whole));
-        ASSERT_TRUE(reserveGlyphs(&whole, 512, 32));
-        whole.glyphCount = 512;
-        for (int32_t i = 0; i < 512 * 32; ++i)
-            whole.rows[i] = static_cast<uint8_t>((i * 2246822519u) >> 24);
+        ASSERT_TRUE(straight::makeWholeFont(&whole));
         workspace.glyphStore = &whole;
         workspace.bankStart = 256;
     }
