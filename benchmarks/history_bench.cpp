@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "benchmarks/history_keys.h"
 #include "benchmarks/ratio_report.h"
 #include "editor/font_commands.h"
 #include "editor/history.h"
@@ -44,26 +45,6 @@ void addPixelSteps(int count) {
         *glyphRow(c, r) ^= static_cast<uint8_t>(0x80 >> (i % 8));
         endStep(nullptr);
     }
-}
-
-// F8 as the browser runs it: one whole-font step.
-void wholeFontKey() {
-    beginStep(true);
-    shiftFontUp();
-    endStep(nullptr);
-}
-
-// F1 and F2 by turns, as the browser runs them: each a whole-font step that
-// changes every glyph (without the redraw that follows).
-void fontLoadKey() {
-    static bool eight = false;
-    eight = !eight;
-    beginStep(true);
-    if (eight)
-        replaceEveryGlyphFromRom(workspace.romFont8x8, 8);
-    else
-        replaceEveryGlyphFromRom(workspace.romFont8x14, 14);
-    endStep(nullptr);
 }
 
 using Key = void (*)();

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "benchmarks/history_keys.h"
 #include "editor/browser.h"
 #include "editor/edit_grid.h"
 #include "editor/font_commands.h"
@@ -22,12 +23,12 @@
 #include "editor/screen.h"
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
-#include "testpage/test_page.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_calls.h"
 #include "platform/dos/hardware.h"
 #include "platform/program.h"
+#include "testpage/test_page.h"
 
 const ProgramKind programKind = ProgramKind::editor;
 
@@ -104,27 +105,7 @@ void drawWorkingScreen() {
     drawFrame(105, 6, 117, 25, colourLightGrey);
 }
 
-// One whole-font key (F8, every glyph up a row and the panel redrawn) and
-// one pixel toggle, each a step of the history, as the keys make them.
-void wholeFontKey() {
-    beginStep(true);
-    shiftFontUp();
-    endStep(nullptr);
-}
-
-// F1 and F2 by turns: each a whole-font step that changes every glyph
-// (without the redraw that follows).
-void fontLoadKey() {
-    static bool eight = false;
-    eight = !eight;
-    beginStep(true);
-    if (eight)
-        replaceEveryGlyphFromRom(workspace.romFont8x8, 8);
-    else
-        replaceEveryGlyphFromRom(workspace.romFont8x14, 14);
-    endStep(nullptr);
-}
-
+// One pixel toggle, a step of the history, as the glyph editor's Space makes it.
 void pixelToggle() {
     beginStep(false);
     noteGlyph(65);
