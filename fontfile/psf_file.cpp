@@ -9,12 +9,16 @@
 
 #include <string.h>
 
+#include "text/cp437.h"
+#include "text/utf8.h"
+
 namespace {
 
 constexpr uint8_t psf1Magic[2] = {0x36, 0x04};
 constexpr uint8_t psf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr uint8_t psf1Has512 = 0x01;
 constexpr uint8_t psf1HasTable = 0x06;
+constexpr uint8_t psf1TableBit = 0x02, psf1SequencesBit = 0x04;  // as a writer sets them
 constexpr uint16_t psf1SequenceStart = 0xFFFE;
 constexpr uint16_t psf1GlyphEnd = 0xFFFF;
 constexpr uint32_t psf2HeaderBytes = 32;
@@ -239,3 +243,117 @@ PsfRead readTable(TableBytes& bytes, uint8_t version, uint32_t glyphs, GlyphStor
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of the file being written, gathered so that the sink is called
+// for runs of them rather than a byte at a time.
+struct PsfOut {
+    PsfSink sink;
+    void* context;
+    uint8_t held[128];
+    uint32_t count = 0;
+    void flush() {
+        if (count) sink(context, held, count);
+        count = 0;
+    }
+    void byte(uint32_t b) {
+        if (count == sizeof held) flush();
+        held[count++] = static_cast<uint8_t>(b);
+    }
+    void word16(uint32_t w) {
+        byte(w);
+        byte(w >> 8);
+    }
+    void word32(uint32_t w) {
+        word16(w);
+        word16(w >> 16);
+    }
+};
+
+// One entry of a glyph's table part: a sequence behind its marker.
+void putEntry(PsfOut& out, const uint32_t* characters, int count, bool psf1, uint32_t* beyond) {
+    if (psf1) {
+        for (int i = 0; i < count; ++i)
+            if (characters[i] > 0xFFFF) {
+                ++*beyond;
+                return;
+            }
+        if (count > 1) out.word16(psf1SequenceStart);
+        for (int i = 0; i < count; ++i) out.word16(characters[i]);
+        return;
+    }
+    if (count > 1) out.byte(psf2SequenceStart);
+    for (int i = 0; i < count; ++i) {
+        char bytes[utf8MostBytes];
+        const size_t length = encodeUtf8(characters[i], bytes);
+        for (size_t k = 0; k < length; ++k) out.byte(static_cast<uint8_t>(bytes[k]));
+    }
+}
+
+// Glyph g's part of the table: its single characters, then its sequences.
+void putGlyphEntries(PsfOut& out, const GlyphStore* store, int32_t g, bool psf1, uint32_t* beyond) {
+    if (store->table == tableUnicode) {
+        for (int pass = 0; pass < 2; ++pass) {
+            uint32_t at = 0;
+            const uint32_t* characters = nullptr;
+            for (int count; (count = glyphCharacterEntry(store, g, &at, &characters)) != 0;)
+                if ((count > 1) == (pass == 1)) putEntry(out, characters, count, psf1, beyond);
+        }
+    } else if (g < bankGlyphs) {
+        // By place: the glyph's code page 437 character and its equivalents.
+        uint32_t c = cp437Characters[g];
+        putEntry(out, &c, 1, psf1, beyond);
+        for (size_t i = 0; i < cp437EquivalentCount; ++i)
+            if (cp437Equivalents[i].code == g) {
+                c = cp437Equivalents[i].character;
+                putEntry(out, &c, 1, psf1, beyond);
+            }
+    }
+    if (psf1)
+        out.word16(psf1GlyphEnd);
+    else
+        out.byte(psf2GlyphEnd);
+}
+
+}  // namespace
+
+bool writePsfFile(const GlyphStore* store, int16_t height, bool psf1, PsfSink sink, void* context,
+                  uint32_t* beyondPsf1) {
+    const int32_t glyphs = store->glyphCount;
+    if (glyphs <= 0 || (psf1 && glyphs != 256 && glyphs != 512)) return false;
+    const bool table = store->table != tableNone;
+    PsfOut out = {sink, context, {}, 0};
+    if (psf1) {
+        // Whether any glyph has a sequence: the mode says so.
+        bool sequences = false;
+        for (int32_t g = 0; table && store->table == tableUnicode && g < glyphs && !sequences;
+             ++g) {
+            uint32_t at = 0;
+            const uint32_t* characters = nullptr;
+            for (int count; (count = glyphCharacterEntry(store, g, &at, &characters)) != 0;)
+                sequences = sequences || count > 1;
+        }
+        out.word16(psf1Magic[0] | psf1Magic[1] << 8);
+        out.byte((glyphs == 512 ? psf1Has512 : 0) | (table ? psf1TableBit : 0) |
+                 (sequences ? psf1SequencesBit : 0));
+        out.byte(static_cast<uint32_t>(height));
+    } else {
+        for (uint8_t b : psf2Magic) out.byte(b);
+        const uint32_t fields[] = {0,
+                                   psf2HeaderBytes,
+                                   table ? psf2HasTable : 0,
+                                   static_cast<uint32_t>(glyphs),
+                                   static_cast<uint32_t>(height),
+                                   static_cast<uint32_t>(height),
+                                   8};
+        for (uint32_t v : fields) out.word32(v);
+    }
+    for (int32_t g = 0; g < glyphs; ++g) {
+        const uint8_t* rows = glyphRowsToRead(store, g);
+        for (int16_t r = 0; r < height; ++r) out.byte(rows[r]);
+    }
+    for (int32_t g = 0; table && g < glyphs; ++g) putGlyphEntries(out, store, g, psf1, beyondPsf1);
+    out.flush();
+    return true;
+}

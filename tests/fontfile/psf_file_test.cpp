@@ -184,3 +184,109 @@ TEST(PsfFile, RefusesBrokenFilesAndLeavesOthers) {
     }
     fs::remove_all(dir);
 }
+
+namespace {
+
+void appendTo(void* context, const uint8_t* bytes, uint32_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), bytes, bytes + count);
+}
+
+std::vector<uint8_t> dosWritten(const GlyphStore* store, int16_t height, bool psf1,
+                                uint32_t* beyond = nullptr) {
+    std::vector<uint8_t> out;
+    uint32_t past = 0;
+    EXPECT_TRUE(writePsfFile(store, height, psf1, appendTo, &out, beyond ? beyond : &past));
+    return out;
+}
+
+}  // namespace
+
+// The DOS programs' writer gives the converter's bytes: every console font
+// read by the DOS reader and written as PSF1 (where it holds 256 or 512
+// glyphs) and as PSF2, against the converter writing the same font as one
+// that came from no PSF (so that neither keeps the file's own entries).
+TEST(PsfFile, WritesEveryConsoleFontAsTheConverterDoes) {
+    const fs::path dir = fs::temp_directory_path() / ("psf_write_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator("/usr/share/consolefonts")) {
+        if (entry.path().filename().string().find(".psf") == std::string::npos) continue;
+        std::vector<uint8_t> bytes = fileBytes(entry.path());
+        if (fontformats::isGzip(bytes)) {
+            std::vector<uint8_t> plain;
+            ASSERT_EQ(fontformats::gunzip(bytes, plain), "");
+            bytes.swap(plain);
+        }
+        fontformats::ReadResult read = fontformats::readFont(fontformats::Format::psf, bytes, {});
+        if (!read.error.empty()) continue;
+        read.font.source = {};
+        writeBytes(dir / "font.psf", bytes);
+        FILE* in = std::fopen((dir / "font.psf").c_str(), "rb");
+        GlyphStore store;
+        initGlyphStore(&store);
+        int16_t height;
+        uint8_t version;
+        ASSERT_EQ(readPsfFile(in, &store, &height, &version), psfRead) << entry.path();
+        std::fclose(in);
+        for (bool psf1 : {false, true}) {
+            SCOPED_TRACE(entry.path().string() + (psf1 ? " as PSF1" : " as PSF2"));
+            std::vector<uint8_t> expected;
+            std::vector<std::string> warnings;
+            const std::string error = fontformats::writePsf(read.font, psf1, expected, &warnings);
+            if (!error.empty()) {
+                std::vector<uint8_t> out;
+                uint32_t beyond = 0;
+                EXPECT_FALSE(writePsfFile(&store, height, psf1, appendTo, &out, &beyond));
+                EXPECT_TRUE(out.empty());
+                continue;
+            }
+            uint32_t beyond = 0;
+            EXPECT_EQ(dosWritten(&store, height, psf1, &beyond), expected);
+            EXPECT_EQ(beyond > 0,
+                      !warnings.empty() && warnings.back().find("U+FFFF") != std::string::npos);
+            ++compared;
+        }
+        freeGlyphStore(&store);
+    }
+    EXPECT_GT(compared, 150);
+    fs::remove_all(dir);
+}
+
+// A font with no table of its own lists code page 437's characters for its
+// first 256 glyphs (and nothing for the rest); a PSF that came without one
+// is written without one; tall and short glyphs keep their rows; PSF1 takes
+// 256 or 512 glyphs only. The converter's save of the same store is the
+// reference.
+TEST(PsfFile, WritesFontsWithoutTablesAsTheConverterDoes) {
+    struct Case {
+        int32_t glyphs;
+        int16_t height;
+        FontTable table;
+    } cases[] = {
+        {256, 16, tableByPlace}, {300, 1, tableByPlace}, {512, 32, tableNone}, {1, 8, tableNone}};
+    const fs::path dir = fs::temp_directory_path() / ("psf_plain_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.glyphs) + " glyphs of " + std::to_string(c.height));
+        GlyphStore store;
+        initGlyphStore(&store);
+        ASSERT_TRUE(reserveGlyphs(&store, c.glyphs, c.height));
+        store.glyphCount = c.glyphs;
+        store.table = c.table;
+        for (int32_t g = 0; g < c.glyphs; ++g)
+            for (int r = 0; r < c.height; ++r)
+                glyphRows(&store, g)[r] = static_cast<uint8_t>(g * 7 + r);
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        ASSERT_EQ(foreignFontBytes((dir / "x.psf").c_str(), &store, c.height, &bytes, &count),
+                  foreignSaveBytes);
+        EXPECT_EQ(dosWritten(&store, c.height, false), std::vector<uint8_t>(bytes, bytes + count));
+        std::vector<uint8_t> out;
+        uint32_t beyond = 0;
+        EXPECT_EQ(writePsfFile(&store, c.height, true, appendTo, &out, &beyond),
+                  c.glyphs == 256 || c.glyphs == 512);
+        freeGlyphStore(&store);
+    }
+    fs::remove_all(dir);
+}
