@@ -30,7 +30,10 @@ function(glym_dos_program name)
     BYPRODUCTS ${CMAKE_BINARY_DIR}/${name}.COM)
 endfunction()
 
-glym_dos_program(GLYMORA ${EDITOR_SOURCES} ${TEST_PAGE_SOURCES})
+# The editor's console fonts go through GLYMPSF.COM, which reads and writes them.
+glym_dos_program(GLYMORA ${EDITOR_SOURCES} ${TEST_PAGE_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/platform/dos/psf/psf_companion.cpp)
+glym_dos_program(GLYMPSF ${CMAKE_SOURCE_DIR}/tools/glympsf/main.cpp)
 # The loader reads console fonts too.
 glym_dos_program(GLYMLOAD ${LOADER_SOURCES} ${TEST_PAGE_SOURCES}
                  ${CMAKE_SOURCE_DIR}/platform/dos/psf/psf_reading.cpp)

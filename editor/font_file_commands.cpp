@@ -39,9 +39,8 @@ static_assert(sizeof readingError - 1 == 72, "the reading error is 72 cells");
 constexpr int16_t minFileHeight = 1;
 constexpr int16_t maxFileHeight = largestFontFileHeight;
 
-// A save in another format: the bytes the platform made.
-const uint8_t* foreignBytes = nullptr;
-size_t foreignByteCount = 0;
+// A save in another format: the size of the file the platform made.
+uint32_t foreignByteCount = 0;
 
 void writeFontFileBody(SafeSave* save) {
     saveBytes(save, fontFileIdText, fontFileIdBytes);
@@ -95,11 +94,13 @@ void showReadingError() {
 
 // A font in another format, as the platform made it from the workspace.
 void writeForeignBody(SafeSave* save) {
-    if (foreignBytes == nullptr) {
-        save->failed = true;
-        return;
+    uint8_t piece[128];
+    for (uint32_t at = 0; at < foreignByteCount && !save->failed; at += sizeof piece) {
+        const uint32_t left = foreignByteCount - at;
+        const uint32_t bytes = left < sizeof piece ? left : sizeof piece;
+        foreignFontPart(at, piece, bytes);
+        saveBytes(save, piece, bytes);
     }
-    saveBytes(save, foreignBytes, foreignByteCount);
 }
 
 bool saveFontFile() {
@@ -117,10 +118,8 @@ bool saveFontFile() {
         // Where the platform writes other formats, the name may ask for one.
         char systemName[systemNameBytes(fileNameMaxLength)];
         if (!systemFileName(name, systemName, sizeof systemName)) systemName[0] = 0;
-        foreignBytes = nullptr;
-        const ForeignFontSave foreign =
-            foreignFontBytes(systemName, workspace.glyphStore, workspace.charHeight, &foreignBytes,
-                             &foreignByteCount);
+        const ForeignFontSave foreign = foreignFontBytes(systemName, workspace.glyphStore,
+                                                         workspace.charHeight, &foreignByteCount);
         // A format that cannot be made here is refused before any file is.
         if (foreign == foreignSaveFailed)
             refuseSave(&target);

@@ -34,6 +34,7 @@
 #include "editor/workspace.h"
 #include "fontfile/font_model.h"
 #include "platform/far_memory.h"
+#include "platform_limits.h"
 
 namespace {
 
@@ -89,9 +90,10 @@ constexpr size_t wholeFontStepBytes =
 constexpr size_t smallestHistoryBytes = 5 * wholeFontStepBytes;
 constexpr size_t historyTryStep = 4096;
 // Left to the clipboard's glyphs and the font Ctrl+F4 reads (each up to 512
-// glyphs of 32 rows, with their characters) where that still leaves the
-// history its least.
-constexpr size_t besideHistoryBytes = 3 * 512 * mostGlyphRows;
+// glyphs of 32 rows, with their characters), and to the platform's program
+// for console fonts where it has one, where that still leaves the history
+// its least.
+constexpr size_t besideHistoryBytes = 3 * 512 * mostGlyphRows + companionBytes;
 
 FarBlock history = 0;
 size_t historyBytes = 0;

@@ -126,13 +126,16 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
 // own font file.
 enum ForeignFontSave {
     foreignSaveNone,    // the name asks for the font file
-    foreignSaveBytes,   // `bytes` holds the file to write
+    foreignSaveBytes,   // the file is made: foreignFontPart gives its bytes
     foreignSaveFailed,  // the font cannot be made in that format
 };
-// The file for `saveName` of the whole font at `height`. The bytes stay
-// valid until the next call.
+// Makes the file for `saveName` of the whole font at `height`; `count` gets
+// its size. The file's bytes are kept until the next call (on DOS they may
+// lie beyond the program's segment, so they are given a piece at a time).
 ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* font, int16_t height,
-                                 const uint8_t** bytes, size_t* count);
+                                 uint32_t* count);
+// `bytes` of that file from byte `from` on, into `to`.
+void foreignFontPart(uint32_t from, uint8_t* to, uint32_t bytes);
 // Where there is a place to say it (the host's title line and standard
 // error; DOS has none): why the file `name` (the system's name) could not be
 // read or saved. `fromPlatform`: in the platform's own words for the last

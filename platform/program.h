@@ -8,6 +8,7 @@
 enum class ProgramKind : uint8_t {
     editor,  // glymora: graphics mode 10h, keyboard
     loader,  // glymload: text mode font install
+    helper,  // a program that another one runs for it, without screen or keys (DOS)
 };
 
 // Defined once by each program.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The DOS programs as a package in the layout FreeDOS packages use:
 #   APPINFO/GLYMORA.LSM     the package's metadata
-#   BIN/GLYMORA.COM, BIN/GLYMLOAD.COM
+#   BIN/GLYMORA.COM, BIN/GLYMLOAD.COM, BIN/GLYMPSF.COM (the editor runs it for
+#                           console fonts)
 #   DOC/GLYMORA/README.TXT  the DOS programs' own readme (packaging/dos), CR LF
 #   DOC/GLYMORA/LICENSE.TXT
 #   SOURCE/GLYMORA/SOURCES.ZIP  the sources: the files git tracks in the tree
@@ -17,7 +18,7 @@ version=$(sed -n 's/^project(Glymora VERSION \([0-9.]*\).*/\1/p' "$src/CMakeList
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/APPINFO" "$work/BIN" "$work/DOC/GLYMORA" "$work/SOURCE/GLYMORA"
-cp "$dir/GLYMORA.COM" "$dir/GLYMLOAD.COM" "$work/BIN/"
+cp "$dir/GLYMORA.COM" "$dir/GLYMLOAD.COM" "$dir/GLYMPSF.COM" "$work/BIN/"
 # DOS text: code page 437 (what it cannot show, the nearest it can), CR LF.
 dostext() {
 	iconv -f UTF-8 -t CP437//TRANSLIT "$1" | sed 's/$/\r/' > "$2"
@@ -30,8 +31,9 @@ printf '%s\r\n' \
 	"Version:        $version" \
 	"Entered-date:   $(date -u -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" +%Y-%m-%d)" \
 	"Description:    GLYMORA edits the 8-dot character sets of EGA/VGA text mode pixel by" \
-	"                pixel and saves them as font files or C source; GLYMLOAD installs" \
-	"                a font file, resident if asked, through every mode set." \
+	"                pixel and saves them as font files, console fonts (PSF) or C" \
+	"                source; GLYMLOAD installs a font, resident if asked, through" \
+	"                every mode set." \
 	"Summary:        Character set editor and loader for EGA/VGA text mode" \
 	"Keywords:       font, character set, editor, EGA, VGA, text mode" \
 	"Author:         The Glymora Makers" \

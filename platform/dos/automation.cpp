@@ -23,7 +23,6 @@ FILE* script = nullptr;
 int ahead[2] = {EOF, EOF};
 uint8_t aheadCount = 0;
 bool haveScript = false;
-char screenPath[pathBytes];
 
 void setRegister(uint16_t port, uint8_t index, uint8_t value) {
     outByte(port, index);
@@ -86,9 +85,8 @@ uint8_t peekScriptedKey() {
 // blinks (1) or brightens the background (0), the cursor's first and last
 // scan line and its place (CRT controller registers 0Ah, 0Bh, 0Eh, 0Fh), the cells (character,
 // attribute) and the character generator's plane 2.
-void writeScreenDump() {
-    if (screenPath[0] == 0) return;
-    FILE* file = fopen(screenPath, "wb");
+void dumpScreen(const char* path) {
+    FILE* file = fopen(path, "wb");
     if (!file) return;
     Registers r;
     r.ax = function(videoGetMode);
@@ -150,6 +148,18 @@ void writeScreenDump() {
     fclose(file);
 }
 
+bool screenDumpAsked() {
+    char path[pathBytes];
+    return environment("GLYM_SCREEN", path, sizeof path);
+}
+
+// Weak: the editor, whose segment has no room for the dump, has GLYMPSF.COM
+// write it (platform/dos/psf/psf_companion.cpp).
+__attribute__((weak)) void writeScreenDump() {
+    char path[pathBytes];
+    if (environment("GLYM_SCREEN", path, sizeof path)) dumpScreen(path);
+}
+
 bool environment(const char* name, char* value, uint16_t bytes) {
     const uint16_t segment = peekFarWord(programSegment(), pspEnvironment);
     const size_t nameLength = strlen(name);
@@ -178,7 +188,6 @@ bool environment(const char* name, char* value, uint16_t bytes) {
 void startAutomation() {
     char path[pathBytes];
     if (environment("GLYM_KEYS", path, sizeof path)) loadScript(path);
-    if (!environment("GLYM_SCREEN", screenPath, sizeof screenPath)) screenPath[0] = 0;
 }
 
 bool scripted() {

@@ -21,6 +21,7 @@ SECTIONS {
    and the undo history lie beyond the segment, in memory from DOS) and 960
    bytes for the rest (the windows of a font Ctrl+F4 reads, 512 bytes with
    their blocks' heads; a glyph's characters while they are pasted, at most
-   a few hundred), and the stack its 3 KB, in the same 64 KB as the program. */
-ASSERT(__bss_end + 0x0408 + 0x0108 + 0x03C0 + 0x0C00 <= 0xFFFC,
-       "the program, its data and BSS leave too little of its 64 KB segment for the glyph store's windows (1.25 KB), the rest of the heap (960 bytes) and the stack (3 KB)")
+   a few hundred), and the stack its 2.7 KB (platform/dos/start.cpp), in the
+   same 64 KB as the program. */
+ASSERT(__bss_end + 0x0408 + 0x0108 + 0x03C0 + 0x0AB0 <= 0xFFFC,
+       "the program, its data and BSS leave too little of its 64 KB segment for the glyph store's windows (1.25 KB), the rest of the heap (960 bytes) and the stack (2.7 KB)")

@@ -13,8 +13,9 @@ namespace {
 
 constexpr uint16_t segmentParagraphs = 0x1000;
 // The history; the font's rows and its table, those of a font Ctrl+F4 reads
-// and the clipboard's; and a larger block while one of them grows.
-constexpr int mostBlocks = 8;
+// and the clipboard's; a larger block while one of them grows; and the
+// block a console font goes through to and from GLYMPSF.COM.
+constexpr int mostBlocks = 9;
 // The most one string move takes, so that an offset below 16 never runs
 // past the end of its segment.
 constexpr uint32_t mostPerMove = 0xFFF0;

@@ -165,12 +165,17 @@ void discardTempFile(SaveTarget*, const char* tempName) {
 }
 
 // DOS programs read their own font files and, where the program links in
-// the PSF reader (the loader does), PSF1 and PSF2 console fonts. A font of
-// another tool's format (a gzipped one, a BDF, a PNG sheet, a PSF without
-// the reader) is recognised by its first bytes and refused rather than read
-// as a font file, and a save to such a name is refused rather than made a
-// font file under it.
-ForeignFontRead readDosPsf(FILE* file, GlyphStore* font, int16_t* height) __attribute__((weak));
+// a PSF reader (the loader its own, the editor one that runs GLYMPSF.COM),
+// PSF1 and PSF2 console fonts; the editor writes them too. A font of another
+// tool's format (a gzipped one, a BDF, a PNG sheet, a PSF without the
+// reader) is recognised by its first bytes and refused rather than read as
+// a font file, and a save to such a name is refused rather than made a font
+// file under it.
+ForeignFontRead readDosPsf(const char* name, FILE* file, GlyphStore* font, int16_t* height)
+    __attribute__((weak));
+ForeignFontSave writeDosPsf(const GlyphStore* font, int16_t height, uint32_t* count)
+    __attribute__((weak));
+void dosPsfPart(uint32_t from, uint8_t* to, uint32_t bytes) __attribute__((weak));
 
 namespace {
 
@@ -203,7 +208,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
     uint8_t start[9] = {};
     const size_t got = fread(start, 1, sizeof start, file);
     if (readDosPsf != nullptr && got >= 2 && (start[0] == 0x36 || start[0] == 0x72)) {
-        const ForeignFontRead read = readDosPsf(file, font, height);
+        const ForeignFontRead read = readDosPsf(name, file, font, height);
         if (read != foreignFontNone) {
             fclose(file);
             return read;
@@ -215,11 +220,17 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
     return foreignFontNone;
 }
 
-ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore*, int16_t, const uint8_t**,
-                                 size_t*) {
+ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* font, int16_t height,
+                                 uint32_t* count) {
+    if (writeDosPsf != nullptr && endsWithIgnoringCase(saveName, foreignEndings[0]))
+        return writeDosPsf(font, height, count);
     for (const char* ending : foreignEndings)
         if (endsWithIgnoringCase(saveName, ending)) return foreignSaveFailed;
     return foreignSaveNone;
+}
+
+void foreignFontPart(uint32_t from, uint8_t* to, uint32_t bytes) {
+    if (dosPsfPart != nullptr) dosPsfPart(from, to, bytes);
 }
 
 void reportFileError(bool, const char*, FileProblem) {}

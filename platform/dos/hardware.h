@@ -48,6 +48,7 @@ enum DosFunction : uint8_t {
     dosSeek = 0x42,
     dosRename = 0x56,
     dosCreateNew = 0x5B,
+    dosExecute = 0x4B,         // AL 0: DS:DX the program, ES:BX its parameter block
     dosEnd = 0x4C,             // AL the status
     dosKeepResident = 0x31,    // AL the status, DX the paragraphs kept
     dosAllocateMemory = 0x48,  // BX the paragraphs: AX the block, or BX the most there are

@@ -26,6 +26,9 @@ bool scriptedKeyWaiting();
 bool nextScriptedMouse(MouseEvent* mouse);
 // Writes the displayed screen to the file GLYM_SCREEN names, if any.
 void writeScreenDump();
+// Whether GLYM_SCREEN names a file; the dump itself into the file `path`.
+bool screenDumpAsked();
+void dumpScreen(const char* path);
 // Writes the screen dump (when GLYM_SCREEN is set), gives DOS back its
 // Ctrl-Break checking as it was, and ends with `status`.
 [[noreturn]] void endProgram(int status);

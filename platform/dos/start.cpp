@@ -48,12 +48,12 @@ tooLittleMemory:
 
 namespace {
 
-// The deepest call chain the DOS tests reach (a save that replaces a file,
-// its paths in buffers of a DOS path's 128 bytes) takes about 1 KB of stack;
-// 3 KB leaves room over that, and the rest of the segment is heap, most of it
-// the glyph store (the undo history lies beyond the segment,
-// platform/far_memory.h).
-constexpr uint16_t stackBytes = 0x0C00;
+// The deepest call chain the DOS tests reach (the preview's text page, or a
+// save that replaces a file, its paths in buffers of a DOS path's 128 bytes)
+// takes about 1.8 KB of stack; 2.7 KB leaves room over that, and the rest of
+// the segment is heap, most of it the glyph store's windows (the glyphs, the
+// table and the undo history lie beyond the segment, platform/far_memory.h).
+constexpr uint16_t stackBytes = 0x0AB0;
 constexpr uint16_t stackTop = 0xFFFC;
 constexpr int maxArguments = 16;
 constexpr uint16_t tailBytes = 128;
@@ -116,8 +116,12 @@ bool asksForHelp(int count) {
 extern "C" int dosStart() {
     const uintptr_t heapStart = (reinterpret_cast<uintptr_t>(__bss_end) + 15) & ~uintptr_t{15};
     dosc::heapInit(reinterpret_cast<void*>(heapStart), stackTop - stackBytes - heapStart);
-    dos::startAutomation();
-    const int count = splitArguments(programKind == ProgramKind::loader ? "GLYMLOAD" : "GLYMORA");
+    // A helper that the editor runs leaves the key script and the screen
+    // dump to the editor.
+    if (programKind != ProgramKind::helper) dos::startAutomation();
+    const int count = splitArguments(programKind == ProgramKind::loader   ? "GLYMLOAD"
+                                     : programKind == ProgramKind::helper ? "GLYMPSF"
+                                                                          : "GLYMORA");
     if (programShortHelp != nullptr && asksForHelp(count)) {
         consoleWrite("%s", programShortHelp);
         dos::endProgram(0);

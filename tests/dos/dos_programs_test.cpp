@@ -58,6 +58,21 @@ std::string fontFile(int height) {
     return bytes;
 }
 
+// A console font of the system, unpacked, as the converter writes it as a
+// PSF of that version when it came from no PSF: the bytes that a save of it
+// from the editor gives back, on Linux and on DOS.
+std::string consoleFont(const char* name, bool psf1) {
+    const std::string packed = readFile(std::filesystem::path("/usr/share/consolefonts") / name);
+    std::vector<uint8_t> bytes(packed.begin(), packed.end()), plain;
+    EXPECT_EQ(fontformats::gunzip(bytes, plain), "") << name;
+    fontformats::ReadResult read = fontformats::readFont(fontformats::Format::psf, plain, {});
+    EXPECT_EQ(read.error, "") << name;
+    read.font.source = {};
+    std::vector<uint8_t> out;
+    EXPECT_EQ(fontformats::writePsf(read.font, psf1, out), "") << name;
+    return std::string(out.begin(), out.end());
+}
+
 struct EditorCase {
     const char* name;  // also the DOS folder: 8 characters at most
     const char* script;
@@ -196,6 +211,30 @@ const std::vector<EditorCase> editorCases = {
     {"CHARS",
      "Right Right Ctrl+U End \" U+0416 U+0041+0308\" Enter Left Left Ctrl+G \"U+0416\" Enter",
      {},
+     {}},
+    // Console fonts, read and written through GLYMPSF.COM: 512 glyphs with
+    // their table (sequences among them), a glyph and its characters changed
+    // and saved; a PSF1 goes back as one; a font of no table of its own
+    // saved at 32 rows and read back; a broken one refused.
+    {"PSFREAD",
+     "F4 \"A.PSF\" Enter PgDn Ctrl+G \"U+05D0\" Enter",
+     {{"A.PSF", consoleFont("LatArCyrHeb-16.psf.gz", false)}},
+     {}},
+    {"PSFSAVE",
+     "F4 \"A.PSF\" Enter Down Enter Space Esc Ctrl+U End \" U+0416\" Enter F6 \"B.PSF\" Enter",
+     {{"A.PSF", consoleFont("LatArCyrHeb-16.psf.gz", false)}},
+     {"B.PSF"}},
+    {"PSF1",
+     "F4 \"P.PSF\" Enter Right Enter Space Esc F6 \"Q.PSF\" Enter PgDn y F6 \"P.PSF\" Enter y",
+     {{"P.PSF", consoleFont("cp850-8x8.psf.gz", true)}},
+     {"Q.PSF", "P.PSF"}},
+    {"PSFTALL",
+     "F3 F7 \"32\" Enter Down Enter Space Esc F6 \"T.PSF\" Enter F1 F4 \"T.PSF\" Enter PgDn",
+     {},
+     {"T.PSF"}},
+    {"PSFBAD",
+     "F4 \"BAD.PSF\" Enter",
+     {{"BAD.PSF", consoleFont("cp850-8x8.psf.gz", false).substr(0, 100)}},
      {}},
 };
 
@@ -1086,8 +1125,8 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
             << entry.path();
     }
     for (const char* file :
-         {"APPINFO/GLYMORA.LSM", "BIN/GLYMORA.COM", "BIN/GLYMLOAD.COM", "DOC/GLYMORA/README.TXT",
-          "DOC/GLYMORA/LICENSE.TXT", "SOURCE/GLYMORA/SOURCES.ZIP"})
+         {"APPINFO/GLYMORA.LSM", "BIN/GLYMORA.COM", "BIN/GLYMLOAD.COM", "BIN/GLYMPSF.COM",
+          "DOC/GLYMORA/README.TXT", "DOC/GLYMORA/LICENSE.TXT", "SOURCE/GLYMORA/SOURCES.ZIP"})
         EXPECT_TRUE(std::filesystem::is_regular_file(root / file)) << file;
     EXPECT_EQ(readFile(root / "BIN/GLYMORA.COM"), readFile(dosBuildDir() / "GLYMORA.COM"));
     const std::string lsm = readFile(root / "APPINFO/GLYMORA.LSM");
@@ -1111,8 +1150,9 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
             lineStart = i + 1;
         }
     }
-    for (const char* text : {"GLYMLOAD /R MYFONT.FNT", "GLYMLOAD /U", "MYFONT /R", "Ctrl+Z", "F10",
-                             "The mouse", "Limits", "ERROR: Not enough memory"})
+    for (const char* text :
+         {"GLYMLOAD /R MYFONT.FNT", "GLYMLOAD /U", "MYFONT /R", "Ctrl+Z", "F10", "The mouse",
+          "Limits", "ERROR: Not enough memory", "GLYMPSF.COM", "PSF"})
         EXPECT_NE(readme.find(text), std::string::npos) << text;
     for (const char* text : {"GLYM_VIDEO", "GLYM_KEYS", "make ", "```", "|---", "SDL", "xdotool"})
         EXPECT_EQ(readme.find(text), std::string::npos) << text;
@@ -1129,10 +1169,21 @@ TEST(DosPackage, UnpacksIntoFreeDosLayoutAndRunsFromBin) {
           "scripts/dos-package.sh", "packaging/dos/README.TXT"})
         EXPECT_EQ(readFile(sources / file), readFile(std::string(GLYM_SOURCE_DIR) + "/" + file))
             << file;
+    // The editor finds GLYMPSF.COM beside itself from another folder: a
+    // console font read and written back is the same file.
+    const std::string psf = consoleFont("LatArCyrHeb-16.psf.gz", false);
     const std::vector<DosResult> results =
         runInDosBox(root, "vgaonly",
                     {{"RUN1", "BIN\\GLYMORA", "/?", {}, false, {}},
-                     {"RUN2", "BIN\\GLYMLOAD", "/?", {}, false, {}}});
+                     {"RUN2", "BIN\\GLYMLOAD", "/?", {}, false, {}},
+                     {"RUN3",
+                      "BIN\\GLYMORA",
+                      "",
+                      keys("F4 \"A.PSF\" Enter F6 \"B.PSF\" Enter Esc y"),
+                      true,
+                      {{"A.PSF", psf}}}});
+    EXPECT_EQ(results[2].exitStatus, 0);
+    EXPECT_EQ(readFile(root / "RUN3" / "B.PSF"), psf);
     EXPECT_EQ(results[0].exitStatus, 0);
     EXPECT_NE(results[0].out.find("Usage: GLYMORA [FILE]\n"), std::string::npos) << results[0].out;
     EXPECT_EQ(results[1].exitStatus, 0);

@@ -235,10 +235,10 @@ TEST_F(DosStreams, FailuresShow) {
     EXPECT_LT(written, data.size());
     EXPECT_EQ(dosc::ferror(f), 1);
     EXPECT_NE(dosc::fclose(f), 0);
-    // Four streams at a time.
+    // Two streams at a time (a file and the tests' key script).
     fakeDosFailWritesAfter(-1);
     std::vector<DosFile*> open;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         open.push_back(dosc::fopen(("S" + std::to_string(i)).c_str(), "wb"));
         ASSERT_NE(open.back(), nullptr);
     }

@@ -277,11 +277,12 @@ TEST(PsfFile, WritesFontsWithoutTablesAsTheConverterDoes) {
         for (int32_t g = 0; g < c.glyphs; ++g)
             for (int r = 0; r < c.height; ++r)
                 glyphRows(&store, g)[r] = static_cast<uint8_t>(g * 7 + r);
-        const uint8_t* bytes = nullptr;
-        size_t count = 0;
-        ASSERT_EQ(foreignFontBytes((dir / "x.psf").c_str(), &store, c.height, &bytes, &count),
+        uint32_t count = 0;
+        ASSERT_EQ(foreignFontBytes((dir / "x.psf").c_str(), &store, c.height, &count),
                   foreignSaveBytes);
-        EXPECT_EQ(dosWritten(&store, c.height, false), std::vector<uint8_t>(bytes, bytes + count));
+        std::vector<uint8_t> bytes(count);
+        foreignFontPart(0, bytes.data(), count);
+        EXPECT_EQ(dosWritten(&store, c.height, false), bytes);
         std::vector<uint8_t> out;
         uint32_t beyond = 0;
         EXPECT_EQ(writePsfFile(&store, c.height, true, appendTo, &out, &beyond),

@@ -18,3 +18,10 @@ constexpr unsigned nearGlyphRowBytes = 1024;
 // A program here has no window to close: no key wait ever reads the close
 // (scanClose), so the editor's answer to it is left out of the program.
 constexpr bool windowCloses = false;
+
+// Memory that the undo history leaves to the program that reads and writes
+// console fonts for the editor (GLYMPSF.COM, run at F4 and F6 of a PSF): its
+// 64 KB segment and a copy of the environment, and the block the font goes
+// through (40 KB: 512 glyphs of 32 rows and a table of thousands of
+// characters).
+constexpr unsigned long companionBytes = 106UL * 1024;

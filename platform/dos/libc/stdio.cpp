@@ -21,7 +21,9 @@ namespace dosc {
 
 namespace {
 
-constexpr int maxOpenFiles = 4;
+// The programs keep one file open at a time, and a key script beside it
+// while the DOS tests run them.
+constexpr int maxOpenFiles = 2;
 DosFile files[maxOpenFiles];
 
 DosFile* takeSlot(int handle, bool text) {

@@ -3,7 +3,7 @@
 #include "fontfile/psf_file.h"
 #include "platform/files.h"
 
-ForeignFontRead readDosPsf(FILE* file, GlyphStore* font, int16_t* height) {
+ForeignFontRead readDosPsf(const char*, FILE* file, GlyphStore* font, int16_t* height) {
     uint8_t version = 0;
     switch (readPsfFile(file, font, height, &version)) {
         case psfNone:

@@ -376,7 +376,7 @@ ForeignFontRead readForeignFont(const char* name, GlyphStore* font, int16_t* hei
 }
 
 ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* store, int16_t height,
-                                 const uint8_t** bytes, size_t* count) {
+                                 uint32_t* count) {
     int rawHeight = 0;
     bool gzip = false;
     const std::optional<Format> format = fontformats::formatFromName(saveName, &rawHeight, &gzip);
@@ -421,9 +421,12 @@ ForeignFontSave foreignFontBytes(const char* saveName, const GlyphStore* store, 
     }
     for (const std::string& warning : warnings) facts += "; " + warning;
     savedFacts() = facts;
-    *bytes = saveBytes().data();
-    *count = saveBytes().size();
+    *count = static_cast<uint32_t>(saveBytes().size());
     return foreignSaveBytes;
+}
+
+void foreignFontPart(uint32_t from, uint8_t* to, uint32_t bytes) {
+    memcpy(to, saveBytes().data() + from, bytes);
 }
 
 namespace host {

@@ -15,3 +15,7 @@ constexpr unsigned nearGlyphRowBytes = 0;
 // The window's close comes as a key (scanClose) that the editor's key waits
 // answer with the exit question.
 constexpr bool windowCloses = true;
+
+// Memory that the undo history leaves to a program that reads and writes
+// fonts for the editor: none, the host reads and writes every format itself.
+constexpr unsigned long companionBytes = 0;

@@ -11,7 +11,7 @@ namespace {
 
 const char* const programs[] = {"GLYMORA.COM",  "GLYMLOAD.COM", "ROMDUMP.COM", "DRAWCHK.COM",
                                 "BRKSTATE.COM", "PANELBEN.COM", "DOSREF.COM",  "FONTPROG.COM",
-                                "MODESET.COM",  "HOOK10.COM",   "MOUSECHK.COM"};
+                                "MODESET.COM",  "HOOK10.COM",   "MOUSECHK.COM", "GLYMPSF.COM"};
 constexpr int dosboxTimeoutSeconds = 240;
 constexpr int largestStatus = 4;  // statuses 0 to 3 are told apart, 4 means "4 or more"
 

@@ -22,6 +22,10 @@
 #define discardTempFile dosLayerDiscardTempFile
 #define readForeignFont dosLayerReadForeignFont
 #define foreignFontBytes dosLayerForeignFontBytes
+#define foreignFontPart dosLayerForeignFontPart
+#define readDosPsf dosLayerReadDosPsf
+#define writeDosPsf dosLayerWriteDosPsf
+#define dosPsfPart dosLayerDosPsfPart
 #define reportFileError dosLayerReportFileError
 #define reportFileSaved dosLayerReportFileSaved
 #define offerWholeFont dosLayerOfferWholeFont

@@ -13,9 +13,8 @@ bool dosRefusesToRead(const char* name) {
 }
 
 bool dosRefusesToSave(const char* name) {
-    const uint8_t* bytes = nullptr;
-    size_t count = 0;
-    return foreignFontBytes(name, nullptr, 14, &bytes, &count) == foreignSaveFailed;
+    uint32_t count = 0;
+    return foreignFontBytes(name, nullptr, 14, &count) == foreignSaveFailed;
 }
 
 bool dosTakesName(const char* name) {
