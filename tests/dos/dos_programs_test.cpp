@@ -875,6 +875,30 @@ TEST(DosShownFile, CtrlOSaysOnTheFirstRowThatLinuxShowsOwnFiles) {
 // /?, -? and /h (either case) print the program's short usage, whole, and
 // end with status 0, as DOS programs do; anything else is an argument as
 // before.
+// GLYMPSF.COM is the editor's; run by hand it says so, and a block named by
+// hand that its caller does not hold (here COMMAND.COM's, or display
+// memory) is refused before anything is read or written there.
+TEST(DosCompanion, RunByHandItSaysWhatItIsAndTakesNoOtherMemory) {
+    if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::vector<DosResult> results =
+        runInDosBox(dir.path(), "vgaonly",
+                    {{"ALONE", "GLYMPSF", "", {}, false, {}},
+                     {"HELP", "GLYMPSF", "/?", {}, false, {}},
+                     {"WRITE", "GLYMPSF", "W B800", {}, false, {}},
+                     {"READ", "GLYMPSF", "R 1000 A.PSF", {}, false, {{"A.PSF", "x"}}}});
+    EXPECT_EQ(results[0].exitStatus, 1);
+    EXPECT_NE(results[0].out.find("GLYMPSF is run by GLYMORA"), std::string::npos)
+        << results[0].out;
+    EXPECT_EQ(results[1].exitStatus, 0);
+    EXPECT_NE(results[1].out.find("keep it in GLYMORA's folder"), std::string::npos)
+        << results[1].out;
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_EQ(results[i].exitStatus, 1) << i;
+        EXPECT_EQ(results[i].out, "") << i;
+    }
+}
+
 TEST(DosHelp, SlashQuestionPrintsTheUsage) {
     if (std::string why = dosMissing(); !why.empty()) GTEST_SKIP() << why;
     TempDir dir;

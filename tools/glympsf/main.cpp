@@ -20,6 +20,11 @@
 
 const ProgramKind programKind = ProgramKind::helper;
 
+namespace {
+// Where DOS keeps the segment of the program that ran this one, in its PSP.
+constexpr uint16_t pspParent = 0x16;
+}  // namespace
+
 extern const char programShortHelp[] =
     "Reads and writes console fonts (PSF) for GLYMORA, which runs it.\n"
     "It is not run on its own: keep it in GLYMORA's folder.\n";
@@ -119,6 +124,19 @@ bool parseHex(const char* text, int digits, uint16_t* value) {
     return text[digits] == 0;
 }
 
+// The bytes of the block at `segment` when it is one that the program that
+// ran this one holds (DOS's memory control block, the paragraph before it,
+// names its owner and its size), else 0: a segment typed by hand cannot
+// make this program write over memory it was not given.
+uint32_t parentBlockBytes(uint16_t segment) {
+    const uint16_t control = static_cast<uint16_t>(segment - 1);
+    const uint8_t kind = dos::peekFar(control, 0);
+    const uint16_t owner = dos::peekFarWord(control, 1);
+    const uint16_t parent = dos::peekFarWord(dos::programSegment(), pspParent);
+    if ((kind != 'M' && kind != 'Z') || owner != parent) return 0;
+    return static_cast<uint32_t>(dos::peekFarWord(control, 3)) * 16;
+}
+
 }  // namespace
 
 int programMain(int argc, char** argv) {
@@ -138,8 +156,10 @@ int programMain(int argc, char** argv) {
         return 1;
     }
     block = value;
+    const uint32_t blockBytes = parentBlockBytes(value);
+    if (blockBytes < psfTransferData) return 1;
     farRead(block, 0, &transfer, sizeof transfer);
-    if (transfer.capacity < psfTransferData) return 1;
+    if (transfer.capacity < psfTransferData || transfer.capacity > blockBytes) return 1;
     GlyphStore store;
     initGlyphStore(&store);
     transfer.status = reading ? readFile(argv[3], &store) : writeFile(&store);
