@@ -60,13 +60,17 @@ void computeTaps(int sourceLength, int outputLength, std::vector<Tap>* taps) {
     }
 }
 
-// Eight bytes in one vector of 16-bit lanes, each lane two bytes of a pixel:
-// the even bytes mix in the lanes' low halves, the odd ones shifted down.
-// A mix of two bytes never exceeds 255 x 256 + 128, so a lane holds it, and
-// the vector code needs no help from the optimiser (it is as fast at -O2).
-using Lanes = uint16_t __attribute__((vector_size(16)));
+// Sixteen bytes in one vector of 16-bit lanes, each lane two bytes of a
+// pixel: the even bytes mix in the lanes' low halves, the odd ones shifted
+// down. A mix of two bytes never exceeds 255 x 256 + 128, so a lane holds it.
+// The vector code needs no help from the optimiser; where the processor has
+// 256-bit integer vectors (AVX2) a copy built for them takes a vector in one
+// instruction, elsewhere in two.
+using Lanes = uint16_t __attribute__((vector_size(32)));
 
-void blendRows(const uint32_t* first, const uint32_t* second, uint32_t* out, int pixels, int w) {
+__attribute__((target_clones("avx2", "default"))) void blendRows(const uint32_t* first,
+                                                                 const uint32_t* second,
+                                                                 uint32_t* out, int pixels, int w) {
     const Lanes wb = Lanes{} + static_cast<uint16_t>(w);
     const Lanes wa = Lanes{} + static_cast<uint16_t>(256 - w);
     const Lanes half = Lanes{} + static_cast<uint16_t>(128);
@@ -144,10 +148,9 @@ void PictureScaler::setSizes(int sourceWidth, int sourceHeight, int width, int h
         const size_t index = static_cast<size_t>(known - spanKinds_.begin());
         if (known == spanKinds_.end()) spanKinds_.push_back(kind);
         spanStarts_[static_cast<size_t>(x)] = static_cast<uint32_t>(first);
-        spanEntries_[static_cast<size_t>(x)] =
-            static_cast<uint32_t>(index * 256 * spanPixels << 3 | (o - first));
+        spanEntries_[static_cast<size_t>(x)] = static_cast<uint32_t>(first << 16 | index * 256);
     }
-    if (o != columns_.size()) spanColumns_ = false;
+    if (o != columns_.size() || width > 0xFFFF || spanKinds_.size() > 0xFF) spanColumns_ = false;
     pairs_.resize(static_cast<size_t>(sourceWidth));
     // Room for the last span's whole table entry past the row's end.
     for (FilteredRow& kept : filtered_) {
@@ -177,6 +180,15 @@ void PictureScaler::prepareMixes(const Colours& colours) {
     }
 }
 
+// Columns [left, right) of the row whose pairs are in pairs_, each from the
+// table of mixes.
+void PictureScaler::lookUpColumns(uint32_t* line, int left, int right) const {
+    const uint32_t* table = mixes_->step(0);
+    const uint8_t* pairs = pairs_.data();
+    const PairTap* columns = pairTaps_.data();
+    for (int x = left; x < right; ++x) line[x] = table[columns[x].step + pairs[columns[x].pair]];
+}
+
 void PictureScaler::filterRow(const IndexedImage& screen, const uint8_t* row, uint32_t* line,
                               int left, int right) {
     if (pairColumns_) {
@@ -193,16 +205,25 @@ void PictureScaler::filterRow(const IndexedImage& screen, const uint8_t* row, ui
             const int last = columns_[static_cast<size_t>(right) - 1].a;
             const uint32_t* entries = spanEntries_.data();
             uint32_t* spans = offsets_.data();
-            for (int x = first; x <= last; ++x)
-                spans[x] = entries[x] + (static_cast<uint32_t>(pairs[x]) * spanPixels << 3);
+            for (int x = first; x <= last; ++x) spans[x] = entries[x] + pairs[x];
+            // Whole entries where they end within the columns drawn, the
+            // columns before and after them one at a time.
+            const uint32_t* starts = spanStarts_.data();
+            int x = first;
+            if (starts[x] < static_cast<uint32_t>(left)) ++x;
+            int end = last + 1;
+            while (end > x && starts[end - 1] + spanPixels > static_cast<uint32_t>(right)) --end;
+            const int middle = x < end ? static_cast<int>(starts[x]) : right;
+            lookUpColumns(line, left, middle);
             const uint32_t* runs = runs_.data();
-            uint32_t* out = line + spanStarts_[static_cast<size_t>(first)];
 #pragma GCC unroll 4
-            for (int x = first; x <= last; ++x) {
+            for (; x < end; ++x) {
                 const uint32_t span = spans[x];
-                std::memcpy(out, runs + (span >> 3), spanPixels * sizeof(uint32_t));
-                out += span & 7;
+                std::memcpy(line + (span >> 16), runs + (span & 0xFFFF) * spanPixels,
+                            spanPixels * sizeof(uint32_t));
             }
+            if (x <= last)
+                lookUpColumns(line, std::max(middle, static_cast<int>(starts[x])), right);
             return;
         }
         const uint32_t* table = mixes_->step(0);
@@ -223,8 +244,8 @@ void PictureScaler::filterRow(const IndexedImage& screen, const uint8_t* row, ui
 // Screen row `index` filtered: one of the two rows kept for the frame being
 // drawn when it is that row or shows the same pixels, else filtered now into
 // the one used less recently.
-const uint32_t* PictureScaler::filtered(const IndexedImage& screen, int index, int left,
-                                        int right) {
+const uint32_t* PictureScaler::filtered(const IndexedImage& screen, int index, int left, int right,
+                                        uint32_t* into) {
     const size_t rowLength = static_cast<size_t>(sourceWidth_);
     const uint8_t* row = screen.pixels.data() + static_cast<size_t>(index) * rowLength;
     for (int i = 0; i < 2; ++i) {
@@ -234,14 +255,16 @@ const uint32_t* PictureScaler::filtered(const IndexedImage& screen, int index, i
              std::memcmp(screen.pixels.data() + static_cast<size_t>(kept.index) * rowLength, row,
                          rowLength) == 0)) {
             nextFiltered_ = i ^ 1;
-            return kept.pixels.data();
+            return kept.at;
         }
     }
     FilteredRow& kept = filtered_[nextFiltered_];
     nextFiltered_ ^= 1;
     kept.index = index;
-    filterRow(screen, row, kept.pixels.data(), left, right);
-    return kept.pixels.data();
+    uint32_t* line = into ? into : kept.pixels.data();
+    filterRow(screen, row, line, left, right);
+    kept.at = line;
+    return line;
 }
 
 void PictureScaler::draw(const IndexedImage& screen, int left, int right, int top, int bottom,
@@ -252,14 +275,24 @@ void PictureScaler::draw(const IndexedImage& screen, int left, int right, int to
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
     for (int y = top; y < bottom; ++y) {
         const Tap& tap = rows_[static_cast<size_t>(y)];
-        uint32_t* line = out + static_cast<size_t>(y) * pitch + left;
-        const uint32_t* first = filtered(screen, tap.a, left, right);
-        const uint32_t* second = tap.weight == 0 ? first : filtered(screen, tap.b, left, right);
+        uint32_t* line = out + static_cast<size_t>(y) * pitch;
+        // A screen row not filtered yet goes straight into the first output
+        // row that shows it alone: this one, or the next after a mix.
+        const uint32_t* first =
+            filtered(screen, tap.a, left, right, tap.weight == 0 ? line : nullptr);
+        if (tap.weight == 0) {
+            if (first != line) std::memcpy(line + left, first + left, rowBytes);
+            continue;
+        }
+        const Tap* next = y + 1 < bottom ? &rows_[static_cast<size_t>(y) + 1] : nullptr;
+        const uint32_t* second =
+            filtered(screen, tap.b, left, right,
+                     next && next->weight == 0 && next->a == tap.b ? line + pitch : nullptr);
         // Two rows of the same pixels mix to those pixels.
         if (second == first)
-            std::memcpy(line, first + left, rowBytes);
+            std::memcpy(line + left, first + left, rowBytes);
         else
-            blendRows(first + left, second + left, line, right - left, tap.weight);
+            blendRows(first + left, second + left, line + left, right - left, tap.weight);
     }
 }
 

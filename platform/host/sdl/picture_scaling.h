@@ -101,15 +101,18 @@ class PictureScaler {
     };
     // Each screen pixel's span: the output columns whose taps start at it,
     // from its start, its lone columns then at most one mix with its
-    // right-hand neighbour, together at most spanPixels. Its entry: where
-    // its pixels for each pair of neighbours' colours start in runs_,
-    // shifted up by three bits that hold how many columns it has.
+    // right-hand neighbour, together at most spanPixels. Its entry: the
+    // start in the upper 16 bits, in the lower where its pixels for each
+    // pair of neighbours' colours start in runs_ (in spans).
     static constexpr int spanPixels = 4;
     struct FilteredRow {
-        int index = -1;  // the screen row, -1 for none
+        int index = -1;                // the screen row, -1 for none
+        const uint32_t* at = nullptr;  // its pixels: `pixels` or an output row
         std::vector<uint32_t> pixels;
     };
-    const uint32_t* filtered(const IndexedImage& screen, int index, int left, int right);
+    const uint32_t* filtered(const IndexedImage& screen, int index, int left, int right,
+                             uint32_t* into);
+    void lookUpColumns(uint32_t* line, int left, int right) const;
     void filterRow(const IndexedImage& screen, const uint8_t* row, uint32_t* line, int left,
                    int right);
     void prepareMixes(const Colours& colours);

@@ -95,18 +95,26 @@ class SdlWindow final : public Frontend {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void present(const IndexedImage& screen) override {
-        if (shown_ && sameImage(last_, screen)) return;
+        // A screen like the one shown in all but some pixels: one pass finds
+        // them (none: nothing to do), and only their rows are kept and drawn.
         SDL_Rect changed;
-        const bool partial = !renderer_ && shown_ && validImage(screen) && validImage(last_) &&
-                             screen.width == last_.width && screen.height == last_.height &&
-                             screen.colours == last_.colours &&
-                             changedArea(last_, screen, &changed);
+        if (shown_ && validImage(screen) && validImage(last_) && screen.width == last_.width &&
+            screen.height == last_.height && screen.colours == last_.colours) {
+            if (!changedArea(last_, screen, &changed)) return;
+            if (!renderer_) {
+                const size_t from = static_cast<size_t>(changed.y) * screen.width;
+                const size_t count = static_cast<size_t>(changed.h) * screen.width;
+                std::memcpy(last_.pixels.data() + from, screen.pixels.data() + from, count);
+                uploaded_ = false;
+                drawPicture(&changed);
+                return;
+            }
+        } else if (shown_ && sameImage(last_, screen)) {
+            return;
+        }
         last_ = screen;
         uploaded_ = false;
-        if (partial)
-            drawPicture(&changed);
-        else
-            render();
+        render();
     }
 
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
