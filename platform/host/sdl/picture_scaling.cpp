@@ -248,12 +248,17 @@ const uint32_t* PictureScaler::filtered(const IndexedImage& screen, int index, i
                                         uint32_t* into) {
     const size_t rowLength = static_cast<size_t>(sourceWidth_);
     const uint8_t* row = screen.pixels.data() + static_cast<size_t>(index) * rowLength;
+    // The columns drawn read only the screen pixels from the first's a to
+    // the last's b.
+    const size_t from = static_cast<size_t>(columns_[static_cast<size_t>(left)].a);
+    const size_t length =
+        static_cast<size_t>(columns_[static_cast<size_t>(right) - 1].b) + 1 - from;
     for (int i = 0; i < 2; ++i) {
         const FilteredRow& kept = filtered_[i];
         if (kept.index == index ||
             (kept.index >= 0 &&
-             std::memcmp(screen.pixels.data() + static_cast<size_t>(kept.index) * rowLength, row,
-                         rowLength) == 0)) {
+             std::memcmp(screen.pixels.data() + static_cast<size_t>(kept.index) * rowLength + from,
+                         row + from, length) == 0)) {
             nextFiltered_ = i ^ 1;
             return kept.at;
         }
