@@ -121,3 +121,106 @@ TEST(PictureScaling, PaletteMixesAreTheBlendsOfEachPairAtEachEighth) {
     EXPECT_TRUE(host::PaletteMixes::covers(96));
     EXPECT_FALSE(host::PaletteMixes::covers(100));
 }
+
+namespace {
+
+// Each output pixel as the taps define it, one at a time: the two screen
+// pixels of each of the row's two screen rows mixed by the column's tap,
+// then those two mixed by the row's.
+uint32_t referencePixel(const host::IndexedImage& screen, const std::vector<host::Tap>& columns,
+                        const std::vector<host::Tap>& rows, int x, int y) {
+    const host::Tap& c = columns[static_cast<size_t>(x)];
+    const host::Tap& r = rows[static_cast<size_t>(y)];
+    auto across = [&](int row) {
+        return host::blend(screen.colours[screen.at(c.a, row) & 0x0F],
+                           screen.colours[screen.at(c.b, row) & 0x0F],
+                           static_cast<uint32_t>(c.weight));
+    };
+    return host::blend(across(r.a), across(r.b), static_cast<uint32_t>(r.weight));
+}
+
+// A screen with runs of one colour, lone pixels, rows repeated and rows
+// alike but for one pixel, bytes with bits above the colour's, and (with
+// `ownColours`) a program's palette.
+host::IndexedImage varied(int width, int height, uint32_t seed, bool ownColours) {
+    host::IndexedImage screen{width, height,
+                              std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+    uint32_t state = seed;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = screen.pixels.data() + static_cast<size_t>(y) * width;
+        if (y > 0 && next() % 4 == 0) {
+            std::copy(row - width, row, row);
+            if (next() % 2) row[next() % static_cast<uint32_t>(width)] ^= 0x05;
+            continue;
+        }
+        for (int x = 0; x < width;) {
+            const int run = 1 + static_cast<int>(next() % (next() % 3 == 0 ? 40 : 3));
+            const uint8_t colour = static_cast<uint8_t>(next() >> 24);
+            for (int i = 0; i < run && x < width; ++i) row[x++] = colour;
+        }
+    }
+    if (ownColours)
+        for (int i = 0; i < 16; ++i) screen.colours[static_cast<size_t>(i)] = next() & 0xFFFFFF;
+    return screen;
+}
+
+// The window's fast picture, byte for byte what the taps give, at sizes
+// that shrink, keep, enlarge by whole and by broken factors and by more than
+// four, with odd sizes, whole and in parts, in its colours and a program's.
+TEST(PictureScaling, TheScalersPictureIsThePixelsTheTapsGive) {
+    struct Size {
+        int screenWidth, screenHeight, width, height;
+    } sizes[] = {
+        {640, 350, 960, 720},   {640, 350, 640, 350},   {640, 350, 320, 240},
+        {640, 350, 777, 555},   {640, 350, 1440, 1080}, {640, 350, 2560, 1920},
+        {640, 350, 2880, 2160}, {640, 480, 641, 481},   {720, 400, 1000, 750},
+        {320, 200, 960, 720},   {641, 351, 963, 723},   {640, 350, 1279, 349},
+        {80, 25, 333, 97},      {640, 350, 400, 700},   {1, 1, 7, 5},
+    };
+    constexpr uint32_t sentinel = 0xDEADBEEF;
+    for (const Size& size : sizes) {
+        host::PictureScaler scaler;
+        scaler.setSizes(size.screenWidth, size.screenHeight, size.width, size.height);
+        const size_t pitch = static_cast<size_t>(size.width) + 3;
+        std::vector<uint32_t> out(pitch * static_cast<size_t>(size.height) + 3);
+        struct Part {
+            int left, right, top, bottom;
+        } parts[] = {{0, size.width, 0, size.height},
+                     {size.width / 3, size.width * 2 / 3 + 1, size.height / 5, size.height / 2},
+                     {size.width - 1, size.width, 0, 1},
+                     {1, 2, size.height - 2, size.height}};
+        for (int frame = 0; frame < 3; ++frame) {
+            const host::IndexedImage screen =
+                varied(size.screenWidth, size.screenHeight, static_cast<uint32_t>(frame * 77 + 1),
+                       frame == 1);
+            for (const Part& part : parts) {
+                SCOPED_TRACE(testing::Message()
+                             << size.screenWidth << "x" << size.screenHeight << " in " << size.width
+                             << "x" << size.height << ", frame " << frame << ", columns "
+                             << part.left << "-" << part.right << ", rows " << part.top << "-"
+                             << part.bottom);
+                std::fill(out.begin(), out.end(), sentinel);
+                scaler.draw(screen, part.left, part.right, part.top, part.bottom, out.data(),
+                            pitch);
+                int wrong = 0;
+                std::string first;
+                for (int y = 0; y < size.height; ++y)
+                    for (size_t x = 0; x < pitch; ++x) {
+                        const bool inside = y >= part.top && y < part.bottom &&
+                                            static_cast<int>(x) >= part.left &&
+                                            static_cast<int>(x) < part.right;
+                        const uint32_t want =
+                            inside ? referencePixel(screen, scaler.columns(), scaler.rows(),
+                                                    static_cast<int>(x), y)
+                                   : sentinel;
+                        if (out[static_cast<size_t>(y) * pitch + x] != want && wrong++ == 0)
+                            first = std::to_string(x) + "," + std::to_string(y);
+                    }
+                EXPECT_EQ(wrong, 0) << "first at " << first;
+            }
+        }
+    }
+}
+
+}  // namespace

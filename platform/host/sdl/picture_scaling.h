@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/host/adapter/adapter.h"
@@ -73,6 +74,66 @@ class PaletteMixes {
 // taps, then two such rows mixed by the row's tap.
 std::vector<uint32_t> scalePicture(const IndexedImage& screen, const uint32_t (&palette)[16],
                                    int width, int height);
+
+// The window's picture drawn fast, pixel for pixel what scalePicture gives:
+// the taps made once for each pair of sizes; each screen row filtered across
+// once into a row of its own (a screen row the same as one of the last two
+// filtered is not filtered again), enlarged a screen pixel at a time from a
+// table of what its columns show for each pair of neighbours' colours; each
+// output row a copy of one filtered row or the mix of two.
+class PictureScaler {
+  public:
+    // A screen of sourceWidth x sourceHeight pixels shown in width x height.
+    void setSizes(int sourceWidth, int sourceHeight, int width, int height);
+    const std::vector<Tap>& columns() const { return columns_; }
+    const std::vector<Tap>& rows() const { return rows_; }
+    // Output columns [left, right) of output rows [top, bottom) of the picture
+    // of `screen` (of the size set), into `out` (the output's pixel 0, 0),
+    // whose rows lie `pitch` pixels apart.
+    void draw(const IndexedImage& screen, int left, int right, int top, int bottom, uint32_t* out,
+              size_t pitch);
+
+  private:
+    // An enlarged picture's column: the screen pixel a (with a + 1) and the
+    // start of the table of mixes at the tap's eighth.
+    struct PairTap {
+        uint16_t pair = 0, step = 0;
+    };
+    // Each screen pixel's span: the output columns whose taps start at it,
+    // from its start, its lone columns then at most one mix with its
+    // right-hand neighbour, together at most spanPixels. Its entry: the
+    // start in the upper 16 bits, in the lower where its pixels for each
+    // pair of neighbours' colours start in runs_ (in spans).
+    static constexpr int spanPixels = 4;
+    struct FilteredRow {
+        int index = -1;                // the screen row, -1 for none
+        const uint32_t* at = nullptr;  // its pixels: `pixels` or an output row
+        std::vector<uint32_t> pixels;
+    };
+    const uint32_t* filtered(const IndexedImage& screen, int index, int left, int right,
+                             uint32_t* into);
+    void lookUpColumns(uint32_t* line, int left, int right) const;
+    void filterRow(const IndexedImage& screen, const uint8_t* row, uint32_t* line, int left,
+                   int right);
+    void prepareMixes(const Colours& colours);
+
+    int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
+    std::vector<Tap> columns_, rows_;
+    std::vector<PairTap> pairTaps_;
+    bool pairColumns_ = false;  // every column is a pair at an eighth
+    bool spanColumns_ = false;  // and every screen pixel's columns fit a span
+    std::vector<uint32_t> spanStarts_, spanEntries_;
+    std::vector<uint32_t> offsets_;  // a screen row's entries for its pairs of colours
+    // The kinds of span (lone columns, and the mix's eighth or 0) and the
+    // pixels of each kind for each pair of colours, spanPixels each.
+    std::vector<uint16_t> spanKinds_;
+    std::vector<uint32_t> runs_;
+    std::vector<uint8_t> pairs_;  // a screen row's neighbours, (x << 4) | (x + 1)
+    FilteredRow filtered_[2];
+    int nextFiltered_ = 0;
+    std::unique_ptr<PaletteMixes> mixes_;
+    Colours mixedColours_{};
+};
 
 // The output range [*begin, *end) whose taps read screen pixels in
 // [first, last]; taps only ever move forward, so the range is contiguous.

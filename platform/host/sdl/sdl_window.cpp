@@ -95,18 +95,26 @@ class SdlWindow final : public Frontend {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void present(const IndexedImage& screen) override {
-        if (shown_ && sameImage(last_, screen)) return;
+        // A screen like the one shown in all but some pixels: one pass finds
+        // them (none: nothing to do), and only their rows are kept and drawn.
         SDL_Rect changed;
-        const bool partial = !renderer_ && shown_ && validImage(screen) && validImage(last_) &&
-                             screen.width == last_.width && screen.height == last_.height &&
-                             screen.colours == last_.colours &&
-                             changedArea(last_, screen, &changed);
+        if (shown_ && validImage(screen) && validImage(last_) && screen.width == last_.width &&
+            screen.height == last_.height && screen.colours == last_.colours) {
+            if (!changedArea(last_, screen, &changed)) return;
+            if (!renderer_) {
+                const size_t from = static_cast<size_t>(changed.y) * screen.width;
+                const size_t count = static_cast<size_t>(changed.h) * screen.width;
+                std::memcpy(last_.pixels.data() + from, screen.pixels.data() + from, count);
+                uploaded_ = false;
+                drawPicture(&changed);
+                return;
+            }
+        } else if (shown_ && sameImage(last_, screen)) {
+            return;
+        }
         last_ = screen;
         uploaded_ = false;
-        if (partial)
-            drawPicture(&changed);
-        else
-            render();
+        render();
     }
 
     bool pump(std::vector<uint8_t>& keys, int timeoutMs) override {
@@ -347,83 +355,10 @@ class SdlWindow final : public Frontend {
             drawPicture(nullptr);
     }
 
-    // One screen row through the column taps: output columns [left, right) of `line`.
-    // Enlarged, every column shows a screen pixel and its right-hand
-    // neighbour mixed at an eighth (a lone pixel at weight 0, where the
-    // neighbour does not count): the row's pairs of neighbours are taken
-    // once, and each output pixel is one look-up in the table of mixes.
-    // Made smaller, the free weights are blended. Which of the two holds is
-    // known for the whole picture.
-    void filterRow(const uint8_t* row, uint32_t* line, int left, int right) {
-        // The mixes of the colours shown, made again when a program sets others.
-        if (!mixes_ || mixedColours_ != last_.colours) {
-            uint32_t colours[16];
-            std::copy(last_.colours.begin(), last_.colours.end(), colours);
-            mixes_ = std::make_unique<PaletteMixes>(colours);
-            mixedColours_ = last_.colours;
-        }
-        const PaletteMixes& mixes = *mixes_;
-        if (pairColumns_) {
-            const int width = last_.width;
-            uint8_t* pairs = pairs_.data();
-            for (int x = 0; x + 1 < width; ++x)
-                pairs[x] = static_cast<uint8_t>((row[x] & 0x0F) << 4 | (row[x + 1] & 0x0F));
-            pairs[width - 1] = static_cast<uint8_t>((row[width - 1] & 0x0F) * 0x11);
-            const uint32_t* table = mixes.step(0);
-            const PairTap* columns = pairTaps_.data();
-            for (int x = left; x < right; ++x)
-                line[x] = table[columns[x].step + pairs[columns[x].pair]];
-            return;
-        }
-        const Tap* columns = columns_.data();
-        for (int x = left; x < right; ++x) {
-            const Tap& tap = columns[x];
-            line[x] = blend(last_.colours[row[tap.a] & 0x0F], last_.colours[row[tap.b] & 0x0F],
-                            static_cast<uint32_t>(tap.weight));
-        }
-    }
-
-    // The column taps as filterRow takes them when each reads a pixel and
-    // its right-hand neighbour at an eighth; false when they do not.
-    bool preparePairTaps() {
-        pairTaps_.resize(columns_.size());
-        pairs_.resize(static_cast<size_t>(last_.width));
-        for (size_t x = 0; x < columns_.size(); ++x) {
-            const Tap& tap = columns_[x];
-            const bool lone = tap.weight == 0;
-            if (!lone && (!PaletteMixes::covers(tap.weight) || tap.b != tap.a + 1)) return false;
-            pairTaps_[x] = {static_cast<uint16_t>(tap.a),
-                            static_cast<uint16_t>(tap.weight / 32 * 256)};
-        }
-        return true;
-    }
-
-    // Screen row `index` filtered, from one of two rows kept for the frame
-    // being drawn (the rows an output row mixes are the last one or two).
-    // A row not kept yet is filtered into `into` when given (the output line
-    // that shows it alone), else into a row of its own.
-    const uint32_t* filteredRow(int index, int left, int right, uint32_t* into = nullptr) {
-        for (FilteredRow& kept : filtered_)
-            if (kept.index == index) return kept.at;
-        FilteredRow& kept = filtered_[nextFiltered_];
-        nextFiltered_ ^= 1;
-        kept.index = index;
-        if (!into) {
-            kept.pixels.resize(static_cast<size_t>(area_.w));
-            into = kept.pixels.data();
-        }
-        kept.at = into;
-        filterRow(last_.pixels.data() + static_cast<size_t>(index) * last_.width, into, left,
-                  right);
-        return into;
-    }
-
     // Draws the picture and shows it: all of it, or (when `changed` names the
     // screen pixels that differ from the frame shown) only the output pixels
-    // that read them. Each screen row is filtered across once into the
-    // output rows that show it alone; the rows between two screen rows mix
-    // two filtered rows. Where the window's buffer holds pixels as the
-    // picture does, the picture is drawn straight into it.
+    // that read them (the scaler's work). Where the window's buffer holds
+    // pixels as the picture does, the picture is drawn straight into it.
     void drawPicture(const SDL_Rect* changed) {
         SDL_Surface* out = SDL_GetWindowSurface(window_);
         if (!out || out->w <= 0 || out->h <= 0) return;
@@ -439,9 +374,7 @@ class SdlWindow final : public Frontend {
             return;
         }
         if (mappedWidth_ != last_.width || mappedHeight_ != last_.height) {
-            computeTaps(last_.width, area_.w, &columns_);
-            computeTaps(last_.height, area_.h, &rows_);
-            pairColumns_ = preparePairTaps();
+            scaler_.setSizes(last_.width, last_.height, area_.w, area_.h);
             mappedWidth_ = last_.width;
             mappedHeight_ = last_.height;
             changed = nullptr;
@@ -449,8 +382,8 @@ class SdlWindow final : public Frontend {
         if (!changed) fillBorders(out);
         int left = 0, right = area_.w, top = 0, bottom = area_.h;
         if (changed) {
-            outputRange(columns_, changed->x, changed->x + changed->w - 1, &left, &right);
-            outputRange(rows_, changed->y, changed->y + changed->h - 1, &top, &bottom);
+            outputRange(scaler_.columns(), changed->x, changed->x + changed->w - 1, &left, &right);
+            outputRange(scaler_.rows(), changed->y, changed->y + changed->h - 1, &top, &bottom);
         }
         const bool direct = out->format->format == SDL_PIXELFORMAT_XRGB8888 ||
                             out->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -466,36 +399,7 @@ class SdlWindow final : public Frontend {
             pitch = static_cast<size_t>(picture_->pitch) / sizeof(uint32_t);
             base = static_cast<uint32_t*>(picture_->pixels);
         }
-        for (FilteredRow& kept : filtered_) kept.index = -1;
-        const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
-        // A screen row is filtered straight into the first output line that
-        // shows it alone, which may be the one after a mixed line (drawn
-        // then, with the mix).
-        int drawnAhead = -1;
-        for (int y = top; y < bottom; ++y) {
-            if (y == drawnAhead) continue;
-            const Tap& row = rows_[static_cast<size_t>(y)];
-            uint32_t* line = base + static_cast<size_t>(y) * pitch;
-            const Tap* above = y > top ? &rows_[static_cast<size_t>(y) - 1] : nullptr;
-            if (row.weight == 0) {
-                // The screen row alone, as the line above shows it or as filtered.
-                const uint32_t* from = above && above->weight == 0 && above->a == row.a
-                                           ? line - pitch
-                                           : filteredRow(row.a, left, right, line);
-                if (from != line) std::memcpy(line + left, from + left, rowBytes);
-                continue;
-            }
-            const uint32_t* first = filteredRow(row.a, left, right);
-            const Tap* below = y + 1 < bottom ? &rows_[static_cast<size_t>(y) + 1] : nullptr;
-            uint32_t* next =
-                below && below->weight == 0 && below->a == row.b ? line + pitch : nullptr;
-            const uint32_t* second = filteredRow(row.b, left, right, next);
-            if (next) {
-                if (second != next) std::memcpy(next + left, second + left, rowBytes);
-                drawnAhead = y + 1;
-            }
-            blendRows(first + left, second + left, line + left, right - left, row.weight);
-        }
+        scaler_.draw(last_, left, right, top, bottom, base, pitch);
         if (locked) SDL_UnlockSurface(out);
         SDL_Rect from{left, top, right - left, bottom - top};
         SDL_Rect to{area_.x + left, area_.y + top, from.w, from.h};
@@ -581,26 +485,9 @@ class SdlWindow final : public Frontend {
     Uint32 buttons_ = 0;  // the mouse buttons held, as the events say
     int mappedWidth_ = 0, mappedHeight_ = 0;
     SDL_Rect area_{};
-    std::vector<Tap> columns_, rows_;
-    // An enlarged picture's column taps: the screen pixel a (with a + 1) and
-    // the start of the table of mixes at the tap's eighth.
-    struct PairTap {
-        uint16_t pair = 0, step = 0;
-    };
-    std::vector<PairTap> pairTaps_;
-    bool pairColumns_ = false;    // filterRow takes pairTaps_
-    std::vector<uint8_t> pairs_;  // a screen row's neighbours, (x << 4) | (x + 1)
-    struct FilteredRow {
-        int index = -1;
-        const uint32_t* at = nullptr;  // its pixels: `pixels` or an output line
-        std::vector<uint32_t> pixels;
-    };
-    FilteredRow filtered_[2];
-    int nextFiltered_ = 0;
+    PictureScaler scaler_;
     IndexedImage last_;
     std::vector<uint32_t> rgb_;
-    std::unique_ptr<PaletteMixes> mixes_;
-    Colours mixedColours_{};
     KeyTranslator translator_;
     bool closed_ = false;
     bool fullScreen_ = false;
